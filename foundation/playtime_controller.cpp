@@ -1,0 +1,22 @@
+#include "foundation/playtime_controller.hpp"
+
+#include "foundation/constants.hpp"
+#include "platform/core/engine.hpp"
+
+namespace rb {
+
+PerRun<float> PlaytimeController::Playtime{0.0f};
+
+void PlaytimeController::OnCreate() { Playtime = PlayerPrefs::GetFloat(Constants::PlayerPref_playtime, 0.0f); }
+
+void PlaytimeController::OnStart() {
+    InvokeRepeating("UpdatePlaytime", 10.0f, 10.0f, [this] { UpdatePlaytime(); });
+}
+
+void PlaytimeController::UpdatePlaytime() {
+    Playtime = Playtime.Get() + 10.0f;
+    PlayerPrefs::SetFloat(Constants::PlayerPref_playtime, Playtime);
+    PlayerPrefs::Save();
+}
+
+}  // namespace rb

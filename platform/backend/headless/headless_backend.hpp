@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/backend/backend.hpp"
+#include "platform/input/input.hpp"
+
+namespace rb {
+
+// No window: every frame is exactly 1/60 s and runs as fast as the processor allows. Input comes
+// from a script that is asked before each frame, given the frame's number (from 0) and the input to set.
+class HeadlessBackend : public Backend {
+public:
+    using Script = std::function<void(std::uint64_t frame, InputState& input)>;
+
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    HeadlessBackend() = default;
+    explicit HeadlessBackend(Script script) : script(std::move(script)) {}
+
+    bool BeginFrame(Engine& engine) override;
+    double FrameSeconds() override { return kFrameSeconds; }
+    void EndFrame(Engine&) override {}
+
+private:
+    Script script;
+    std::uint64_t frame = 0;
+};
+
+}  // namespace rb

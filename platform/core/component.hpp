@@ -1,0 +1,122 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/math.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/core/routine.hpp"
+
+namespace rb {
+
+class GameObject;
+
+// Maps the objects and components of an original tree to those of its copy, so that references
+// inside a copied template point into the copy.
+class CopyMap {
+public:
+    void Add(const void* original, void* copy) { map[original] = copy; }
+    // Redirects a reference into the original tree to the matching part of the copy; references to
+    // anything outside the copied tree are kept.
+    template <class T>
+    void Remap(Ref<T>& ref) const {
+        if (T* target = ref.Get()) {
+            if (auto it = map.find(target); it != map.end()) ref = Ref<T>(static_cast<T*>(it->second));
+        }
+    }
+
+private:
+    std::unordered_map<const void*, void*> map;
+};
+
+// What a contact call receives: the other object, and the velocity of the other body relative to
+// this one at the first contact point, in world units per second.
+struct Contact {
+    Ref<GameObject> other;
+    Vec2 relativeVelocity;
+    Vec2 point;
+    Vec2 normal;  // points from this collider toward the other one
+};
+
+// A behaviour attached to a scene object. The engine calls, in a component's life: OnCreate (when
+// its object is first active in a running scene), OnStart before the first OnUpdate, OnUpdate every
+// frame, OnFixedUpdate every physics step, OnContactBegin/End after the physics step that found the
+// contact, OnActiveChanged when its object's activity in the hierarchy flips, and OnDestroy at the
+// end of the frame in which it or its object was destroyed. No call reaches an inactive or
+// destroyed component.
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& Object() const { return *owner; }
+    bool IsDestroyed() const;
+    // True when the engine may call this component now: created, not destroyed, active.
+    bool IsLive() const;
+
+    // A fresh component of the same type carrying a copy of this one's scene data.
+    virtual std::unique_ptr<Component> CloneData() const = 0;
+    // Points the scene-data references of a fresh copy into the copied tree.
+    virtual void RemapRefs(const CopyMap&) {}
+
+    std::weak_ptr<const void> LifetimeToken() const { return lifetime.Token(); }
+
+    // --- timed calls by name, on game time
+    // Calls `fn` once after `delay` seconds.
+    void Invoke(const std::string& name, float delay, std::function<void()> fn);
+    // Calls `fn` after `delay` seconds, then every `rate` seconds.
+    void InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn);
+    void CancelInvoke(const std::string& name);
+    // Cancels every timed call of this component.
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+
+    // --- sequenced routines: runs `routine` at once up to its first wait
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnContactBegin(const Contact&) {}
+    virtual void OnContactEnd(const Contact&) {}
+    virtual void OnActiveChanged(bool /*active*/) {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend void Destroy(Component&);
+
+    GameObject* owner = nullptr;
+    bool registered = false;
+    bool created = false;
+    bool started = false;
+    bool destroyed = false;
+    Lifetime lifetime;
+};
+
+// Base of the game's components. Scene data lives in a nested `Data` struct held in the field
+// `data`: copies of templates carry it over, while every other field is run-time state that starts
+// fresh in a copy.
+template <class Derived>
+class Behaviour : public Component {
+public:
+    std::unique_ptr<Component> CloneData() const override {
+        auto copy = std::make_unique<Derived>();
+        if constexpr (requires(Derived& d) { d.data; }) copy->data = static_cast<const Derived&>(*this).data;
+        return copy;
+    }
+};
+
+// Destroys an object with its subtree, or one component, at the end of the frame.
+void Destroy(GameObject& object);
+void Destroy(Component& component);
+
+}  // namespace rb

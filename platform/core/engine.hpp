@@ -1,0 +1,243 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/random.hpp"
+#include "platform/core/resources.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/core/time.hpp"
+#include "platform/input/input.hpp"
+#include "platform/storage/preferences.hpp"
+
+namespace rb {
+
+// A part of the engine that runs with the frame, made on first use and kept for the engine's life
+// (the physics world, the animation player's clock, the renderer's lists).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    // One physics step of `dt` seconds, after the components' OnFixedUpdate.
+    virtual void FixedStep(float /*dt*/) {}
+    // After timed calls and routines; `dt` is scaled, `unscaledDt` is real frame time (seconds).
+    virtual void Animate(float /*dt*/, float /*unscaledDt*/) {}
+};
+
+// The progress of an asynchronous scene load. The scene is built in the background; it replaces the
+// active scene at the start of the first frame in which allowActivation is true.
+class SceneLoad {
+public:
+    bool allowActivation = true;
+    const std::string& SceneName() const { return name; }
+    // 0.9 once built and waiting for activation, 1 when active.
+    float Progress() const { return progress; }
+    bool IsDone() const { return done; }
+
+private:
+    friend class Engine;
+    std::string name;
+    float progress = 0.0f;
+    bool done = false;
+    std::unique_ptr<Scene> staged;
+};
+
+struct EngineConfig {
+    std::filesystem::path dataDir;
+    std::uint32_t seed = 5489u;
+};
+
+// Runs the scenes: one frame is physics steps (each followed by its contact calls), per-frame calls,
+// due timed calls and routine resumptions, animation, then end-of-frame destruction. Drawing belongs
+// to the backend. One engine exists at a time; Engine::Current() reaches it.
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool Exists();
+
+    // Advances the game by one frame of `seconds` of real time.
+    void RunFrame(double seconds);
+
+    // --- scenes
+    void RegisterScene(const std::string& name, std::function<void(Scene&)> build);
+    bool HasScene(const std::string& name) const { return sceneBuilders.contains(name); }
+    // Loads a scene as the only scene (objects marked to survive loads stay) at the next frame.
+    std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
+    void LoadScene(const std::string& name) { LoadSceneAsync(name); }
+    Scene& ActiveScene() { return *active; }
+    // Objects marked to survive scene loads live here.
+    Scene& PersistentScene() { return *persistent; }
+    // Called after a new scene's objects exist and had their creation calls, before first frames.
+    int SubscribeSceneLoaded(std::function<void(Scene&)> listener);
+    void UnsubscribeSceneLoaded(int id);
+    // Keeps the top-level object above `object` alive across scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // The first active object with the tag in the live scenes, or nullptr.
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+
+    // --- copies: a deep copy of `original` (scene data copied, run-time state fresh), placed under
+    // `parent` or at the top level of the active scene; its creation calls run at once.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vec2 position, float rotation, GameObject* parent = nullptr);
+
+    template <class T>
+    T& System() {
+        const std::type_index key(typeid(T));
+        auto it = systemIndex.find(key);
+        if (it == systemIndex.end()) {
+            systems.push_back(std::make_unique<T>());
+            it = systemIndex.emplace(key, systems.back().get()).first;
+        }
+        return static_cast<T&>(*it->second);
+    }
+    template <class T>
+    T* FindSystem() const {
+        const auto it = systemIndex.find(std::type_index(typeid(T)));
+        return it == systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Delivers a contact call to every live component of `target`.
+    static void SendContact(GameObject& target, const Contact& contact, bool begin);
+
+    void RequestQuit() { quitRequested = true; }
+    bool QuitRequested() const { return quitRequested; }
+    std::uint64_t RunId() const { return runId; }
+    const std::filesystem::path& DataDir() const { return config.dataDir; }
+
+    TimeState time;
+    InputState input;
+    RandomSource random;
+    Preferences prefs;
+    ResourceStore resources;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend void BeginWait(RoutineWait&, RoutineWait::Kind, double, std::function<bool()>);
+    friend void Destroy(GameObject&);
+    friend void Destroy(Component&);
+
+    struct TimedCall {
+        Component* owner = nullptr;
+        std::string name;
+        double due = 0.0;
+        double rate = -1.0;  // < 0: once
+        std::uint64_t frame = 0;
+        std::function<void()> fn;
+        bool cancelled = false;
+    };
+    struct RunningRoutine {
+        Component* owner = nullptr;
+        Routine::Handle handle;
+    };
+
+    struct Pose {
+        Vec2 position;
+        float rotation = 0.0f;
+    };
+    static std::unique_ptr<GameObject> CloneTree(const GameObject& original, CopyMap& map,
+                                                 std::vector<Component*>& copied);
+    GameObject& Place(const GameObject& original, GameObject* parent, const std::optional<Pose>& pose);
+    static void MarkDestroyed(GameObject& object);
+    void DestroyAllOf(Scene& scene);
+    void ProcessSceneLoads();
+    void Activate(SceneLoad& load);
+    void UnloadActive();
+    void RunPendingStarts();
+    void RunFixedSteps();
+    void RunUpdates();
+    void RunTimedCalls();
+    void RunRoutines();
+    void ProcessDestruction();
+    void DestroyNow(std::vector<GameObject*> objects);
+
+    // Registers the components of a subtree that just entered a live scene and creates the active ones.
+    void Enter(GameObject& subtree);
+    void Register(Component& component);
+    // Gives creation calls to the not-yet-created components of active objects in the subtree.
+    void Awaken(GameObject& subtree);
+    void CreateComponent(Component& component);
+    void ActivityChanged(const std::vector<GameObject*>& flipped);
+    void Forget(Component& component);
+    void CancelInvoke(const Component& owner, const std::string* name);
+    void StopRoutines(const Component& owner);
+    void AddTimedCall(TimedCall call);
+    void StartRoutine(Component& owner, Routine routine);
+    bool Resume(RunningRoutine& routine);
+
+    EngineConfig config;
+    std::uint64_t runId = 0;
+    bool quitRequested = false;
+    double physicsAccumulator = 0.0;
+
+    std::unordered_map<std::string, std::function<void(Scene&)>> sceneBuilders;
+    std::unique_ptr<Scene> active;
+    std::unique_ptr<Scene> persistent;
+    std::vector<std::shared_ptr<SceneLoad>> pendingLoads;
+    std::vector<std::pair<int, std::function<void(Scene&)>>> sceneLoadedListeners;
+    int nextListenerId = 1;
+
+    std::vector<Component*> components;  // registered components in creation order
+    bool componentsDirty = false;
+    std::vector<GameObject*> pendingObjects;
+    std::vector<Component*> pendingComponents;
+    std::vector<TimedCall> timedCalls;
+    std::vector<RunningRoutine> routines;
+    std::uint64_t changeCounter = 0;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems;
+    std::unordered_map<std::type_index, EngineSystem*> systemIndex;
+};
+
+// Quits the running game at the end of the frame.
+class Application {
+public:
+    static void Quit() { Engine::Current().RequestQuit(); }
+};
+
+// Shorthands for the running engine.
+class Scenes {
+public:
+    static std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name) {
+        return Engine::Current().LoadSceneAsync(name);
+    }
+    static void LoadScene(const std::string& name) { Engine::Current().LoadScene(name); }
+    static Scene& Active() { return Engine::Current().ActiveScene(); }
+    static GameObject* FindWithTag(std::string_view tag) { return Engine::Current().FindWithTag(tag); }
+};
+
+class Random {
+public:
+    static float Range(float a, float b) { return Engine::Current().random.Range(a, b); }
+    static int Range(int a, int b) { return Engine::Current().random.Range(a, b); }
+};
+
+class Resources {
+public:
+    static const GameObject* Template(const std::string& path) { return Engine::Current().resources.Template(path); }
+    static const Picture* LoadPicture(const std::string& path) {
+        return Engine::Current().resources.LoadPicture(path);
+    }
+};
+
+inline GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr) {
+    return Engine::Current().Instantiate(original, parent);
+}
+inline GameObject& Instantiate(const GameObject& original, Vec2 position, float rotation, GameObject* parent = nullptr) {
+    return Engine::Current().Instantiate(original, position, rotation, parent);
+}
+
+}  // namespace rb

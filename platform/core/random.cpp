@@ -1,0 +1,20 @@
+#include "platform/core/random.hpp"
+
+namespace rb {
+
+float RandomSource::Range(float a, float b) {
+    const double unit = static_cast<double>(engine()) / static_cast<double>(std::mt19937::max());
+    return static_cast<float>(a + (static_cast<double>(b) - a) * unit);
+}
+
+int RandomSource::Range(int a, int b) {
+    if (b <= a) return a;
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
+    // Rejection keeps every value equally likely when span does not divide 2^32.
+    const std::uint64_t limit = (std::uint64_t{1} << 32) - ((std::uint64_t{1} << 32) % span);
+    std::uint64_t draw = engine();
+    while (draw >= limit) draw = engine();
+    return static_cast<int>(a + static_cast<std::int64_t>(draw % span));
+}
+
+}  // namespace rb

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/scene.hpp"
+
+namespace rb {
+
+// A picture: RGBA pixels, row by row from the top, and its size in world units at scale 1.
+struct Picture {
+    std::string path;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xRRGGBBAA
+    float pixelsPerUnit = 100.0f;
+};
+
+// Templates and pictures by resource path. A template is built by its registered builder the first
+// time it is asked for and kept, never live, as the original that Instantiate copies.
+class ResourceStore {
+public:
+    ResourceStore();
+    ~ResourceStore();
+    ResourceStore(const ResourceStore&) = delete;
+    ResourceStore& operator=(const ResourceStore&) = delete;
+
+    void AddTemplate(const std::string& path, std::function<void(GameObject&)> build);
+    // The template's original, or nullptr with an error line when nothing is registered at `path`.
+    const GameObject* Template(const std::string& path);
+    bool HasTemplate(const std::string& path) const { return builders.contains(path); }
+
+    void AddPicture(Picture picture);
+    // The picture, or nullptr with an error line when none is registered at `path`.
+    const Picture* LoadPicture(const std::string& path) const;
+
+private:
+    std::map<std::string, std::function<void(GameObject&)>> builders;
+    std::map<std::string, GameObject*> built;
+    std::map<std::string, std::unique_ptr<Picture>> pictures;
+    Scene holder{"Templates"};
+};
+
+}  // namespace rb

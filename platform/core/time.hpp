@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+namespace rb {
+
+// The engine's clocks. Game time is frame time multiplied by the time scale.
+struct TimeState {
+    double gameTime = 0.0;      // seconds of game time since the engine started
+    double unscaledTime = 0.0;  // seconds of real frame time since the engine started
+    double sceneTime = 0.0;     // seconds of game time since the active scene was loaded
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+    float fixedDeltaTime = 1.0f / 60.0f;  // one physics step, seconds
+    int targetFrameRate = -1;             // frames per second; -1 leaves pacing to the backend
+    int vSyncCount = 1;                   // 0 = off, n = wait for every n-th display refresh
+    std::uint64_t frameCount = 0;
+    bool inFixedStep = false;
+};
+
+// Reads and sets the clocks of the running engine.
+class Time {
+public:
+    // Seconds of game time of this frame, or of one physics step inside OnFixedUpdate.
+    static float DeltaTime();
+    static float UnscaledDeltaTime();
+    static float FixedDeltaTime();
+    static float TimeScale();
+    // 0 stops game time, physics, timed calls and routine waits; 1 is normal speed.
+    static void SetTimeScale(float scale);
+    static float TimeSinceLevelLoad();
+    static double GameTime();
+    static double UnscaledTime();
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
+    static int VSyncCount();
+    static void SetVSyncCount(int count);
+    static std::uint64_t FrameCount();
+};
+
+}  // namespace rb

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace rb {
+
+// The player's small settings: int and float values by key, kept in memory and written to disk only
+// by Save. The file is JSON: {"ints": {"Init": 0, ...}, "floats": {"Playtime": 20.0}}.
+class Preferences {
+public:
+    // Loads `file` when it exists. A file that cannot be read is moved aside with the suffix
+    // ".unreadable", an error line names it and the reason, and the store starts empty.
+    explicit Preferences(std::filesystem::path file);
+
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    void SetInt(const std::string& key, int value);
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    void SetFloat(const std::string& key, float value);
+    bool HasKey(const std::string& key) const;
+    void DeleteAll();
+
+    // Writes the whole store atomically; false with an error line when that failed.
+    bool Save() const;
+    const std::filesystem::path& File() const { return file; }
+
+private:
+    void Load();
+
+    std::filesystem::path file;
+    std::map<std::string, int> ints;
+    std::map<std::string, float> floats;
+};
+
+// The running engine's preferences store.
+class PlayerPrefs {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetInt(const std::string& key, int value);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static void SetFloat(const std::string& key, float value);
+    static bool HasKey(const std::string& key);
+    static void Save();
+};
+
+}  // namespace rb

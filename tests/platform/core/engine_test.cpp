@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "tests/support/test_engine.hpp"
+
+namespace rb {
+namespace {
+
+std::vector<std::string> journal;
+
+// Writes every call it gets into the journal as "<label>.<call>".
+class Probe : public Behaviour<Probe> {
+public:
+    struct Data {
+        std::string label;
+        bool destroyObjectOnCreate = false;
+    } data;
+    int updates = 0;  // run-time state
+
+protected:
+    void OnCreate() override {
+        journal.push_back(data.label + ".create");
+        if (data.destroyObjectOnCreate) Destroy(Object());
+    }
+    void OnStart() override { journal.push_back(data.label + ".start"); }
+    void OnUpdate() override {
+        ++updates;
+        journal.push_back(data.label + ".update");
+    }
+    void OnFixedUpdate() override { journal.push_back(data.label + ".fixed"); }
+    void OnDestroy() override { journal.push_back(data.label + ".destroy"); }
+};
+
+Probe& AddProbe(GameObject& object, const std::string& label, bool destroyOnCreate = false) {
+    Probe& probe = object.AddComponent<Probe>();
+    probe.data = {label, destroyOnCreate};
+    return probe;
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal.clear(); }
+    test::TempDir dir;
+    test::TestEngine engine{dir.Path()};
+};
+
+TEST_F(EngineTest, SceneLoadCreatesEveryObjectBeforeAnyFirstFrame) {
+    engine->RegisterScene("S", [](Scene& scene) {
+        GameObject& a = scene.CreateObject("A");
+        AddProbe(a, "a1");
+        AddProbe(a, "a2");
+        AddProbe(a.CreateChild("Child"), "child");
+        AddProbe(scene.CreateObject("B"), "b");
+    });
+    bool notified = false;
+    engine->SubscribeSceneLoaded([&](Scene& scene) {
+        EXPECT_EQ(scene.Name(), "S");
+        EXPECT_EQ(journal.size(), 4u) << "notified after creation, before first frames";
+        notified = true;
+    });
+    engine->LoadScene("S");
+    engine.Frames(1);
+    EXPECT_TRUE(notified);
+    const std::vector<std::string> expected{
+        "a1.create", "a2.create", "child.create", "b.create",  // creation, in tree and add order
+        "a1.start",  "a2.start",  "child.start",  "b.start",   // first frames
+        "a1.fixed",  "a2.fixed",  "child.fixed",  "b.fixed",   // one physics step of 1/60 s
+        "a1.update", "a2.update", "child.update", "b.update"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(EngineTest, ObjectDestroyedDuringItsCreationGivesLaterComponentsNothing) {
+    engine->RegisterScene("S", [](Scene& scene) {
+        GameObject& a = scene.CreateObject("A");
+        AddProbe(a, "first");
+        AddProbe(a, "killer", true);
+        AddProbe(a, "later");
+        AddProbe(a.CreateChild("Child"), "child");
+        AddProbe(scene.CreateObject("B"), "b");
+    });
+    engine->LoadScene("S");
+    engine.Frames(2);
+    const std::vector<std::string> expected{"first.create", "killer.create", "b.create",
+                                            "b.start",      "b.fixed",       "b.update",
+                                            "first.destroy", "killer.destroy", "b.fixed", "b.update"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(engine->ActiveScene().Objects().size(), 1u);
+}
+
+TEST_F(EngineTest, DestructionTakesEffectAtTheEndOfTheFrame) {
+    GameObject& object = engine->ActiveScene().CreateObject("Doomed");
+    Probe& probe = AddProbe(object, "p");
+    Ref<GameObject> objectRef(&object);
+    Ref<Probe> probeRef(&probe);
+    engine.Frames(1);
+    journal.clear();
+
+    Destroy(object);
+    EXPECT_TRUE(objectRef) << "still there until the frame ends";
+    EXPECT_TRUE(object.IsDestroyed());
+    engine.Frames(1);
+    EXPECT_EQ(journal, std::vector<std::string>{"p.destroy"}) << "no calls after Destroy";
+    EXPECT_FALSE(objectRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_TRUE(engine->ActiveScene().Objects().empty());
+}
+
+TEST_F(EngineTest, DestroyingOneComponentLeavesItsObject) {
+    GameObject& object = engine->ActiveScene().CreateObject("O");
+    Probe& gone = AddProbe(object, "gone");
+    AddProbe(object, "kept");
+    engine.Frames(1);
+    journal.clear();
+    Destroy(gone);
+    engine.Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"kept.fixed", "kept.update", "gone.destroy"}));
+    EXPECT_EQ(object.Components().size(), 1u);
+}
+
+TEST_F(EngineTest, ReferencesIntoAnUnloadedSceneReadAsEmpty) {
+    engine->RegisterScene("S", [](Scene& scene) { AddProbe(scene.CreateObject("Kept"), "kept"); });
+    engine->RegisterScene("T", [](Scene& scene) { scene.CreateObject("Other"); });
+    engine->LoadScene("S");
+    engine.Frames(1);
+    Ref<GameObject> first(engine->ActiveScene().Objects().front().get());
+    Ref<Probe> probe(first->GetComponent<Probe>());
+    ASSERT_TRUE(first);
+    engine->LoadScene("T");
+    engine.Frames(1);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(journal.back(), "kept.destroy");
+}
+
+TEST_F(EngineTest, ObjectMarkedToSurviveOutlivesSceneLoads) {
+    engine->RegisterScene("S", [](Scene& scene) { AddProbe(scene.CreateObject("Keeper").CreateChild("Inner"), "k"); });
+    engine->LoadScene("S");
+    engine.Frames(1);
+    GameObject* inner = engine->ActiveScene().Objects().front()->Find("Inner");
+    engine->DontDestroyOnLoad(*inner);
+    Ref<GameObject> keeper(&inner->Root());
+    engine->LoadScene("S");
+    engine.Frames(2);
+    EXPECT_TRUE(keeper);
+    EXPECT_EQ(engine->PersistentScene().Objects().size(), 1u);
+    EXPECT_EQ(engine->ActiveScene().Objects().size(), 1u) << "the new copy is separate";
+}
+
+TEST_F(EngineTest, DeactivationStopsCallsAndReactivationResumesThem) {
+    GameObject& parent = engine->ActiveScene().CreateObject("P");
+    Probe& probe = AddProbe(parent.CreateChild("C"), "c");
+    engine.Frames(1);
+    parent.SetActive(false);
+    EXPECT_FALSE(probe.Object().ActiveInHierarchy());
+    engine.Frames(3);
+    EXPECT_EQ(probe.updates, 1);
+    parent.SetActive(true);
+    engine.Frames(1);
+    EXPECT_EQ(probe.updates, 2);
+}
+
+TEST_F(EngineTest, InactiveObjectIsCreatedWhenFirstActivated) {
+    engine->RegisterScene("S", [](Scene& scene) {
+        GameObject& hidden = scene.CreateObject("Hidden");
+        hidden.SetActive(false);
+        AddProbe(hidden, "h");
+    });
+    engine->LoadScene("S");
+    engine.Frames(2);
+    EXPECT_TRUE(journal.empty());
+    engine->ActiveScene().Objects().front()->SetActive(true);
+    EXPECT_EQ(journal, std::vector<std::string>{"h.create"});
+}
+
+TEST_F(EngineTest, TimeScaleZeroRunsNoPhysicsStep) {
+    Probe& probe = AddProbe(engine->ActiveScene().CreateObject("O"), "p");
+    engine.Frames(1);
+    journal.clear();
+    Time::SetTimeScale(0.0f);
+    engine.Frames(5);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p.fixed"), 0);
+    EXPECT_EQ(probe.updates, 6) << "frames go on";
+    Time::SetTimeScale(0.5f);
+    journal.clear();
+    engine.Frames(4);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "p.fixed"), 2);
+}
+
+TEST_F(EngineTest, UnknownSceneIsAnErrorAndKeepsTheActiveScene) {
+    engine->ActiveScene().CreateObject("Still");
+    LogCapture log;
+    engine->LoadScene("Nowhere");
+    engine.Frames(1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Nowhere\""));
+    EXPECT_EQ(engine->ActiveScene().Objects().size(), 1u);
+}
+
+TEST_F(EngineTest, FindsActiveObjectsByTag) {
+    Scene& scene = engine->ActiveScene();
+    GameObject& a = scene.CreateObject("A");
+    a.tag = "Rock";
+    GameObject& b = scene.CreateObject("B").CreateChild("B1");
+    b.tag = "Rock";
+    GameObject& c = scene.CreateObject("C");
+    c.tag = "Rock";
+    c.SetActive(false);
+    EXPECT_EQ(engine->FindWithTag("Rock"), &a);
+    EXPECT_EQ(engine->FindAllWithTag("Rock"), (std::vector<GameObject*>{&a, &b}));
+    EXPECT_EQ(engine->FindWithTag("Platform"), nullptr);
+}
+
+}  // namespace
+}  // namespace rb

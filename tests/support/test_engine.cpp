@@ -1,0 +1,44 @@
+#include "tests/support/test_engine.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace rb::test {
+
+TempDir::TempDir() {
+    std::random_device device;
+    path = std::filesystem::temp_directory_path() / ("retroburn-test-" + std::to_string(device()));
+    std::filesystem::create_directories(path);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+TestEngine::TestEngine(const std::filesystem::path& dataDir) : engine(EngineConfig{dataDir}) {}
+
+void TestEngine::Frames(int count) {
+    HeadlessBackend backend;
+    RunLoop(engine, backend, static_cast<std::uint64_t>(count));
+}
+
+void TestEngine::Seconds(double seconds) {
+    Frames(static_cast<int>(std::lround(seconds / HeadlessBackend::kFrameSeconds)));
+}
+
+}  // namespace rb::test
