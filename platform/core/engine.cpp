@@ -414,6 +414,13 @@ void Engine::Forget(Component& component) {
     componentsDirty = true;
 }
 
+void Engine::CompactLists() {
+    if (!componentsDirty) return;
+    std::erase_if(components, [](const Component* c) { return !c->registered; });
+    std::erase_if(timedCalls, [](const TimedCall& call) { return call.cancelled; });
+    componentsDirty = false;
+}
+
 void Engine::ProcessDestruction() {
     while (!pendingObjects.empty() || !pendingComponents.empty()) {
         auto objects = std::move(pendingObjects);
@@ -425,6 +432,7 @@ void Engine::ProcessDestruction() {
             if (component->created) component->OnDestroy();
             Forget(*component);
         }
+        CompactLists();
         for (Component* component : lone) {
             if (component->owner->destroyed) continue;
             auto& list = component->owner->components;
@@ -445,11 +453,7 @@ void Engine::DestroyNow(std::vector<GameObject*> objects) {
             }
         });
     }
-    if (componentsDirty) {
-        std::erase_if(components, [](const Component* c) { return !c->registered; });
-        std::erase_if(timedCalls, [](const TimedCall& call) { return call.cancelled; });
-        componentsDirty = false;
-    }
+    CompactLists();
     for (GameObject* object : objects) {
         ForEachInTree(*object, [](GameObject& node) { node.lifetime.EndLifetime(); });
     }

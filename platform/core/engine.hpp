@@ -162,6 +162,8 @@ private:
     void RunTimedCalls();
     void RunRoutines();
     void ProcessDestruction();
+    // Drops forgotten components and cancelled calls; must run before forgotten components are freed.
+    void CompactLists();
     void DestroyNow(std::vector<GameObject*> objects);
 
     // Registers the components of a subtree that just entered a live scene and creates the active ones.
