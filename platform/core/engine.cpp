@@ -342,6 +342,13 @@ void Engine::RunTimedCalls() {
         }
     }
     std::erase_if(timedCalls, [](const TimedCall& call) { return call.cancelled; });
+    std::erase_if(delayedDestroys, [this](const DelayedDestroy& entry) {
+        GameObject* object = entry.object.Get();
+        if (object == nullptr) return true;
+        if (time.gameTime + kTimeEpsilon < entry.due) return false;
+        Destroy(*object);
+        return true;
+    });
 }
 
 void Engine::StartRoutine(Component& owner, Routine routine) {
