@@ -48,10 +48,26 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
                 return std::nullopt;
             }
             options.frames = n;
+        } else if (arg == "--screenshot") {
+            const std::string* file = value();
+            if (file == nullptr) return std::nullopt;
+            if (file->empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            options.screenshot = *file;
         } else {
             error = "unknown option \"" + arg + "\" (see --help)";
             return std::nullopt;
         }
+    }
+    if (!options.screenshot.empty() && options.headless) {
+        error = "--screenshot needs the window; leave out --headless";
+        return std::nullopt;
+    }
+    if (!options.screenshot.empty() && !options.frames) {
+        error = "--screenshot needs --frames N: the number of frames to run before the picture";
+        return std::nullopt;
     }
     return options;
 }
@@ -65,7 +81,11 @@ std::string UsageText() {
            "                    (default: $RETROBURN_DATA_DIR, else $XDG_DATA_HOME/retroburn,\n"
            "                    else ~/.local/share/retroburn)\n"
            "  --headless        run without a window, 1/60 s per frame, as fast as possible\n"
-           "  --frames N        run N frames, then quit\n";
+           "  --frames N        run N frames, then quit\n"
+           "  --screenshot FILE after the last frame, write it to FILE as PNG (needs --frames;\n"
+           "                    every frame then advances the game by exactly 1/60 s)\n"
+           "\n"
+           "Keys: arrows steer, Escape goes back, F11 switches full screen.\n";
 }
 
 }  // namespace rb

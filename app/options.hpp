@@ -14,6 +14,7 @@ struct AppOptions {
     bool headless = false;
     std::string dataDir;                   // empty: the default data directory
     std::optional<std::uint64_t> frames;   // run this many frames, then quit
+    std::string screenshot;                // after the last frame, write it to this PNG file
 };
 
 // Parses the arguments after the program name. On a bad command line returns nothing and sets `error`.

@@ -35,13 +35,19 @@ public:
     bool HasTemplate(const std::string& path) const { return builders.contains(path); }
 
     void AddPicture(Picture picture);
-    // The picture, or nullptr with an error line when none is registered at `path`.
+    // Registers a picture made by `build` the first time it is asked for (pictures drawn by code).
+    void AddPicture(const std::string& path, std::function<Picture()> build);
+    bool HasPicture(const std::string& path) const { return pictures.contains(path) || pictureBuilders.contains(path); }
+    // The picture, or nullptr with an error line when none is registered at `path`. Pictures live
+    // as long as the store.
     const Picture* LoadPicture(const std::string& path) const;
 
 private:
     std::map<std::string, std::function<void(GameObject&)>> builders;
     std::map<std::string, GameObject*> built;
-    std::map<std::string, std::unique_ptr<Picture>> pictures;
+    // Built on first use, also from a const store: building a picture changes nothing one can see.
+    mutable std::map<std::string, std::unique_ptr<Picture>> pictures;
+    mutable std::map<std::string, std::function<Picture()>> pictureBuilders;
     Scene holder{"Templates"};
 };
 

@@ -5,6 +5,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/resources.hpp"
 
 namespace rb {
 
@@ -49,6 +50,7 @@ public:
         float rate = 0.0f;            // particles per second emitted without being asked; 0: none
         int maxParticles = 200;       // emission beyond this many live particles is dropped
         int sortingOrder = 0;         // draw order among the world's renderers
+        const Picture* picture = nullptr;  // drawn on each particle; nullptr: a plain disc
     } data;
 
     // Emits `count` particles at once (up to the `maxParticles` limit).

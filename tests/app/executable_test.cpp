@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -31,6 +32,18 @@ TEST(Executable, HeadlessRunsCountPlaytimeAcrossRuns) {
 }
 
 TEST(Executable, BadFlagIsAUsageError) { EXPECT_NE(RunGame("--frames nine"), 0); }
+
+TEST(Executable, WithoutADisplayTheWindowSaysHowToRunUnderXvfb) {
+    test::TempDir dir;
+    const std::string out = (dir.Path() / "err.txt").string();
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= " + std::string(RETROBURN_EXECUTABLE) +
+                                " --frames 1 --data-dir '" + dir.Path().string() + "' 2>'" + out + "' >/dev/null";
+    EXPECT_NE(std::system(command.c_str()), 0);
+    const std::string said = test::ReadText(out);
+    EXPECT_NE(said.find("retroburn: no display"), std::string::npos) << said;
+    EXPECT_NE(said.find("xvfb-run -a -s \"-screen 0 1280x720x24\" ./play --frames 1"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
 
 }  // namespace
 }  // namespace rb

@@ -12,6 +12,9 @@ TEST(Options, ReadsEveryFlag) {
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->frames, 1600u);
     EXPECT_EQ(options->dataDir, "/tmp/x");
+    const auto shot = ParseOptions({"--screenshot", "docs/moon.png", "--frames", "90"}, error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_EQ(shot->screenshot, "docs/moon.png");
 }
 
 TEST(Options, BadCommandLinesSayWhatIsWrong) {
@@ -21,6 +24,9 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--frames", "-1"}, "--frames needs a whole number, not \"-1\""},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--fly"}, "unknown option \"--fly\" (see --help)"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --frames N: the number of frames to run before the picture"},
+        {{"--screenshot", "a.png", "--frames", "2", "--headless"}, "--screenshot needs the window; leave out --headless"},
+        {{"--screenshot", ""}, "--screenshot needs a file name"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;

@@ -1,0 +1,271 @@
+#include "platform/backend/sdl/sdl_backend.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "platform/backend/sdl/sdl_painter.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/render/screen.hpp"
+#include "platform/ui/canvas.hpp"
+
+namespace rb {
+
+namespace {
+
+constexpr double kFixedFrameSeconds = 1.0 / 60.0;
+// A frame longer than this (a stall, a dragged window) advances the game by this much only.
+constexpr double kMaxFrameSeconds = 0.25;
+
+bool KeyFor(SDL_Keycode code, Key& key) {
+    switch (code) {
+        case SDLK_UP: key = Key::Up; return true;
+        case SDLK_DOWN: key = Key::Down; return true;
+        case SDLK_LEFT: key = Key::Left; return true;
+        case SDLK_RIGHT: key = Key::Right; return true;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: key = Key::Back; return true;
+        default: return false;
+    }
+}
+
+// On a Linux desktop, only the drivers of a real display are tried: SDL would otherwise fall back to
+// drawing into memory, and a missing Wayland session would print its own complaint. A driver the
+// player names in SDL_VIDEODRIVER is used as asked.
+void ChooseVideoDrivers() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    if (SDL_getenv("SDL_VIDEODRIVER") != nullptr && *SDL_getenv("SDL_VIDEODRIVER") != '\0') return;
+    std::string drivers;
+    if (SDL_getenv("DISPLAY") != nullptr) drivers += "x11,";
+    if (SDL_getenv("WAYLAND_DISPLAY") != nullptr) drivers += "wayland,";
+    drivers += "KMSDRM";
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+#endif
+}
+
+}  // namespace
+
+struct SdlBackend::Impl {
+    SdlOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlPainter> painter;
+    DrawList drawList;
+    Uint64 lastFrame = 0;
+    Uint64 nextDeadline = 0;
+    double frameSeconds = kFixedFrameSeconds;
+    int vsync = -1;  // what the renderer was last set to
+    bool fullScreen = false;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    bool sdlStarted = false;
+    bool ttfStarted = false;
+
+    ~Impl() {
+        painter.reset();
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        if (ttfStarted) TTF_Quit();
+        IMG_Quit();
+        if (sdlStarted) SDL_Quit();
+    }
+
+    Vec2 PixelsOf(float windowX, float windowY) const {
+        int ww = 1;
+        int wh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        int pw = 1;
+        int ph = 1;
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        return {windowX * static_cast<float>(pw) / static_cast<float>(std::max(1, ww)),
+                windowY * static_cast<float>(ph) / static_cast<float>(std::max(1, wh))};
+    }
+
+    void SetPointer(InputState& input, Vec2 pixel, bool down) const {
+        input.SetPointer(CanvasScaling::FromPixels(pixel, Screen::Width(), Screen::Height()), down);
+    }
+
+    void ApplyFullScreen(bool on) {
+        if (on == fullScreen) return;
+        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullScreen = on;
+        Screen::SetFullScreen(fullScreen);
+    }
+
+    void ApplyVSync(int count) {
+        const int wanted = count > 0 ? 1 : 0;
+        if (wanted == vsync) return;
+        SDL_RenderSetVSync(renderer, wanted);
+        vsync = wanted;
+    }
+
+    // Sleeps until the next frame of the target rate is due.
+    void Pace(int targetFrameRate) {
+        if (options.fixedStep || targetFrameRate <= 0) return;
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        const Uint64 period = frequency / static_cast<Uint64>(targetFrameRate);
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (nextDeadline == 0 || now > nextDeadline + period) nextDeadline = now;  // fell behind: start anew
+        nextDeadline += period;
+        // SDL_Delay sleeps at least as long as asked, so sleep short of the deadline and spin the rest.
+        while ((now = SDL_GetPerformanceCounter()) < nextDeadline) {
+            const Uint64 left = (nextDeadline - now) * 1000 / frequency;
+            if (left > 2) SDL_Delay(static_cast<Uint32>(left - 2));
+        }
+    }
+};
+
+SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
+
+SdlBackend::~SdlBackend() = default;
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    // Touches are read as touches; mouse events made up from them would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    ChooseVideoDrivers();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    impl->sdlStarted = true;
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the text renderer: ") + TTF_GetError();
+        return nullptr;
+    }
+    impl->ttfStarted = true;
+    IMG_Init(IMG_INIT_PNG);
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags);
+    if (impl->window == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(impl->window, 320, 180);
+    impl->fullScreen = options.fullScreen;
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
+    if (impl->renderer == nullptr) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (impl->renderer == nullptr) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
+    impl->painter = std::make_unique<SdlPainter>(impl->renderer);
+    if (!impl->painter->LoadFonts(error)) return nullptr;
+    impl->lastFrame = SDL_GetPerformanceCounter();
+    return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
+}
+
+bool SdlBackend::BeginFrame(Engine& engine) {
+    Impl& m = *impl;
+    InputState& input = engine.input;
+    input.BeginFrame();
+    int pw = 1;
+    int ph = 1;
+    SDL_GetRendererOutputSize(m.renderer, &pw, &ph);
+    Screen::SetSize(pw, ph);
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT: return false;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool down = event.type == SDL_KEYDOWN;
+                if (down && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11) {
+                    m.ApplyFullScreen(!m.fullScreen);
+                    break;
+                }
+                Key key{};
+                if (KeyFor(event.key.keysym.sym, key)) input.SetKey(key, down);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                // Keys let go while another window has the focus never report it.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    for (std::size_t k = 0; k < static_cast<std::size_t>(Key::Count); ++k) {
+                        input.SetKey(static_cast<Key>(k), false);
+                    }
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+                m.SetPointer(input, m.PixelsOf(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
+                             input.pointerHeld);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                m.SetPointer(input, m.PixelsOf(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
+                             event.type == SDL_MOUSEBUTTONDOWN);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // The first finger down is the pointer until it lifts.
+                if (event.type == SDL_FINGERDOWN && !m.fingerDown) {
+                    m.fingerDown = true;
+                    m.finger = event.tfinger.fingerId;
+                }
+                if (!m.fingerDown || event.tfinger.fingerId != m.finger) break;
+                const bool down = event.type != SDL_FINGERUP;
+                if (!down) m.fingerDown = false;
+                m.SetPointer(input, {event.tfinger.x * static_cast<float>(pw), event.tfinger.y * static_cast<float>(ph)}, down);
+                break;
+            }
+            default: break;
+        }
+    }
+    m.ApplyFullScreen(Screen::FullScreen());
+    m.ApplyVSync(engine.time.vSyncCount);
+
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = static_cast<double>(now - m.lastFrame) / static_cast<double>(SDL_GetPerformanceFrequency());
+    m.lastFrame = now;
+    m.frameSeconds = m.options.fixedStep ? kFixedFrameSeconds : std::clamp(elapsed, 0.0, kMaxFrameSeconds);
+    return true;
+}
+
+double SdlBackend::FrameSeconds() { return impl->frameSeconds; }
+
+void SdlBackend::EndFrame(Engine& engine) {
+    Impl& m = *impl;
+    CollectDrawList(engine, m.drawList);
+    m.painter->Paint(m.drawList);
+    SDL_RenderPresent(m.renderer);
+    m.painter->EndFrame();
+    m.Pace(engine.time.targetFrameRate);
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path, std::string& error) {
+    Impl& m = *impl;
+    // The back buffer is undefined after a present, so the frame is drawn once more to read it.
+    m.painter->Paint(m.drawList);
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(m.renderer, &w, &h);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+    if (!ok) {
+        error = std::string("cannot read the frame: ") + SDL_GetError();
+    } else if (IMG_SavePNG(surface, path.c_str()) != 0) {
+        error = std::string("cannot write ") + path + ": " + IMG_GetError();
+        ok = false;
+    }
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace rb

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/backend/backend.hpp"
+
+namespace rb {
+
+struct SdlOptions {
+    int width = 1280;  // window size at start, pixels
+    int height = 720;
+    bool fullScreen = false;
+    // Every frame advances the game by exactly 1/60 s and nothing waits (screenshots and benchmarks
+    // then show the same frame on every machine).
+    bool fixedStep = false;
+    std::string title = "Retroburn";
+};
+
+// A resizable window drawing the world and the interface, with keyboard, mouse and touch input.
+// The arrow keys steer, Escape and the phone's back key are the back key, F11 switches full screen.
+// Frames are paced to the target frame rate, with vertical sync as the game sets it.
+class SdlBackend : public Backend {
+public:
+    // Opens the window, or returns nullptr and sets `error` (no display, no font).
+    static std::unique_ptr<SdlBackend> Open(const SdlOptions& options, std::string& error);
+    ~SdlBackend() override;
+
+    bool BeginFrame(Engine& engine) override;
+    double FrameSeconds() override;
+    void EndFrame(Engine& engine) override;
+
+    // Draws the last frame again and writes it to `path` as PNG; false with `error` on failure.
+    bool SaveScreenshot(const std::string& path, std::string& error);
+
+private:
+    struct Impl;
+    explicit SdlBackend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl;
+};
+
+}  // namespace rb

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/render/draw_list.hpp"
+
+namespace rb {
+
+// Rasterises draw lists with an SDL renderer: meshes through SDL_RenderGeometry, pictures as
+// textures made once per picture, text through SDL_ttf with DejaVu Sans, cached per text and size.
+class SdlPainter {
+public:
+    explicit SdlPainter(SDL_Renderer* renderer);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
+
+    // False with `error` when no font could be opened.
+    bool LoadFonts(std::string& error);
+    void Paint(const DrawList& list);
+    // Frees text textures that went unused for a while.
+    void EndFrame();
+
+private:
+    struct FontKey {
+        int size;
+        bool bold;
+        int outline;
+        auto operator<=>(const FontKey&) const = default;
+    };
+    struct TextKey {
+        std::string text;
+        FontKey font;
+        int align;
+        auto operator<=>(const TextKey&) const = default;
+    };
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    SDL_Texture* PictureTexture(const Picture* picture);
+    TTF_Font* Font(const FontKey& key);
+    const TextTexture* Text(const std::string& text, const FontKey& key, int align);
+    void PaintMesh(const DrawCommand& command);
+    void PaintText(const DrawText& text);
+    void Quad(SDL_Texture* texture, SDL_FRect at, const std::array<Color, 4>& corners);
+
+    SDL_Renderer* renderer;
+    std::string regularPath;
+    std::string boldPath;
+    std::map<const Picture*, SDL_Texture*> pictures;
+    std::map<FontKey, TTF_Font*> fonts;
+    std::map<TextKey, TextTexture> texts;
+    std::vector<SDL_Vertex> vertices;
+    std::uint64_t frame = 0;
+};
+
+}  // namespace rb

@@ -1,0 +1,360 @@
+#include "platform/render/draw_list.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/particle_emitter.hpp"
+#include "platform/render/screen.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text_overlay.hpp"
+
+namespace rb {
+
+namespace {
+
+// Width of the soft edge that stands in for antialiasing, pixels.
+constexpr float kFeather = 1.0f;
+
+Color Transparent(Color c) { return {c.r, c.g, c.b, 0.0f}; }
+
+float SignedArea(std::span<const Vec2> points) {
+    float area = 0.0f;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vec2 a = points[i];
+        const Vec2 b = points[(i + 1) % points.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area * 0.5f;
+}
+
+Vec2 Normalised(Vec2 v) {
+    const float length = v.Length();
+    return length > 1e-6f ? v / length : Vec2{};
+}
+
+// Moves every point of a line `distance` pixels along the normal to the left of its direction
+// (for a closed line, the left of each edge), joining edges with mitres no longer than 4 times
+// the distance.
+std::vector<Vec2> OffsetLine(std::span<const Vec2> points, bool closed, float distance) {
+    const std::size_t n = points.size();
+    std::vector<Vec2> out(n);
+    auto edgeNormal = [&](std::size_t from) {
+        const Vec2 d = Normalised(points[(from + 1) % n] - points[from]);
+        return Vec2{-d.y, d.x};
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool hasPrev = closed || i > 0;
+        const bool hasNext = closed || i + 1 < n;
+        const Vec2 before = hasPrev ? edgeNormal((i + n - 1) % n) : edgeNormal(i);
+        const Vec2 after = hasNext ? edgeNormal(i) : before;
+        Vec2 mitre = Normalised(before + after);
+        if (mitre == Vec2{}) mitre = after;
+        const float cosine = std::max(0.25f, Vec2::Dot(mitre, after));
+        out[i] = points[i] + mitre * (distance / cosine);
+    }
+    return out;
+}
+
+// The outward offset of a closed convex polygon, whatever its winding.
+std::vector<Vec2> Grow(std::span<const Vec2> polygon, float distance) {
+    // Left of the edges is inside for a counter-clockwise polygon (area > 0).
+    return OffsetLine(polygon, true, SignedArea(polygon) > 0.0f ? -distance : distance);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- meshes
+
+int MeshBuilder::Add(Vec2 position, Color color, Vec2 uv) {
+    out.vertices.push_back({position, color, uv});
+    return static_cast<int>(out.vertices.size()) - 1;
+}
+
+void MeshBuilder::Band(std::span<const Vec2> a, std::span<const Vec2> b, Color ca, Color cb, bool closed) {
+    const std::size_t n = a.size();
+    const int first = static_cast<int>(out.vertices.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        Add(a[i], ca);
+        Add(b[i], cb);
+    }
+    const std::size_t edges = closed ? n : n - 1;
+    for (std::size_t i = 0; i < edges; ++i) {
+        const int a0 = first + static_cast<int>(2 * i);
+        const int a1 = first + static_cast<int>(2 * ((i + 1) % n));
+        out.indices.insert(out.indices.end(), {a0, a1, a1 + 1, a0, a1 + 1, a0 + 1});
+    }
+}
+
+void MeshBuilder::FillConvex(std::span<const Vec2> points, Color color) {
+    if (points.size() < 3) return;
+    const int first = static_cast<int>(out.vertices.size());
+    for (const Vec2 p : points) Add(p, color);
+    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) {
+        out.indices.insert(out.indices.end(), {first, first + i, first + i + 1});
+    }
+    const auto rim = Grow(points, kFeather);
+    Band(points, rim, color, Transparent(color), true);
+}
+
+void MeshBuilder::OutlineConvex(std::span<const Vec2> points, float width, Color color) {
+    if (points.size() < 3 || width <= 0.0f) return;
+    const auto inner = Grow(points, -width);
+    Band(points, inner, color, color, true);
+    Band(points, Grow(points, kFeather), color, Transparent(color), true);
+    Band(inner, Grow(points, -width - kFeather), color, Transparent(color), true);
+}
+
+void MeshBuilder::Stroke(std::span<const Vec2> points, bool closed, float width, Color color) {
+    if (points.size() < 2 || width <= 0.0f) return;
+    const float half = width * 0.5f;
+    const auto left = OffsetLine(points, closed, half);
+    const auto right = OffsetLine(points, closed, -half);
+    Band(left, right, color, color, closed);
+    Band(left, OffsetLine(points, closed, half + kFeather), color, Transparent(color), closed);
+    Band(right, OffsetLine(points, closed, -half - kFeather), color, Transparent(color), closed);
+}
+
+void MeshBuilder::Quad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs, Color color) {
+    const int first = static_cast<int>(out.vertices.size());
+    for (std::size_t i = 0; i < 4; ++i) Add(corners[i], color, uvs[i]);
+    out.indices.insert(out.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+std::vector<Vec2> CirclePoints(Vec2 centre, float radius, int segments) {
+    std::vector<Vec2> points;
+    points.reserve(static_cast<std::size_t>(segments));
+    for (int i = 0; i < segments; ++i) {
+        const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
+        points.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+    }
+    return points;
+}
+
+std::vector<Vec2> RoundedRectPoints(Rect rect, float radius, int segmentsPerCorner) {
+    radius = std::clamp(radius, 0.0f, std::min(rect.width, rect.height) * 0.5f);
+    if (radius <= 0.0f || segmentsPerCorner < 1) {
+        return {rect.Min(), {rect.x + rect.width, rect.y}, rect.Max(), {rect.x, rect.y + rect.height}};
+    }
+    const Vec2 centres[4] = {{rect.x + rect.width - radius, rect.y + radius},
+                             {rect.x + rect.width - radius, rect.y + rect.height - radius},
+                             {rect.x + radius, rect.y + rect.height - radius},
+                             {rect.x + radius, rect.y + radius}};
+    std::vector<Vec2> points;
+    for (int corner = 0; corner < 4; ++corner) {
+        const float start = -0.5f * kPi + 0.5f * kPi * static_cast<float>(corner);
+        for (int i = 0; i <= segmentsPerCorner; ++i) {
+            const float angle = start + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(segmentsPerCorner);
+            points.push_back({centres[corner].x + radius * std::cos(angle), centres[corner].y + radius * std::sin(angle)});
+        }
+    }
+    return points;
+}
+
+// ---------------------------------------------------------------- collection
+
+namespace {
+
+struct WorldItem {
+    int order = 0;
+    float z = 0.0f;
+    std::size_t sequence = 0;
+    const Component* component = nullptr;
+};
+
+class Collector {
+public:
+    Collector(Engine& engine, DrawList& out) : engine(engine), out(out) {}
+
+    void Run() {
+        out.width = Screen::Width();
+        out.height = Screen::Height();
+        out.commands.clear();
+        camera = Camera::Main();
+        out.background = camera != nullptr ? camera->BackgroundColor() : Color{0.0f, 0.0f, 0.0f, 1.0f};
+        scale = CanvasScaling::ScaleFactor(out.width, out.height);
+
+        for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
+            for (const auto& object : scene->Objects()) Visit(*object);
+        }
+        if (camera != nullptr) {
+            std::stable_sort(world.begin(), world.end(), [](const WorldItem& a, const WorldItem& b) {
+                if (a.order != b.order) return a.order < b.order;
+                return a.z > b.z;  // farther from the camera first
+            });
+            for (const WorldItem& item : world) DrawWorld(*item.component);
+        }
+        std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+            return a->data.sortingOrder < b->data.sortingOrder;
+        });
+        for (const Canvas* canvas : canvases) DrawInterface(canvas->Object());
+        DrawOverlay();
+    }
+
+private:
+    void Visit(const GameObject& object) {
+        if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+        for (const auto& component : object.Components()) {
+            if (!component->IsLive()) continue;
+            if (const auto* canvas = dynamic_cast<const Canvas*>(component.get())) {
+                canvases.push_back(canvas);
+                return;  // its subtree is interface, drawn with the canvas
+            }
+        }
+        const float z = object.Position().z;
+        for (const auto& component : object.Components()) {
+            if (!component->IsLive()) continue;
+            const Component* c = component.get();
+            if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c)) {
+                Add(sprite->data.sortingOrder, z, c);
+            } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(c)) {
+                Add(emitter->data.sortingOrder, z, c);
+            } else if (const auto* label = dynamic_cast<const TextLabel*>(c)) {
+                Add(label->data.sortingOrder, z, c);
+            }
+        }
+        for (const auto& child : object.Children()) Visit(*child);
+    }
+
+    void Add(int order, float z, const Component* component) {
+        world.push_back({order, z, world.size(), component});
+    }
+
+    // World point to screen pixels, origin top left.
+    Vec2 Pixel(Vec2 world) const {
+        const Vec2 s = camera->WorldToScreen(world);
+        return {s.x, static_cast<float>(out.height) - s.y};
+    }
+
+    // Canvas units (origin bottom left) to screen pixels (origin top left).
+    Vec2 CanvasPixel(Vec2 p) const { return {p.x * scale, static_cast<float>(out.height) - p.y * scale}; }
+    Rect CanvasPixelRect(Rect r) const {
+        const Vec2 topLeft = CanvasPixel({r.x, r.y + r.height});
+        return {topLeft.x, topLeft.y, r.width * scale, r.height * scale};
+    }
+
+    // A mesh command for `picture`, continuing the last one when it draws the same way.
+    DrawCommand& Mesh(const Picture* picture) {
+        if (out.commands.empty() || out.commands.back().text || out.commands.back().picture != picture) {
+            out.commands.emplace_back().picture = picture;
+        }
+        return out.commands.back();
+    }
+
+    void DrawWorld(const Component& component) {
+        if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&component)) {
+            DrawSprite(*sprite);
+        } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(&component)) {
+            DrawParticles(*emitter);
+        } else if (const auto* label = dynamic_cast<const TextLabel*>(&component)) {
+            const float pixels = label->data.fontSize * camera->PixelsPerUnit();
+            const Vec2 at = Pixel(label->Object().Position().XY());
+            AddText(*label, Rect{at.x, at.y, 0.0f, 0.0f}, pixels);
+        }
+    }
+
+    void DrawSprite(const SpriteRenderer& sprite) {
+        const Picture* picture = sprite.data.picture;
+        if (picture == nullptr) return;
+        const float hx = static_cast<float>(picture->width) / picture->pixelsPerUnit * 0.5f;
+        const float hy = static_cast<float>(picture->height) / picture->pixelsPerUnit * 0.5f;
+        const GameObject& object = sprite.Object();
+        const std::array<Vec2, 4> corners{Pixel(object.TransformPoint({-hx, hy})), Pixel(object.TransformPoint({hx, hy})),
+                                          Pixel(object.TransformPoint({hx, -hy})), Pixel(object.TransformPoint({-hx, -hy}))};
+        const float u0 = sprite.data.flipX ? 1.0f : 0.0f;
+        const float u1 = 1.0f - u0;
+        MeshBuilder(Mesh(picture)).Quad(corners, {Vec2{u0, 0}, Vec2{u1, 0}, Vec2{u1, 1}, Vec2{u0, 1}}, sprite.data.color);
+    }
+
+    void DrawParticles(const ParticleEmitter& emitter) {
+        if (emitter.Particles().empty()) return;
+        const Picture* picture = emitter.data.picture;
+        MeshBuilder mesh(Mesh(picture));
+        for (const Particle& p : emitter.Particles()) {
+            const float half = emitter.SizeAt(p) * 0.5f;
+            const Color color = emitter.ColorAt(p);
+            if (picture != nullptr) {
+                const Vec2 a = Pixel({p.position.x - half, p.position.y + half});
+                const Vec2 b = Pixel({p.position.x + half, p.position.y - half});
+                mesh.Quad({a, Vec2{b.x, a.y}, b, Vec2{a.x, b.y}}, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, color);
+            } else {
+                const auto disc = CirclePoints(Pixel(p.position), half * camera->PixelsPerUnit(), 10);
+                mesh.FillConvex(disc, color);
+            }
+        }
+    }
+
+    void DrawInterface(const GameObject& object) {
+        if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+        if (const auto* rect = object.GetComponent<RectTransform>(); rect != nullptr && rect->IsLive()) {
+            const Rect box = CanvasPixelRect(rect->CanvasRect());
+            if (const auto* image = object.GetComponent<Image>(); image != nullptr && image->IsLive()) {
+                DrawImage(*image, box);
+            }
+            if (const auto* label = object.GetComponent<TextLabel>(); label != nullptr && label->IsLive()) {
+                AddText(*label, box, label->data.fontSize * scale);
+            }
+        }
+        for (const auto& child : object.Children()) DrawInterface(*child);
+    }
+
+    void DrawImage(const Image& image, Rect box) {
+        if (image.data.picture != nullptr) {
+            const std::array<Vec2, 4> corners{Vec2{box.x, box.y}, Vec2{box.x + box.width, box.y},
+                                              Vec2{box.x + box.width, box.y + box.height}, Vec2{box.x, box.y + box.height}};
+            MeshBuilder(Mesh(image.data.picture)).Quad(corners, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, image.data.color);
+            return;
+        }
+        const float radius = image.data.cornerRadius * scale;
+        const int segments = std::clamp(static_cast<int>(radius / 3.0f), 1, 12);
+        MeshBuilder(Mesh(nullptr)).FillConvex(RoundedRectPoints(box, radius, segments), image.data.color);
+    }
+
+    void AddText(const TextLabel& label, Rect box, float pixelSize) {
+        if (label.data.text.empty()) return;
+        DrawText text;
+        text.text = label.data.text;
+        text.box = box;
+        text.pixelSize = pixelSize;
+        text.alignment = label.data.alignment;
+        text.bold = label.data.bold;
+        text.corners = {label.CornerColor(true, true), label.CornerColor(true, false), label.CornerColor(false, true),
+                        label.CornerColor(false, false)};
+        text.outlinePixels = label.data.outline * pixelSize;
+        text.outlineColor = label.data.outlineColor;
+        text.outlineColor.a *= label.data.color.a;
+        out.commands.emplace_back().text = std::move(text);
+    }
+
+    void DrawOverlay() {
+        auto& entries = engine.System<TextOverlayState>().entries;
+        for (const TextOverlay::Entry& entry : entries) {
+            DrawText text;
+            text.text = entry.text;
+            const Vec2 at = CanvasPixel(entry.position);
+            text.box = {at.x, at.y, 0.0f, 0.0f};
+            text.pixelSize = entry.fontSize * scale;
+            text.alignment = entry.alignment;
+            text.corners = {entry.color, entry.color, entry.color, entry.color};
+            out.commands.emplace_back().text = std::move(text);
+        }
+        entries.clear();
+    }
+
+    Engine& engine;
+    DrawList& out;
+    const Camera* camera = nullptr;
+    float scale = 1.0f;
+    std::vector<WorldItem> world;
+    std::vector<const Canvas*> canvases;
+};
+
+}  // namespace
+
+void CollectDrawList(Engine& engine, DrawList& out) { Collector(engine, out).Run(); }
+
+}  // namespace rb

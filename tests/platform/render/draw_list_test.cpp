@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/camera.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/render/particle_emitter.hpp"
+#include "platform/render/screen.hpp"
+#include "platform/render/sprite_renderer.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text_overlay.hpp"
+#include "tests/support/test_engine.hpp"
+
+namespace rb {
+namespace {
+
+// A 1280 x 720 screen and a camera 12 units high each way around (0, 0): 30 pixels per unit.
+class DrawListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(1280, 720);
+        GameObject& cam = engine->ActiveScene().CreateObject("Camera");
+        cam.tag = Camera::kMainTag;
+        cam.SetPosition(Vec3{0, 0, -10});
+        cam.AddComponent<Camera>().data = {12.0f, Color{0.2f, 0.1f, 0.3f, 1.0f}};
+        picture.width = 100;
+        picture.height = 50;
+        picture.pixelsPerUnit = 50.0f;  // 2 x 1 units
+    }
+    SpriteRenderer& AddSprite(const char* name, Vec3 at, int order) {
+        GameObject& object = engine->ActiveScene().CreateObject(name);
+        object.SetPosition(at);
+        SpriteRenderer& sprite = object.AddComponent<SpriteRenderer>();
+        sprite.data.picture = &picture;
+        sprite.data.sortingOrder = order;
+        return sprite;
+    }
+    DrawList Collect() {
+        DrawList list;
+        CollectDrawList(*engine, list);
+        return list;
+    }
+
+    test::TempDir dir;
+    test::TestEngine engine{dir.Path()};
+    Picture picture;
+};
+
+TEST_F(DrawListTest, WorldDrawsByOrderThenFromFarToNear) {
+    SpriteRenderer& front = AddSprite("Front", {0, 0, -1}, 0);
+    SpriteRenderer& back = AddSprite("Back", {0, 0, 5}, 0);
+    SpriteRenderer& top = AddSprite("Top", {0, 0, 9}, 2);
+    Picture other = picture;
+    back.data.picture = &other;  // different pictures keep the three apart
+    top.data.picture = &other;
+    (void)front;
+    const DrawList list = Collect();
+    EXPECT_EQ(list.background, (Color{0.2f, 0.1f, 0.3f, 1.0f}));
+    ASSERT_EQ(list.commands.size(), 3u);
+    EXPECT_EQ(list.commands[0].picture, &other);
+    EXPECT_EQ(list.commands[1].picture, &picture);
+    EXPECT_EQ(list.commands[2].picture, &other);
+}
+
+TEST_F(DrawListTest, SpriteCornersLandOnScreenPixelsAndSamePicturesShareACommand) {
+    SpriteRenderer& a = AddSprite("A", {1, 2, 0}, 0);
+    AddSprite("B", {-3, 0, 0}, 0);
+    a.Object().SetLocalScale({2.0f, 1.0f});
+    const DrawList list = Collect();
+    ASSERT_EQ(list.commands.size(), 1u);
+    const auto& v = list.commands[0].vertices;
+    ASSERT_EQ(v.size(), 8u);
+    // A: 4 x 1 units around (1, 2); the screen's centre is (640, 360) and y grows downward.
+    EXPECT_FLOAT_EQ(v[0].position.x, 640.0f + (1 - 2) * 30.0f);
+    EXPECT_FLOAT_EQ(v[0].position.y, 360.0f - (2 + 0.5f) * 30.0f);
+    EXPECT_FLOAT_EQ(v[2].position.x, 640.0f + (1 + 2) * 30.0f);
+    EXPECT_FLOAT_EQ(v[2].position.y, 360.0f - (2 - 0.5f) * 30.0f);
+    EXPECT_EQ(list.commands[0].indices.size(), 12u);
+}
+
+TEST_F(DrawListTest, InactiveAndParticleFreeObjectsDrawNothing) {
+    AddSprite("Hidden", {0, 0, 0}, 0).Object().SetActive(false);
+    engine->ActiveScene().CreateObject("Quiet").AddComponent<ParticleEmitter>();
+    EXPECT_TRUE(Collect().commands.empty());
+}
+
+TEST_F(DrawListTest, InterfaceDrawsAfterTheWorldInCanvasOrderAndTheOverlayOnlyOnce) {
+    auto addCanvas = [&](const char* name, int order, const char* text) {
+        GameObject& root = engine->ActiveScene().CreateObject(name);
+        root.AddComponent<Canvas>().data.sortingOrder = order;
+        GameObject& label = root.CreateChild("Label");
+        label.AddComponent<RectTransform>().data = {{0, 0}, {0, 0}, {0, 0}, {192, 108}, {384, 216}};
+        TextLabel& t = label.AddComponent<TextLabel>();
+        t.data.text = text;
+        t.data.fontSize = 60.0f;
+        return &root;
+    };
+    addCanvas("Upper", 5, "upper");
+    addCanvas("Lower", 1, "lower");
+    AddSprite("World", {0, 0, 0}, 100);
+    TextOverlay::Draw("60 fps", {10, 1070}, 30.0f, Color{});
+
+    const DrawList list = Collect();
+    ASSERT_EQ(list.commands.size(), 4u);
+    EXPECT_EQ(list.commands[0].picture, &picture);
+    ASSERT_TRUE(list.commands[1].text);
+    EXPECT_EQ(list.commands[1].text->text, "lower");
+    // Canvas units scale by 2/3 on 1280 x 720; the box's top edge is 720 - (108 + 216) * 2/3.
+    EXPECT_NEAR(list.commands[1].text->box.x, 128.0f, 1e-3);
+    EXPECT_NEAR(list.commands[1].text->box.y, 504.0f, 1e-3);
+    EXPECT_NEAR(list.commands[1].text->box.width, 256.0f, 1e-3);
+    EXPECT_NEAR(list.commands[1].text->pixelSize, 40.0f, 1e-3);
+    EXPECT_EQ(list.commands[2].text->text, "upper");
+    EXPECT_EQ(list.commands[3].text->text, "60 fps");
+    EXPECT_EQ(Collect().commands.size(), 3u) << "overlay texts last one frame";
+}
+
+TEST_F(DrawListTest, WorldTextScalesWithTheViewAndPlainImagesRoundTheirCorners) {
+    GameObject& floating = engine->ActiveScene().CreateObject("Floating");
+    floating.SetPosition(Vec2{2.0f, 1.0f});
+    TextLabel& label = floating.AddComponent<TextLabel>();
+    label.data.text = "fuel 50%";
+    label.data.fontSize = 1.2f;
+    label.data.color = Color{1, 1, 1, 0.5f};
+    label.data.gradient = {true, Color{1, 0, 0, 1}, Color{}, Color{}, Color{0, 0, 1, 1}};
+
+    GameObject& root = engine->ActiveScene().CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    GameObject& box = root.CreateChild("Box");
+    box.AddComponent<RectTransform>();
+    box.AddComponent<Image>().data.cornerRadius = 20.0f;
+
+    const DrawList list = Collect();
+    ASSERT_EQ(list.commands.size(), 2u);
+    const DrawText& text = *list.commands[0].text;
+    EXPECT_NEAR(text.pixelSize, 36.0f, 1e-4);
+    EXPECT_NEAR(text.box.x, 700.0f, 1e-4);
+    EXPECT_NEAR(text.box.y, 330.0f, 1e-4);
+    EXPECT_EQ(text.corners[0], (Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(text.corners[3], (Color{0, 0, 1, 0.5f}));
+    EXPECT_GT(list.commands[1].vertices.size(), 8u) << "rounded corners add points";
+}
+
+}  // namespace
+}  // namespace rb
