@@ -16,8 +16,20 @@ struct Picture {
     std::string path;
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> pixels;  // 0xRRGGBBAA
+    mutable std::vector<std::uint32_t> pixels;  // 0xRRGGBBAA; read through Pixels()
     float pixelsPerUnit = 100.0f;
+    // The point of the picture that sits on its object's position, 0..1 from the bottom left.
+    float pivotX = 0.5f;
+    float pivotY = 0.5f;
+    // Paints the pixels of a picture drawn by code when they are first needed; a run that never
+    // draws (tests, the level checker) knows the picture's size without paying for its pixels.
+    std::function<std::vector<std::uint32_t>()> paint;
+
+    // width x height pixels, painted now if they were left for later.
+    const std::vector<std::uint32_t>& Pixels() const {
+        if (pixels.empty() && paint) pixels = paint();
+        return pixels;
+    }
 };
 
 // Templates and pictures by resource path. A template is built by its registered builder the first

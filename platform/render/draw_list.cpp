@@ -260,11 +260,16 @@ private:
     void DrawSprite(const SpriteRenderer& sprite) {
         const Picture* picture = sprite.data.picture;
         if (picture == nullptr) return;
-        const float hx = static_cast<float>(picture->width) / picture->pixelsPerUnit * 0.5f;
-        const float hy = static_cast<float>(picture->height) / picture->pixelsPerUnit * 0.5f;
+        const float w = static_cast<float>(picture->width) / picture->pixelsPerUnit;
+        const float h = static_cast<float>(picture->height) / picture->pixelsPerUnit;
+        // A mirrored picture turns about its pivot.
+        const float pivotX = sprite.data.flipX ? 1.0f - picture->pivotX : picture->pivotX;
+        const float left = -pivotX * w;
+        const float bottom = -picture->pivotY * h;
         const GameObject& object = sprite.Object();
-        const std::array<Vec2, 4> corners{Pixel(object.TransformPoint({-hx, hy})), Pixel(object.TransformPoint({hx, hy})),
-                                          Pixel(object.TransformPoint({hx, -hy})), Pixel(object.TransformPoint({-hx, -hy}))};
+        const std::array<Vec2, 4> corners{
+            Pixel(object.TransformPoint({left, bottom + h})), Pixel(object.TransformPoint({left + w, bottom + h})),
+            Pixel(object.TransformPoint({left + w, bottom})), Pixel(object.TransformPoint({left, bottom}))};
         const float u0 = sprite.data.flipX ? 1.0f : 0.0f;
         const float u1 = 1.0f - u0;
         MeshBuilder(Mesh(picture)).Quad(corners, {Vec2{u0, 0}, Vec2{u1, 0}, Vec2{u1, 1}, Vec2{u0, 1}}, sprite.data.color);

@@ -6,14 +6,6 @@
 
 namespace rb {
 
-namespace {
-
-Color Mix(Color a, Color b, float t) {
-    return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
-}
-
-}  // namespace
-
 void ParticleEmitter::OnCreate() { Engine::Current().System<ParticleSimulation>().Add(*this); }
 
 void ParticleEmitter::OnDestroy() { Engine::Current().System<ParticleSimulation>().Remove(*this); }
@@ -43,7 +35,7 @@ Color ParticleEmitter::ColorAt(const Particle& particle) const {
     for (std::size_t i = 1; i < keys.size(); ++i) {
         if (t <= keys[i].time) {
             const float span = keys[i].time - keys[i - 1].time;
-            return Mix(keys[i - 1].color, keys[i].color, span > 0.0f ? (t - keys[i - 1].time) / span : 1.0f);
+            return Lerp(keys[i - 1].color, keys[i].color, span > 0.0f ? (t - keys[i - 1].time) / span : 1.0f);
         }
     }
     return keys.back().color;

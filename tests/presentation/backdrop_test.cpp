@@ -11,13 +11,22 @@
 namespace rb {
 namespace {
 
+Picture Sized(const char* path, int width) {
+    Picture picture;
+    picture.path = path;
+    picture.width = width;
+    picture.height = 100;
+    picture.pixelsPerUnit = 10.0f;
+    return picture;
+}
+
 // A scene with the main camera, its colour component, and pictures for both backdrops.
 class BackdropTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine->resources.AddPicture(Picture{"Backgrounds/Moon", 400, 100, {}, 10.0f});
-        engine->resources.AddPicture(Picture{"Backgrounds/Mars", 500, 100, {}, 10.0f});
-        engine->resources.AddPicture(Picture{"Start", 200, 100, {}, 10.0f});  // 20 units wide
+        engine->resources.AddPicture(Sized("Backgrounds/Moon", 400));
+        engine->resources.AddPicture(Sized("Backgrounds/Mars", 500));
+        engine->resources.AddPicture(Sized("Start", 200));  // 20 units wide
         GameObject& cam = engine->ActiveScene().CreateObject("Camera");
         cam.tag = Camera::kMainTag;
         camera = &cam.AddComponent<Camera>();

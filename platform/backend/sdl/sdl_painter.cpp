@@ -48,10 +48,14 @@ bool SdlPainter::LoadFonts(std::string& error) {
 
 SDL_Texture* SdlPainter::PictureTexture(const Picture* picture) {
     if (const auto it = pictures.find(picture); it != pictures.end()) return it->second;
+    if (picture->Pixels().size() != static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height)) {
+        SDL_Log("the picture %s has no pixels for its size", picture->path.c_str());
+        return pictures[picture] = nullptr;
+    }
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC,
                                              picture->width, picture->height);
     if (texture != nullptr) {
-        SDL_UpdateTexture(texture, nullptr, picture->pixels.data(), picture->width * 4);
+        SDL_UpdateTexture(texture, nullptr, picture->Pixels().data(), picture->width * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     } else {
         SDL_Log("cannot make a texture of the picture %s: %s", picture->path.c_str(), SDL_GetError());

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/math.hpp"
+#include "platform/core/resources.hpp"
+#include "platform/render/raster.hpp"
+
+namespace rb {
+
+class Engine;
+
+// The game's pictures, painted by code.
+namespace art {
+
+inline constexpr const char* kHull = "Rocket/Hull";
+inline constexpr const char* kEngine = "Rocket/Engine";
+inline constexpr const char* kFoot = "Rocket/Foot";  // the right foot; the left one is mirrored
+inline constexpr const char* kPuff = "Particles/Puff";
+inline constexpr const char* kMeteorit = "Meteorit";
+inline constexpr const char* kBlackHole = "BlackHole";  // for a hole of radius 1
+inline constexpr const char* kMoonBackdrop = "Backgrounds/Moon";
+inline constexpr const char* kMarsBackdrop = "Backgrounds/Mars";
+
+// The size of the backdrop pictures, world units.
+inline constexpr float kBackdropWidth = 60.0f;
+inline constexpr float kBackdropHeight = 64.0f;
+// The height a backdrop's centre stands at: the picture spans the playing field from y -2 to 62.
+inline constexpr float kBackdropCentreY = 30.0f;
+
+// What a picture covers of its object's frame, at how many pixels per unit, and how it is painted.
+struct Artwork {
+    Area area;
+    float pixelsPerUnit = 64.0f;
+    std::function<void(Raster&)> paint;
+};
+
+// The picture of `artwork` at `path`: its size at once, its pixels when first drawn. The pixels
+// are kept for the rest of the process, so the many short runs of the tests paint each only once.
+Picture MakePicture(const std::string& path, const Artwork& artwork);
+
+// Registers every fixed picture with the engine's resources.
+void RegisterPictures(Engine& engine);
+
+// The picture at `path` of the running engine, made from `artwork()` if it is not there yet; for
+// pictures made to the measure of one object (a crate, a rock).
+const Picture* MadeToMeasure(const std::string& path, const std::function<Artwork()>& artwork);
+
+Artwork RocketHull();
+Artwork RocketEngine();
+Artwork RocketFoot();
+Artwork Puff();
+Artwork Meteorit();
+Artwork BlackHole();
+Artwork MoonBackdrop();
+Artwork MarsBackdrop();
+
+}  // namespace art
+}  // namespace rb
