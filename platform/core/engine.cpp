@@ -427,6 +427,7 @@ void Engine::ProcessDestruction() {
         }
         for (Component* component : lone) {
             if (component->owner->destroyed) continue;
+            std::erase(components, component);  // freed below: the registry must not keep it
             auto& list = component->owner->components;
             std::erase_if(list, [component](const auto& c) { return c.get() == component; });
         }

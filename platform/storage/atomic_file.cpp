@@ -73,9 +73,9 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, const std::st
     constexpr int kMaxTries = 1000;
     std::error_code ec;
     for (int n = 1; n <= kMaxTries; ++n) {
-        std::filesystem::path aside = path;
-        aside += suffix;
-        if (n > 1) aside += "-" + std::to_string(n);
+        std::string name = path.filename().string() + suffix;
+        if (n > 1) name.append("-").append(std::to_string(n));
+        const std::filesystem::path aside = path.parent_path() / name;
         if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
         std::filesystem::rename(path, aside, ec);
         return ec ? std::filesystem::path() : aside;
