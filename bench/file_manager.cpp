@@ -25,7 +25,9 @@ public:
                 store->UnlockLevel(stage, level);
                 store->SetPoints(stage, level, 512.0f + static_cast<float>(level) * 11.37f);
             }
-            for (int row = 0; row < 10; ++row) store->SetRank(stage, row, rb::Rank("Player " + std::to_string(row), 40000 - row, row + 1, row == 3));
+            for (int row = 0; row < 10; ++row) {
+                store->SetRank(stage, row, rb::Rank("Player " + std::to_string(row), 40000 - row, row + 1, row == 3));
+            }
         }
         store->SaveGame();
     }

@@ -157,7 +157,8 @@ bool FileManager::LevelIsUnlocked(Stage stage, int levelIndex) const {
 }
 
 void FileManager::UnlockLevel(Stage stage, int levelIndex) {
-    if (Level* level = LevelOf(GetStageDataByStage(stage), levelIndex, "outside of bounds!")) level->isUnlocked = true;
+    Level* level = LevelOf(GetStageDataByStage(stage), levelIndex, "outside of bounds!");
+    if (level != nullptr) level->isUnlocked = true;
 }
 
 bool FileManager::SetPoints(Stage stage, int levelIndex, float points) {

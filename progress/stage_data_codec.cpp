@@ -132,7 +132,9 @@ const json& Record(const json& value, const std::string& where, const char* type
     const auto it = value.find(kTypeKey);
     const std::string expected = std::string("expected \"$type\": \"") + type + "\"";
     if (it == value.end()) Fail(where, expected + ", found no \"$type\"");
-    if (!it->is_string() || it->get_ref<const std::string&>() != type) Fail(where, expected + ", found " + Shown(*it));
+    if (!it->is_string() || it->get_ref<const std::string&>() != type) {
+        Fail(where, expected + ", found " + Shown(*it));
+    }
     return value;
 }
 
@@ -220,19 +222,24 @@ StageData ReadStageData(const json& root, std::vector<std::string>& warnings) {
     data.points = ReadFloat(record, "", "points");
     data.levels.clear();
     const json& levels = ReadList(record, "", "levels");
-    for (std::size_t i = 0; i < levels.size(); ++i) data.levels.push_back(ReadLevel(levels[i], "/levels/" + std::to_string(i)));
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        data.levels.push_back(ReadLevel(levels[i], "/levels/" + std::to_string(i)));
+    }
     data.ranks.clear();
     const json& ranks = ReadList(record, "", "ranks");
-    for (std::size_t i = 0; i < ranks.size(); ++i) data.ranks.push_back(ReadRank(ranks[i], "/ranks/" + std::to_string(i)));
+    for (std::size_t i = 0; i < ranks.size(); ++i) {
+        data.ranks.push_back(ReadRank(ranks[i], "/ranks/" + std::to_string(i)));
+    }
 
-    std::string levelRepair = Repair(data.levels, StageData::kLevelCount, Level(false, 0.0f), "levels", "locked levels");
+    const std::string levelRepair =
+        Repair(data.levels, StageData::kLevelCount, Level(false, 0.0f), "levels", "locked levels");
     if (!levelRepair.empty()) {
-        // The stored total no longer matches the levels that are kept.
+        // So that the total counts exactly the levels kept.
         data.UpdateStagePoints();
         warnings.push_back(levelRepair + "; recomputed the stage points");
     }
-    std::string rankRepair = Repair(data.ranks, StageData::kRankCount, StageData::PlaceholderRank(),
-                                    "leaderboard rows", "placeholder rows");
+    const std::string rankRepair = Repair(data.ranks, StageData::kRankCount, StageData::PlaceholderRank(),
+                                          "leaderboard rows", "placeholder rows");
     if (!rankRepair.empty()) warnings.push_back(rankRepair);
     return data;
 }

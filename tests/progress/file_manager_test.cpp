@@ -151,12 +151,16 @@ TEST_F(FileManagerTest, BadStagesAndIndicesGetNeutralAnswersAndTheirLogLines) {
         std::string line;  // empty: no line at all
         LogLevel level = LogLevel::Warning;
     };
+    const std::string kUnlockedOutside = "LevelIsUnlocked -> outside of bounds!";
+    const std::string kOut = "out of bounds";
+    const Rank someone("x", 1, 1, true);
+    const Rank internalError("internal error", 0, 0, false);
     const std::vector<Case> cases{
         {"unlock 40", [&] { store.UnlockLevel(Stage::moon, 40); }, "outside of bounds!"},
         {"unlock -1", [&] { store.UnlockLevel(Stage::moon, -1); }, "outside of bounds!"},
         {"unlock none", [&] { store.UnlockLevel(Stage::none, 0); }, ""},
-        {"unlocked -1", [&] { EXPECT_FALSE(store.LevelIsUnlocked(Stage::mars, -1)); }, "LevelIsUnlocked -> outside of bounds!"},
-        {"unlocked 40", [&] { EXPECT_FALSE(store.LevelIsUnlocked(Stage::moon, 40)); }, "LevelIsUnlocked -> outside of bounds!"},
+        {"unlocked -1", [&] { EXPECT_FALSE(store.LevelIsUnlocked(Stage::mars, -1)); }, kUnlockedOutside},
+        {"unlocked 40", [&] { EXPECT_FALSE(store.LevelIsUnlocked(Stage::moon, 40)); }, kUnlockedOutside},
         {"unlocked none", [&] { EXPECT_FALSE(store.LevelIsUnlocked(Stage::none, 0)); }, ""},
         {"unlocked none, bad index", [&] { EXPECT_FALSE(store.LevelIsUnlocked(Stage::none, 99)); }, ""},
         {"points 40", [&] { EXPECT_FALSE(store.SetPoints(Stage::moon, 40, 500.0f)); }, "outside of bounds!"},
@@ -165,14 +169,12 @@ TEST_F(FileManagerTest, BadStagesAndIndicesGetNeutralAnswersAndTheirLogLines) {
         {"level points -1", [&] { EXPECT_EQ(store.GetLevelPoints(Stage::moon, -1), 0.0f); }, ""},
         {"level points none", [&] { EXPECT_EQ(store.GetLevelPoints(Stage::none, 0), 0.0f); }, ""},
         {"stage points none", [&] { EXPECT_EQ(store.GetStagePoints(Stage::none), 0.0f); }, ""},
-        {"set row 10", [&] { store.SetRank(Stage::moon, 10, Rank("x", 1, 1, true)); }, "out of bounds", LogLevel::Error},
-        {"set row -1", [&] { store.SetRank(Stage::moon, -1, Rank("x", 1, 1, true)); }, "out of bounds", LogLevel::Error},
-        {"set row of none", [&] { store.SetRank(Stage::none, 3, Rank("x", 1, 1, true)); }, ""},
-        {"set row 12 of none", [&] { store.SetRank(Stage::none, 12, Rank("x", 1, 1, true)); }, "out of bounds", LogLevel::Error},
-        {"get row -1", [&] { EXPECT_EQ(store.GetRank(Stage::mars, -1), Rank("internal error", 0, 0, false)); },
-         "out of bounds", LogLevel::Error},
-        {"get row 10", [&] { EXPECT_EQ(store.GetRank(Stage::mars, 10), Rank("internal error", 0, 0, false)); },
-         "out of bounds", LogLevel::Error},
+        {"set row 10", [&] { store.SetRank(Stage::moon, 10, someone); }, kOut, LogLevel::Error},
+        {"set row -1", [&] { store.SetRank(Stage::moon, -1, someone); }, kOut, LogLevel::Error},
+        {"set row of none", [&] { store.SetRank(Stage::none, 3, someone); }, ""},
+        {"set row 12 of none", [&] { store.SetRank(Stage::none, 12, someone); }, kOut, LogLevel::Error},
+        {"get row -1", [&] { EXPECT_EQ(store.GetRank(Stage::mars, -1), internalError); }, kOut, LogLevel::Error},
+        {"get row 10", [&] { EXPECT_EQ(store.GetRank(Stage::mars, 10), internalError); }, kOut, LogLevel::Error},
         {"get row of none", [&] { EXPECT_EQ(store.GetRank(Stage::none, 3), StageData::PlaceholderRank()); }, ""},
         {"my rank of none", [&] { EXPECT_EQ(store.GetMyRank(Stage::none), -1); }, ""},
         {"reset rows of none", [&] { store.ResetAllRanks(Stage::none); }, ""},
@@ -330,7 +332,8 @@ TEST_F(FileManagerTest, AFailedWriteKeepsThePreviousFileAndTheOtherStagesAreStil
     store.UnlockLevel(Stage::saturn, 0);
     log.Clear();
     store.SaveGame();
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not write the save file " + File("Moon").string() + ": cannot create"));
+    const std::string error = "could not write the save file " + File("Moon").string() + ": cannot create ";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, error));
     EXPECT_EQ(test::ReadText(File("Moon")), previous);
     EXPECT_TRUE(CreateStore().LevelIsUnlocked(Stage::saturn, 0));
 }
@@ -342,7 +345,8 @@ TEST_F(FileManagerTest, ListsOfTheWrongLengthAreRepairedWithAWarningNamingTheFil
     test::WriteText(File("Space"), bytes);
     FileManager& store = CreateStore();
     EXPECT_EQ(*store.dataSpace, StageData());
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "save file " + File("Space").string() + " has 1 levels instead of 40"));
+    const std::string warning = "save file " + File("Space").string() + " has 1 levels instead of 40";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, warning));
 }
 
 }  // namespace

@@ -98,8 +98,11 @@ TEST_F(ProgressStartupTest, ReturningToTheMenuLeavesAStoreLoadedFromTheLastSave)
     EXPECT_EQ(FileManager::Inst->Object().GetScene(), &engine->ActiveScene());
     EXPECT_TRUE(FileManager::Inst->LevelIsUnlocked(Stage::moon, 0));
     EXPECT_TRUE(FileManager::Inst->LevelIsUnlocked(Stage::moon, 1));
-    EXPECT_EQ(engine->PersistentScene().Objects().size(), 1u) << "one start-up object";
-    EXPECT_EQ(engine->ActiveScene().Objects().size(), 1u) << "the menu's own store object";
+    std::size_t startups = 0;
+    for (Scene* scene : {&engine->ActiveScene(), &engine->PersistentScene()}) {
+        startups += scene->Root().GetComponentsInChildren<InitGame>(true).size();
+    }
+    EXPECT_EQ(startups, 1u);
 }
 
 TEST_F(ProgressStartupTest, WithoutAStoreTheStartUpLeavesProgressAlone) {
@@ -120,7 +123,7 @@ TEST(ProgressExecutableTest, FirstStartOfTheGameLogsFourNewRecordsAndLeavesFourF
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string log = test::ReadText(errors);
     int news = 0;
-    for (std::size_t at = log.find("[info] new\n"); at != std::string::npos; at = log.find("[info] new\n", at + 1)) ++news;
+    for (auto at = log.find("[info] new\n"); at != std::string::npos; at = log.find("[info] new\n", at + 1)) ++news;
     EXPECT_EQ(news, 4) << log;
     ExpectStartRecord(data / "Moon", 0);
     ExpectStartRecord(data / "Mars", 0);

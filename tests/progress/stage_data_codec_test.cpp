@@ -82,7 +82,8 @@ TEST(StageDataCodecTest, EveryValueReadsBackExactly) {
     }
     data.ranks[0] = Rank("Ünïcødé \"quoted\" \\ back\nslash\t🚀", std::numeric_limits<std::int64_t>::min(),
                          std::numeric_limits<std::int32_t>::max(), true);
-    data.ranks[1] = Rank("", std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int32_t>::min(), false);
+    data.ranks[1] =
+        Rank("", std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int32_t>::min(), false);
 
     const DecodedStageData decoded = DecodeStageData(EncodeStageData(data));
     ASSERT_TRUE(decoded.record) << decoded.error;
@@ -136,24 +137,29 @@ TEST(StageDataCodecTest, UnreadableBytesAreRefusedWithThePlaceAndTheProblem) {
         {"garbage", "garbage", "line 1, column 1: syntax error while parsing value - invalid literal"},
         {"cut short", EncodeStageData(StageData()).substr(0, 300), "syntax error while parsing"},
         {"not an object", "[1, 2]", "/: expected a StageData object, found array"},
-        {"no type name", Edited([](ordered_json& r) { r.erase("$type"); }), "/: expected \"$type\": \"StageData\", found no \"$type\""},
-        {"wrong type name", Edited([](ordered_json& r) { r["$type"] = "Level"; }), "/: expected \"$type\": \"StageData\", found \"Level\""},
+        {"no type name", Edited([](ordered_json& r) { r.erase("$type"); }),
+         "/: expected \"$type\": \"StageData\", found no \"$type\""},
+        {"wrong type name", Edited([](ordered_json& r) { r["$type"] = "Level"; }),
+         "/: expected \"$type\": \"StageData\", found \"Level\""},
         {"missing field", Edited([](ordered_json& r) { r.erase("levels"); }), "/: the field \"levels\" is missing"},
-        {"levels not a list", Edited([](ordered_json& r) { r["levels"] = 40; }), "/levels: expected a list, found number"},
+        {"levels not a list", Edited([](ordered_json& r) { r["levels"] = 40; }),
+         "/levels: expected a list, found number"},
         {"level of the wrong type", Edited([](ordered_json& r) { r["levels"][2]["$type"] = "Rank"; }),
          "/levels/2: expected \"$type\": \"Level\", found \"Rank\""},
         {"flag as text", Edited([](ordered_json& r) { r["levels"][7]["isUnlocked"] = "yes"; }),
          "/levels/7/isUnlocked: expected true or false, found \"yes\""},
         {"points as text", Edited([](ordered_json& r) { r["levels"][3]["points"] = "700"; }),
          "/levels/3/points: expected a number, found \"700\""},
-        {"points beyond a float", Edited([](ordered_json& r) { r["points"] = 1e39; }), "/points: out of the range of a 32-bit float"},
+        {"points beyond a float", Edited([](ordered_json& r) { r["points"] = 1e39; }),
+         "/points: out of the range of a 32-bit float"},
         {"score with a fraction", Edited([](ordered_json& r) { r["ranks"][0]["score"] = 1.5; }),
          "/ranks/0/score: expected a whole number, found number"},
         {"score beyond 64 bits", Edited([](ordered_json& r) { r["ranks"][0]["score"] = 9223372036854775808u; }),
          "/ranks/0/score: out of the range of a 64-bit integer"},
         {"rank beyond 32 bits", Edited([](ordered_json& r) { r["ranks"][4]["rank"] = 2147483648; }),
          "/ranks/4/rank: out of the range of a 32-bit integer"},
-        {"name not a text", Edited([](ordered_json& r) { r["ranks"][1]["userID"] = nullptr; }), "/ranks/1/userID: expected a text, found null"},
+        {"name not a text", Edited([](ordered_json& r) { r["ranks"][1]["userID"] = nullptr; }),
+         "/ranks/1/userID: expected a text, found null"},
         {"deep nesting", "{\"levels\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
          "values are nested more than 16 deep"},
     };
@@ -178,8 +184,9 @@ TEST(StageDataCodecTest, ListsOfTheWrongLengthAreRepairedWithAWarning) {
     expected.points = 300.0f;
     EXPECT_EQ(*shortLists.record, expected);
     EXPECT_EQ(shortLists.warnings,
-              (std::vector<std::string>{"has 38 levels instead of 40; added 2 locked levels; recomputed the stage points",
-                                        "has 0 leaderboard rows instead of 10; added 10 placeholder rows"}));
+              (std::vector<std::string>{
+                  "has 38 levels instead of 40; added 2 locked levels; recomputed the stage points",
+                  "has 0 leaderboard rows instead of 10; added 10 placeholder rows"}));
 
     const DecodedStageData longLists = DecodeStageData(Edited([](ordered_json& r) {
         ordered_json extra = r["levels"][0];
@@ -192,8 +199,9 @@ TEST(StageDataCodecTest, ListsOfTheWrongLengthAreRepairedWithAWarning) {
     ASSERT_TRUE(longLists.record) << longLists.error;
     EXPECT_EQ(*longLists.record, StageData()) << "the dropped levels' points leave the total";
     EXPECT_EQ(longLists.warnings,
-              (std::vector<std::string>{"has 45 levels instead of 40; dropped the last 5; recomputed the stage points",
-                                        "has 12 leaderboard rows instead of 10; dropped the last 2"}));
+              (std::vector<std::string>{
+                  "has 45 levels instead of 40; dropped the last 5; recomputed the stage points",
+                  "has 12 leaderboard rows instead of 10; dropped the last 2"}));
 }
 
 TEST(StageDataCodecTest, ANameThatIsNotUtf8IsWrittenWithReplacementCharacters) {
