@@ -442,7 +442,6 @@ void Engine::ProcessDestruction() {
         CompactLists();
         for (Component* component : lone) {
             if (component->owner->destroyed) continue;
-            std::erase(components, component);  // freed below: the registry must not keep it
             auto& list = component->owner->components;
             std::erase_if(list, [component](const auto& c) { return c.get() == component; });
         }
