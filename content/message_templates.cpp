@@ -57,6 +57,7 @@ void BuildToastMessageTemplate(GameObject& root) {
     label.data.fontSize = 46.0f;
     label.data.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
     label.data.alignment = TextAlignment::Center;
+    label.data.shrinkToFit = true;
 }
 
 }  // namespace rb

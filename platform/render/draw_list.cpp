@@ -101,6 +101,43 @@ void MeshBuilder::FillConvex(std::span<const Vec2> points, Color color) {
     Band(points, rim, color, Transparent(color), true);
 }
 
+void MeshBuilder::FillPolygon(std::span<const Vec2> points, Color color) {
+    const std::size_t n = points.size();
+    if (n < 3) return;
+    const int first = static_cast<int>(out.vertices.size());
+    for (const Vec2 p : points) Add(p, color);
+    const float winding = SignedArea(points) > 0.0f ? 1.0f : -1.0f;
+    std::vector<std::size_t> left(n);
+    for (std::size_t i = 0; i < n; ++i) left[i] = i;
+    auto cross = [](Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+    std::size_t guard = 0;
+    for (std::size_t i = 0; left.size() > 3 && guard < n * n; ++guard) {
+        const std::size_t count = left.size();
+        const std::size_t ia = left[(i + count - 1) % count];
+        const std::size_t ib = left[i % count];
+        const std::size_t ic = left[(i + 1) % count];
+        const Vec2 a = points[ia];
+        const Vec2 b = points[ib];
+        const Vec2 c = points[ic];
+        bool ear = cross(a, b, c) * winding > 0.0f;
+        for (std::size_t k = 0; ear && k < count; ++k) {
+            const std::size_t j = left[k];
+            if (j == ia || j == ib || j == ic) continue;
+            const Vec2 p = points[j];
+            ear = !(cross(a, b, p) * winding >= 0.0f && cross(b, c, p) * winding >= 0.0f && cross(c, a, p) * winding >= 0.0f);
+        }
+        if (ear) {
+            out.indices.insert(out.indices.end(), {first + static_cast<int>(ia), first + static_cast<int>(ib), first + static_cast<int>(ic)});
+            left.erase(left.begin() + static_cast<std::ptrdiff_t>(i % count));
+        } else {
+            ++i;
+        }
+    }
+    if (left.size() == 3) {
+        out.indices.insert(out.indices.end(), {first + static_cast<int>(left[0]), first + static_cast<int>(left[1]), first + static_cast<int>(left[2])});
+    }
+}
+
 void MeshBuilder::OutlineConvex(std::span<const Vec2> points, float width, Color color) {
     if (points.size() < 3 || width <= 0.0f) return;
     const auto inner = Grow(points, -width);
@@ -332,6 +369,7 @@ private:
         text.outlinePixels = label.data.outline * pixelSize;
         text.outlineColor = label.data.outlineColor;
         text.outlineColor.a *= label.data.color.a;
+        text.shrinkToFit = label.data.shrinkToFit;
         out.commands.emplace_back().text = std::move(text);
     }
 

@@ -32,6 +32,7 @@ struct DrawText {
     std::array<Color, 4> corners;  // top left, top right, bottom left, bottom right
     float outlinePixels = 0.0f;
     Color outlineColor;
+    bool shrinkToFit = false;  // a text wider than a sized box is drawn smaller until it fits
 };
 
 // One thing to draw: a triangle mesh, plain or textured with a picture, or a text.
@@ -59,6 +60,8 @@ public:
 
     // A convex polygon, corners in either winding.
     void FillConvex(std::span<const Vec2> points, Color color);
+    // Any simple polygon, cut into triangles by clipping ears; without a soft edge (give it a stroke).
+    void FillPolygon(std::span<const Vec2> points, Color color);
     // A band `width` pixels wide along the inside of a convex polygon's edge.
     void OutlineConvex(std::span<const Vec2> points, float width, Color color);
     // A line `width` pixels wide through `points`, joined at the corners.

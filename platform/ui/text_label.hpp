@@ -33,6 +33,7 @@ public:
         float outline = 0.0f;  // width of a dark edge around the glyphs, as a share of fontSize
         Color outlineColor{0.0f, 0.0f, 0.0f, 0.6f};
         int sortingOrder = 0;  // among the world's renderers, for a label in the world
+        bool shrinkToFit = false;  // under a canvas: a text too wide for its rectangle is made smaller
     } data;
 
     const std::string& Text() const { return data.text; }

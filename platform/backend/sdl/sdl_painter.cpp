@@ -138,13 +138,18 @@ void SdlPainter::Quad(SDL_Texture* texture, SDL_FRect at, const std::array<Color
 void SdlPainter::PaintText(const DrawText& text) {
     const bool invisible = std::all_of(text.corners.begin(), text.corners.end(), [](const Color& c) { return c.a <= 0.0f; });
     if (invisible || text.text.empty()) return;
-    const int size = std::clamp(static_cast<int>(std::lround(text.pixelSize)), kMinFontPixels, kMaxFontPixels);
+    int size = std::clamp(static_cast<int>(std::lround(text.pixelSize)), kMinFontPixels, kMaxFontPixels);
     const auto a = static_cast<int>(text.alignment);
     const int column = a % 3;  // 0 left, 1 centre, 2 right
     const int row = a / 3;     // 0 top, 1 middle, 2 bottom
     const int align = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : (column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
     const TextTexture* fill = Text(text.text, {size, text.bold, 0}, align);
     if (fill == nullptr) return;
+    if (text.shrinkToFit && text.box.width > 0.0f && static_cast<float>(fill->width) > text.box.width) {
+        size = std::max(kMinFontPixels, static_cast<int>(static_cast<float>(size) * text.box.width / static_cast<float>(fill->width)));
+        fill = Text(text.text, {size, text.bold, 0}, align);
+        if (fill == nullptr) return;
+    }
 
     const float w = static_cast<float>(fill->width);
     const float h = static_cast<float>(fill->height);

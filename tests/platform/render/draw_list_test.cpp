@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/camera.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/particle_emitter.hpp"
@@ -138,6 +141,25 @@ TEST_F(DrawListTest, WorldTextScalesWithTheViewAndPlainImagesRoundTheirCorners) 
     EXPECT_EQ(text.corners[0], (Color{1, 0, 0, 0.5f}));
     EXPECT_EQ(text.corners[3], (Color{0, 0, 1, 0.5f}));
     EXPECT_GT(list.commands[1].vertices.size(), 8u) << "rounded corners add points";
+}
+
+TEST(MeshBuilder, ConcavePolygonsFillWithoutSpillingOutside) {
+    // An L: its notch (the top right square) must stay empty, in either winding.
+    std::vector<Vec2> ell{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    for (int pass = 0; pass < 2; ++pass) {
+        DrawCommand command;
+        MeshBuilder(command).FillPolygon(ell, Color{});
+        ASSERT_EQ(command.indices.size(), 12u) << "an L of six corners is four triangles";
+        float area = 0.0f;
+        for (std::size_t t = 0; t < command.indices.size(); t += 3) {
+            const Vec2 a = command.vertices[static_cast<std::size_t>(command.indices[t])].position;
+            const Vec2 b = command.vertices[static_cast<std::size_t>(command.indices[t + 1])].position;
+            const Vec2 c = command.vertices[static_cast<std::size_t>(command.indices[t + 2])].position;
+            area += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) * 0.5f;
+        }
+        EXPECT_NEAR(area, 3.0f, 1e-5) << "no triangle covers the notch";
+        std::reverse(ell.begin(), ell.end());
+    }
 }
 
 }  // namespace
