@@ -122,9 +122,9 @@ Artwork MoonBackdrop() {
         PaintStars(r, 320, 0.9f, 11);
         PaintPlanet(r, {11.0f, At(44.0f)}, 3.2f, Color{0.98f, 0.82f, 0.98f, 1.0f}, Color{0.52f, 0.14f, 0.66f, 1.0f});
         PaintHaze(r, At(0.0f), At(24.0f), Color{0.85f, 0.45f, 0.95f, 0.18f});
-        PaintRidge(r, {At(15.0f), 4.5f, 5, 3, 0.0f, Color{0.52f, 0.16f, 0.66f, 1.0f}});
-        PaintRidge(r, {At(10.0f), 3.0f, 7, 5, 0.0f, Color{0.40f, 0.11f, 0.54f, 1.0f}});
-        PaintRidge(r, {At(5.0f), 1.6f, 11, 9, 0.0f, Color{0.27f, 0.07f, 0.39f, 1.0f}});
+        PaintRidge(r, {At(12.5f), 4.0f, 5, 3, 0.0f, Color{0.52f, 0.16f, 0.66f, 1.0f}});
+        PaintRidge(r, {At(8.0f), 2.6f, 7, 5, 0.0f, Color{0.40f, 0.11f, 0.54f, 1.0f}});
+        PaintRidge(r, {At(4.0f), 1.4f, 11, 9, 0.0f, Color{0.27f, 0.07f, 0.39f, 1.0f}});
     }};
 }
 
@@ -133,9 +133,9 @@ Artwork MarsBackdrop() {
         PaintStars(r, 120, 0.45f, 23);
         PaintPlanet(r, {-13.0f, At(46.0f)}, 1.6f, Color{1.0f, 0.85f, 0.7f, 1.0f}, Color{0.62f, 0.24f, 0.12f, 1.0f});
         PaintHaze(r, At(0.0f), At(26.0f), Color{1.0f, 0.62f, 0.35f, 0.3f});
-        PaintRidge(r, {At(15.5f), 4.5f, 4, 31, 0.85f, Color{0.66f, 0.25f, 0.12f, 1.0f}});
-        PaintRidge(r, {At(10.0f), 2.6f, 6, 37, 0.0f, Color{0.53f, 0.18f, 0.09f, 1.0f}});
-        PaintRidge(r, {At(5.0f), 1.4f, 10, 41, 0.3f, Color{0.37f, 0.11f, 0.07f, 1.0f}});
+        PaintRidge(r, {At(13.0f), 4.0f, 4, 31, 0.85f, Color{0.66f, 0.25f, 0.12f, 1.0f}});
+        PaintRidge(r, {At(8.0f), 2.4f, 6, 37, 0.0f, Color{0.53f, 0.18f, 0.09f, 1.0f}});
+        PaintRidge(r, {At(4.0f), 1.3f, 10, 41, 0.3f, Color{0.37f, 0.11f, 0.07f, 1.0f}});
     }};
 }
 
