@@ -51,6 +51,15 @@ void Destroy(GameObject& object) {
     Engine::Current().pendingObjects.push_back(&object);
 }
 
+void Destroy(GameObject& object, float delay) {
+    if (delay <= 0.0f) {
+        Destroy(object);
+        return;
+    }
+    Engine& engine = Engine::Current();
+    engine.delayedDestroys.push_back({Ref<GameObject>(&object), engine.time.gameTime + delay});
+}
+
 void Destroy(Component& component) {
     if (component.IsDestroyed()) return;
     component.destroyed = true;

@@ -118,5 +118,8 @@ public:
 // Destroys an object with its subtree, or one component, at the end of the frame.
 void Destroy(GameObject& object);
 void Destroy(Component& component);
+// Destroys an object after `delay` seconds of game time (at once, at the end of this frame, when
+// `delay` is 0 or less). An object already gone by then is left alone.
+void Destroy(GameObject& object, float delay);
 
 }  // namespace rb

@@ -342,6 +342,13 @@ void Engine::RunTimedCalls() {
         }
     }
     std::erase_if(timedCalls, [](const TimedCall& call) { return call.cancelled; });
+    std::erase_if(delayedDestroys, [this](const DelayedDestroy& entry) {
+        GameObject* object = entry.object.Get();
+        if (object == nullptr) return true;
+        if (time.gameTime + kTimeEpsilon < entry.due) return false;
+        Destroy(*object);
+        return true;
+    });
 }
 
 void Engine::StartRoutine(Component& owner, Routine routine) {
@@ -414,6 +421,13 @@ void Engine::Forget(Component& component) {
     componentsDirty = true;
 }
 
+void Engine::CompactLists() {
+    if (!componentsDirty) return;
+    std::erase_if(components, [](const Component* c) { return !c->registered; });
+    std::erase_if(timedCalls, [](const TimedCall& call) { return call.cancelled; });
+    componentsDirty = false;
+}
+
 void Engine::ProcessDestruction() {
     while (!pendingObjects.empty() || !pendingComponents.empty()) {
         auto objects = std::move(pendingObjects);
@@ -425,6 +439,7 @@ void Engine::ProcessDestruction() {
             if (component->created) component->OnDestroy();
             Forget(*component);
         }
+        CompactLists();
         for (Component* component : lone) {
             if (component->owner->destroyed) continue;
             auto& list = component->owner->components;
@@ -445,11 +460,7 @@ void Engine::DestroyNow(std::vector<GameObject*> objects) {
             }
         });
     }
-    if (componentsDirty) {
-        std::erase_if(components, [](const Component* c) { return !c->registered; });
-        std::erase_if(timedCalls, [](const TimedCall& call) { return call.cancelled; });
-        componentsDirty = false;
-    }
+    CompactLists();
     for (GameObject* object : objects) {
         ForEachInTree(*object, [](GameObject& node) { node.lifetime.EndLifetime(); });
     }

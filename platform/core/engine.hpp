@@ -129,6 +129,7 @@ private:
     friend void BeginWait(RoutineWait&, RoutineWait::Kind, double, std::function<bool()>);
     friend void Destroy(GameObject&);
     friend void Destroy(Component&);
+    friend void Destroy(GameObject&, float);
 
     struct TimedCall {
         Component* owner = nullptr;
@@ -138,6 +139,10 @@ private:
         std::uint64_t frame = 0;
         std::function<void()> fn;
         bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        Ref<GameObject> object;
+        double due = 0.0;  // game time
     };
     struct RunningRoutine {
         Component* owner = nullptr;
@@ -162,6 +167,8 @@ private:
     void RunTimedCalls();
     void RunRoutines();
     void ProcessDestruction();
+    // Drops forgotten components and cancelled calls; must run before forgotten components are freed.
+    void CompactLists();
     void DestroyNow(std::vector<GameObject*> objects);
 
     // Registers the components of a subtree that just entered a live scene and creates the active ones.
@@ -195,6 +202,7 @@ private:
     std::vector<GameObject*> pendingObjects;
     std::vector<Component*> pendingComponents;
     std::vector<TimedCall> timedCalls;
+    std::vector<DelayedDestroy> delayedDestroys;
     std::vector<RunningRoutine> routines;
     std::uint64_t changeCounter = 0;
 

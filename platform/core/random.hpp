@@ -14,7 +14,8 @@ public:
     void Seed(std::uint32_t seed) { engine.seed(seed); }
     // Uniform over [a, b]; both ends can be drawn.
     float Range(float a, float b);
-    // Uniform over [a, b); returns a when b <= a.
+    // A whole number from a (included) towards b (excluded), in either order: Range(-5, -10) gives
+    // -5 .. -9. Returns a when a == b.
     int Range(int a, int b);
 
 private:

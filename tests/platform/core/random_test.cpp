@@ -7,7 +7,7 @@
 namespace rb {
 namespace {
 
-TEST(RandomSource, IntRangeExcludesTheUpperEndAndFloatRangeKeepsBoth) {
+TEST(RandomSource, IntRangeExcludesItsSecondBoundAndFloatRangeKeepsBoth) {
     RandomSource random(7);
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
@@ -20,6 +20,9 @@ TEST(RandomSource, IntRangeExcludesTheUpperEndAndFloatRangeKeepsBoth) {
         ASSERT_LE(f, 2.5f);
     }
     EXPECT_EQ(seen.size(), 5u);
+    std::set<int> downward;
+    for (int i = 0; i < 500; ++i) downward.insert(random.Range(-5, -10));
+    EXPECT_EQ(downward, (std::set<int>{-9, -8, -7, -6, -5})) << "first bound in, second out, either order";
     EXPECT_EQ(random.Range(4, 4), 4);
     EXPECT_EQ(random.Range(3.0f, 3.0f), 3.0f);
 }

@@ -118,5 +118,22 @@ TEST_F(TimingTest, WaitUntilTestsFromTheNextFrame) {
     EXPECT_EQ(passed, 1);
 }
 
+TEST_F(TimingTest, DelayedDestroyRunsOnGameTimeAndToleratesAnEarlierEnd) {
+    GameObject& later = engine->ActiveScene().CreateObject("Later");
+    GameObject& gone = engine->ActiveScene().CreateObject("Gone");
+    Ref<GameObject> laterRef(&later);
+    Destroy(later, 1.0f);
+    Destroy(gone, 0.5f);
+    Destroy(gone);
+    Time::SetTimeScale(0.0f);
+    engine.Seconds(2.0);
+    EXPECT_TRUE(laterRef) << "paused game time holds the destruction back";
+    Time::SetTimeScale(1.0f);
+    engine.Frames(59);
+    EXPECT_TRUE(laterRef);
+    engine.Frames(1);
+    EXPECT_FALSE(laterRef);
+}
+
 }  // namespace
 }  // namespace rb

@@ -1,0 +1,62 @@
+#include "content/message_templates.hpp"
+
+#include "platform/core/game_object.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text_label.hpp"
+#include "ui/game/animated_text.hpp"
+#include "ui/game/toast.hpp"
+
+namespace rb {
+
+namespace {
+
+RectTransform& Stretch(GameObject& object, Vec2 inset) {
+    RectTransform& rect = object.AddComponent<RectTransform>();
+    rect.data.anchorMin = {0.0f, 0.0f};
+    rect.data.anchorMax = {1.0f, 1.0f};
+    rect.data.sizeDelta = {-2.0f * inset.x, -2.0f * inset.y};
+    return rect;
+}
+
+}  // namespace
+
+void BuildAnimatedTextTemplate(GameObject& root) {
+    TextLabel& label = root.AddComponent<TextLabel>();
+    // World units: about a twentieth of the phone-sized view's 24 units of height.
+    label.data.fontSize = 1.2f;
+    label.data.bold = true;
+    label.data.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    label.data.gradient = {true, Color{1.0f, 1.0f, 1.0f, 1.0f}, Color{1.0f, 1.0f, 1.0f, 1.0f},
+                           Color{1.0f, 0.86f, 0.45f, 1.0f}, Color{1.0f, 0.86f, 0.45f, 1.0f}};
+    label.data.outline = 0.08f;
+    label.data.outlineColor = Color{0.12f, 0.05f, 0.16f, 0.85f};
+    label.data.sortingOrder = 100;
+    root.AddComponent<AnimatedText>();
+}
+
+void BuildToastMessageTemplate(GameObject& root) {
+    root.tag = Toast::kTag;
+    // Shown above every other interface, without a parent canvas.
+    root.AddComponent<Canvas>().data.sortingOrder = 1000;
+
+    GameObject& box = root.CreateChild("MessageBox");
+    RectTransform& boxRect = box.AddComponent<RectTransform>();
+    boxRect.data.sizeDelta = {960.0f, 112.0f};
+    Toast::SetPosition(boxRect, Toast::Position::bottom);
+    Image& backing = box.AddComponent<Image>();
+    backing.data.color = Color{0.07f, 0.05f, 0.11f, 0.86f};
+    backing.data.cornerRadius = 36.0f;
+
+    GameObject& content = box.CreateChild("Content");
+    Stretch(content, {36.0f, 12.0f});
+    GameObject& text = content.CreateChild("Text");
+    Stretch(text, {0.0f, 0.0f});
+    TextLabel& label = text.AddComponent<TextLabel>();
+    label.data.fontSize = 46.0f;
+    label.data.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    label.data.alignment = TextAlignment::Center;
+}
+
+}  // namespace rb

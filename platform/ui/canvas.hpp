@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
+
+namespace rb {
+
+// A rectangle in canvas units (origin bottom left, y up).
+struct Rect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    Vec2 Min() const { return {x, y}; }
+    Vec2 Max() const { return {x + width, y + height}; }
+    Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    friend constexpr bool operator==(Rect, Rect) = default;
+};
+
+// The interface is laid out in canvas units on a 1920 x 1080 reference screen. A screen of another
+// size scales it by the geometric mean of the width and height ratios, so a screen twice as wide
+// keeps the same look and a taller one shows more canvas above and below.
+struct CanvasScaling {
+    static constexpr float kReferenceWidth = 1920.0f;
+    static constexpr float kReferenceHeight = 1080.0f;
+
+    // Screen pixels per canvas unit.
+    static float ScaleFactor(int pixelWidth, int pixelHeight);
+    // The whole screen in canvas units.
+    static Vec2 Size(int pixelWidth, int pixelHeight);
+    // A pixel position (origin top left, as windows report it) in canvas units (origin bottom left).
+    static Vec2 FromPixels(Vec2 pixel, int pixelWidth, int pixelHeight);
+};
+
+// Makes its object the root of an interface drawn over the world: its screen rectangles are laid
+// out in the canvas and drawn in tree order, canvases in the order of `sortingOrder`.
+class Canvas : public Behaviour<Canvas> {
+public:
+    struct Data {
+        int sortingOrder = 0;
+    } data;
+
+    // The canvas of the running screen, in canvas units.
+    static Rect ScreenRect();
+};
+
+}  // namespace rb

@@ -1,0 +1,77 @@
+#include "presentation/camera_controller.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/constants.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/storage/preferences.hpp"
+
+namespace rb {
+
+Ref<CameraController> CameraController::Instance;
+float CameraController::OneFrame = 0.0f;
+
+void CameraController::OnCreate() {
+    if (Instance) {
+        Destroy(*this);
+        return;
+    }
+    Instance = this;
+    // Whole seconds, as the integer quotient; a rate of 0 or less (pacing left to the display)
+    // counts as no wait at all instead of dividing by zero.
+    const int rate = Time::TargetFrameRate();
+    OneFrame = rate > 0 ? static_cast<float>(1 / rate) : 0.0f;
+    if (PlayerPrefs::GetInt(Constants::PlayerPref_tutorial) >= 1) Destroy(*this);
+}
+
+void CameraController::OnStart() {
+    if (!data.mainCamera) data.mainCamera = Camera::Main();
+    const int zoom = PlayerPrefs::GetInt(Constants::PlayerPref_cameraZoomLevel);
+    const int last = static_cast<int>(Constants::CameraZoomLevelSizes.size()) - 1;
+    if (zoom < 0 || zoom > last) {
+        Log::Warning("the preference \"CameraZoom\" holds " + std::to_string(zoom) + ", outside 0.." +
+                     std::to_string(last) + "; using " + std::to_string(std::clamp(zoom, 0, last)));
+    }
+    size = static_cast<float>(Constants::CameraZoomLevelSizes[static_cast<std::size_t>(std::clamp(zoom, 0, last))]);
+    if (data.mainCamera) data.mainCamera->SetOrthographicSize(size);
+    ComputeLimits();
+}
+
+void CameraController::ComputeLimits() {
+    if (!data.mainCamera) return;
+    const float aspect = data.mainCamera->Aspect();
+    maxBot = size + kFieldBottom;
+    maxTop = kFieldTop - size;
+    maxLeft = size * aspect + kFieldLeft;
+    maxRight = kFieldRight - size * aspect;
+    limitsAspect = aspect;
+}
+
+void CameraController::OnUpdate() { MoveCamera(); }
+
+void CameraController::MoveCamera() {
+    if (!rocket) rocket = Scenes::FindWithTag("Rocket");
+    if (!rocket || !data.mainCamera) return;
+    // The window can be resized while a level runs: the side limits follow the new aspect.
+    if (data.mainCamera->Aspect() != limitsAspect) ComputeLimits();
+    const Vec3 target = rocket->Position();
+    // Lower limits before the shake, upper limits after it.
+    const float x = std::min(maxRight, std::max(maxLeft, target.x) + Random::Range(-power, power));
+    const float y = std::min(maxTop, std::max(maxBot, target.y) + Random::Range(-power, power));
+    data.mainCamera->Object().SetPosition(Vec3{x, y, kCameraZ});
+}
+
+void CameraController::StartShake(float shakePower, float time) {
+    StartRoutine(StopShake(shakePower, time));
+    power += shakePower;
+}
+
+Routine CameraController::StopShake(float shakePower, float time) {
+    co_await WaitSeconds(time);
+    power -= shakePower;
+    if (power < 0.0f) power = 0.0f;
+}
+
+}  // namespace rb

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "content/content.hpp"
+#include "foundation/constants.hpp"
+#include "foundation/init_game.hpp"
+#include "foundation/playtime_controller.hpp"
+#include "tests/support/test_engine.hpp"
+
+namespace rb {
+namespace {
+
+const std::map<std::string, int> kFirstRunInts{
+    {"Init", 0},     {"Sound", 1},    {"Consent", 0}, {"GotConsent", 0},   {"Stage", 0},
+    {"Level", 0},    {"Tutorial", 1}, {"ACnt", 0},    {"CameraZoom", 0}, {"RateGameQuestion", 1}};
+
+void StartGame(test::TestEngine& engine) {
+    RegisterContent(*engine);
+    engine->LoadScene(Constants::Scene_MainMenu);
+    engine.Frames(1);
+}
+
+int StartupObjects(Engine& engine) {
+    int count = 0;
+    for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
+        for (const auto& object : scene->Objects()) count += object->GetComponent<InitGame>() != nullptr ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(Startup, FirstStartWritesEveryKeyAndLaterStartsKeepThem) {
+    test::TempDir dir;
+    {
+        test::TestEngine engine(dir.Path());
+        StartGame(engine);
+        Preferences saved(dir.Path() / "prefs.json");
+        for (const auto& [key, value] : kFirstRunInts) EXPECT_EQ(saved.GetInt(key, -1), value) << key;
+        EXPECT_EQ(saved.GetFloat("Playtime", -1.0f), 0.0f);
+        EXPECT_EQ(Time::TargetFrameRate(), 60);
+        EXPECT_EQ(Time::VSyncCount(), 0);
+        PlayerPrefs::SetInt("Tutorial", 0);
+        PlayerPrefs::SetInt("CameraZoom", 1);
+        PlayerPrefs::Save();
+    }
+    test::TestEngine again(dir.Path());
+    StartGame(again);
+    EXPECT_EQ(PlayerPrefs::GetInt("Tutorial"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("CameraZoom"), 1);
+}
+
+TEST(Startup, InitMarkerBackAtOneResetsEveryKey) {
+    test::TempDir dir;
+    {
+        Preferences prefs(dir.Path() / "prefs.json");
+        prefs.SetInt("Init", 1);
+        prefs.SetInt("Tutorial", 0);
+        prefs.SetInt("GotConsent", 1);
+        prefs.SetFloat("Playtime", 500.0f);
+        prefs.Save();
+    }
+    test::TestEngine engine(dir.Path());
+    StartGame(engine);
+    EXPECT_EQ(PlayerPrefs::GetInt("Tutorial"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("GotConsent"), 0);
+    EXPECT_EQ(PlayerPrefs::GetFloat("Playtime"), 0.0f);
+    EXPECT_EQ(PlaytimeController::Playtime.Get(), 0.0f);
+}
+
+TEST(Startup, LoadingTheMenuAgainLeavesOneStartupObject) {
+    test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    StartGame(engine);
+    ASSERT_EQ(StartupObjects(*engine), 1);
+    Ref<GameObject> first(engine->PersistentScene().Objects().front().get());
+    for (int i = 0; i < 2; ++i) {
+        engine->LoadScene(Constants::Scene_MainMenu);
+        engine.Frames(2);
+    }
+    EXPECT_EQ(StartupObjects(*engine), 1);
+    EXPECT_TRUE(first) << "the first one survives";
+    EXPECT_EQ(engine->ActiveScene().Name(), Constants::Scene_MainMenu);
+}
+
+TEST(Startup, PlaytimeGrowsInTenSecondStepsOfUnpausedTime) {
+    test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    StartGame(engine);
+    engine.Seconds(25.0);
+    EXPECT_EQ(PlaytimeController::Playtime.Get(), 20.0f);
+    EXPECT_EQ(Preferences(dir.Path() / "prefs.json").GetFloat("Playtime"), 20.0f);
+    Time::SetTimeScale(0.0f);
+    engine.Seconds(30.0);
+    EXPECT_EQ(PlaytimeController::Playtime.Get(), 20.0f) << "a pause stops the count";
+}
+
+}  // namespace
+}  // namespace rb

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/render/particle_emitter.hpp"
+#include "tests/support/test_engine.hpp"
+
+namespace rb {
+namespace {
+
+class ParticleEmitterTest : public ::testing::Test {
+protected:
+    ParticleEmitter& AddEmitter() {
+        ParticleEmitter& e = engine->ActiveScene().CreateObject("Emitter").AddComponent<ParticleEmitter>();
+        e.data.spread = 0.0f;
+        e.data.speed = {2.0f, 2.0f};
+        e.data.lifetime = {1.0f, 1.0f};
+        e.data.size = {0.5f, 0.5f};
+        e.data.endSize = 0.0f;
+        return e;
+    }
+    test::TempDir dir;
+    test::TestEngine engine{dir.Path()};
+};
+
+TEST_F(ParticleEmitterTest, ParticlesLeaveAlongTheTurnedDirectionAndEndWithTheirLifetime) {
+    ParticleEmitter& emitter = AddEmitter();
+    emitter.Object().SetPosition(Vec2{3.0f, 4.0f});
+    emitter.Object().SetRotation(90.0f);  // local down points to world +x
+    emitter.data.offset = {0.0f, 1.0f};   // local up: world -x
+    emitter.Emit(2);
+    ASSERT_EQ(emitter.Particles().size(), 2u);
+    const Particle& p = emitter.Particles()[0];
+    EXPECT_NEAR(p.position.x, 2.0f, 1e-5);
+    EXPECT_NEAR(p.position.y, 4.0f, 1e-5);
+    EXPECT_NEAR(p.velocity.x, 2.0f, 1e-5);
+    EXPECT_NEAR(p.velocity.y, 0.0f, 1e-5);
+
+    engine.Seconds(0.5);
+    ASSERT_EQ(emitter.Particles().size(), 2u);
+    EXPECT_NEAR(emitter.Particles()[0].position.x, 3.0f, 1e-4);
+    EXPECT_NEAR(emitter.SizeAt(emitter.Particles()[0]), 0.25f, 1e-4);
+    const Color mid = emitter.ColorAt(emitter.Particles()[0]);
+    EXPECT_NEAR(mid.a, 0.5f, 1e-4);
+    engine.Frames(31);
+    EXPECT_TRUE(emitter.Particles().empty());
+}
+
+TEST_F(ParticleEmitterTest, ColourFollowsItsKeysAndEmissionStopsAtTheLimit) {
+    ParticleEmitter& emitter = AddEmitter();
+    emitter.data.colorOverLife = {{0.0f, Color{1, 0, 0, 1}}, {0.25f, Color{0, 1, 0, 1}}, {1.0f, Color{0, 0, 1, 0}}};
+    emitter.data.maxParticles = 3;
+    emitter.Emit(5);
+    EXPECT_EQ(emitter.Particles().size(), 3u);
+    Particle p = emitter.Particles()[0];
+    p.age = 0.125f;
+    EXPECT_NEAR(emitter.ColorAt(p).r, 0.5f, 1e-5);
+    EXPECT_NEAR(emitter.ColorAt(p).g, 0.5f, 1e-5);
+    p.age = 2.0f;
+    EXPECT_EQ(emitter.ColorAt(p), (Color{0, 0, 1, 0}));
+}
+
+TEST_F(ParticleEmitterTest, PausedGameTimeFreezesParticlesAndRateEmitsSteadily) {
+    ParticleEmitter& emitter = AddEmitter();
+    emitter.data.rate = 30.0f;
+    engine.Seconds(0.5);
+    EXPECT_EQ(emitter.Particles().size(), 15u);
+    Time::SetTimeScale(0.0f);
+    const Vec2 before = emitter.Particles()[0].position;
+    engine.Seconds(1.0);
+    EXPECT_EQ(emitter.Particles().size(), 15u);
+    EXPECT_EQ(emitter.Particles()[0].position, before);
+}
+
+TEST(ParticleEmitter, SameSeedGivesTheSameParticles) {
+    auto run = [] {
+        const test::TempDir dir;
+        test::TestEngine engine(dir.Path());
+        ParticleEmitter& emitter = engine->ActiveScene().CreateObject("E").AddComponent<ParticleEmitter>();
+        emitter.data.spread = 30.0f;
+        emitter.Emit(20);
+        engine.Frames(10);
+        std::vector<float> out;
+        for (const Particle& p : emitter.Particles()) out.insert(out.end(), {p.position.x, p.position.y, p.size});
+        return out;
+    };
+    const std::vector<float> first = run();
+    EXPECT_EQ(first.size(), 60u);
+    EXPECT_EQ(first, run());
+}
+
+}  // namespace
+}  // namespace rb
