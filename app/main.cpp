@@ -7,7 +7,9 @@
 #include "foundation/constants.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/storage/atomic_file.hpp"
 #include "platform/storage/data_dir.hpp"
+#include "tools/flight_run.hpp"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -29,8 +31,34 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    rb::FlightRun flight;
+    if (options->stage) {
+        flight.stage = *options->stage;
+        flight.level = options->level;
+        flight.autopilot = options->autopilot;
+        flight.maxSeconds = options->maxSeconds;
+        if (!options->inputFile.empty()) {
+            const std::optional<std::string> text = rb::ReadWholeFile(options->inputFile, error);
+            if (!text || !error.empty()) {
+                std::fprintf(stderr, "retroburn: %s: %s\n", options->inputFile.c_str(),
+                             error.empty() ? "no such file" : error.c_str());
+                return 2;
+            }
+            const auto script = rb::ParseInputScript(*text, options->inputFile, error);
+            if (!script) {
+                std::fprintf(stderr, "retroburn: %s\n", error.c_str());
+                return 2;
+            }
+            flight.script = *script;
+        }
+    }
+
     rb::Engine engine({rb::ResolveDataDir(options->dataDir)});
     rb::RegisterContent(engine);
+    if (options->stage) {
+        std::printf("%s\n", rb::ResultLine(rb::Fly(engine, flight)).c_str());
+        return 0;
+    }
     engine.LoadScene(rb::Constants::Scene_MainMenu);
     rb::HeadlessBackend backend;
     rb::RunLoop(engine, backend, options->frames);
