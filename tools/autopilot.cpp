@@ -22,17 +22,21 @@ namespace {
 
 // Tuning, world units and seconds.
 constexpr float kHoverHeight = 3.5f;      // above a touchdown point, where the descent starts
-constexpr float kWaypointReach = 1.5f;    // a waypoint counts as passed this close
+constexpr float kWaypointReach = 2.0f;    // a waypoint counts as passed this close
 constexpr float kAlignDistance = 0.5f;    // horizontal error allowed before descending
 constexpr float kAlignSpeed = 0.4f;       // relative horizontal speed allowed before descending
 constexpr float kAlignTilt = 5.0f;        // degrees
 constexpr float kTouchdownSpeed = 0.6f;   // descent speed over the last units
-constexpr float kSettleHeight = 0.15f;    // above touchdown, where the engines stay off
+constexpr float kSettleHeight = 0.15f;
+constexpr float kDropHeight = 0.8f;       // above touchdown, where it waits for a sliding platform
+constexpr float kDropTime = 0.9f;         // seconds a drop from there takes
+constexpr float kSlideRange = 0.3f;       // sideways travel that makes a platform a sliding one    // above touchdown, where the engines stay off
 constexpr float kMaxSideSpeed = 3.0f;
 constexpr float kMaxClimb = 3.0f;
 constexpr float kMaxSink = 2.5f;
 constexpr float kPositionGain = 0.8f;     // per second
-constexpr float kVelocityGain = 0.8f;     // per second
+constexpr float kSideGain = 0.4f;         // per second: sideways, slower than the tilt can follow
+constexpr float kVelocityGain = 0.9f;     // per second
 constexpr float kTurnLag = 1.0f;          // seconds the rocket needs to swing its tilt around
 constexpr float kBrakeShare = 0.4f;       // of the sideways acceleration at the largest tilt
 constexpr float kMaxTilt = 25.0f;         // degrees
@@ -124,7 +128,9 @@ Autopilot::Goal Autopilot::ChooseGoal(Rocket& rocket) {
     }
     if (box != nullptr && !box->IsCollected() && rock != nullptr) {
         const Bounds r = BoundsOf(*rock);
-        return {{rock->Position().x, r.max.y + clearance}, {}, true};
+        Goal goal{{rock->Position().x, r.max.y + clearance}, {}, true};
+        goal.cruise = CruiseHeight(p.x, goal.position.x, clearance);
+        return goal;
     }
     GameObject* platform = Engine::Current().FindWithTag("Platform");
     if (platform == nullptr) return {p, {}, false};
@@ -136,7 +142,36 @@ Autopilot::Goal Autopilot::ChooseGoal(Rocket& rocket) {
     if (const auto* collider = platform->GetComponent<Collider2D>(); collider != nullptr && collider->data.shape == ShapeType::Box) {
         surface = platform->Position().y + collider->data.offset.y + collider->data.size.y * 0.5f;
     }
-    return {{platform->Position().x, surface + clearance}, body != nullptr ? body->Velocity() : Vec2{}, true};
+    Goal goal{{platform->Position().x, surface + clearance}, body != nullptr ? body->Velocity() : Vec2{}, true};
+    const float x = platform->Position().x;
+    slideMin = slideSeen ? std::min(slideMin, x) : x;
+    slideMax = slideSeen ? std::max(slideMax, x) : x;
+    slideSeen = true;
+    goal.cruise = CruiseHeight(p.x, goal.position.x, clearance);
+    if (slideMax - slideMin > kSlideRange) {
+        goal.sliding = true;
+        goal.arrivingX = x + goal.velocity.x * kDropTime;
+        goal.position.x = 0.5f * (slideMin + slideMax);
+        goal.velocity.x = 0.0f;
+    }
+    return goal;
+}
+
+float Autopilot::CruiseHeight(float from, float to, float clearance) {
+    float height = -1e9f;
+    const float lo = std::min(from, to) - kHazardMargin;
+    const float hi = std::max(from, to) + kHazardMargin;
+    const auto over = [&](const auto& hazards) {
+        for (const auto* hazard : hazards) {
+            if (hazard->Object().template GetComponent<MeteoritController>() != nullptr) continue;
+            const Bounds b = BoundsOf(hazard->Object());
+            if (b.Empty() || b.max.x < lo || b.min.x > hi) continue;
+            height = std::max(height, b.max.y + clearance + kHazardMargin);
+        }
+    };
+    over(FindAll<BlackHoleCollision>());
+    over(FindAll<WallCollision>());
+    return height;
 }
 
 Vec2 Autopilot::Avoidance(const Rocket& rocket, Vec2 p, Vec2 v) const {
@@ -226,22 +261,33 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
     if (!goal.touchdown) {
         descending = false;
     } else if (!descending) {
-        descending = std::fabs(offset) < kAlignDistance && std::fabs(drift) < kAlignSpeed && std::fabs(tilt) < kAlignTilt;
+        // A moving platform needs some tilt to keep up with it.
+        const float allowedTilt = kAlignTilt + (goal.velocity.x != 0.0f ? kAlignTilt : 0.0f);
+        descending = std::fabs(offset) < kAlignDistance && std::fabs(relative.x) < kAlignSpeed && std::fabs(tilt) < allowedTilt;
     } else if (std::fabs(offset) > 3.0f * kAlignDistance) {
         descending = false;
     }
     if (goal.touchdown && !descending) target.y += kHoverHeight;
+    if (!descending && std::fabs(offset) > kAlignDistance) target.y = std::max(target.y, goal.cruise);
     // Touching down: hands off, so the legs settle without thrust rocking the rocket.
-    if (descending && p.y - goal.position.y < kSettleHeight) return;
+    const float height = p.y - goal.position.y;
+    if (descending && height < kSettleHeight) return;
+    // Off to the side while going down: stop sinking until lined up again; a sliding platform is
+    // waited for just above its height.
+    const bool offCentre = std::fabs(offset) > kAlignDistance;
+    const bool wait = descending && (offCentre || (goal.sliding && height < kDropHeight &&
+                                                   std::fabs(goal.arrivingX - p.x) > kAlignDistance));
+    const float waitHeight = offCentre ? std::max(height, kDropHeight) : kDropHeight;
 
     // No faster sideways than it can stop in the distance left.
     Vec2 desired;
     const float ahead = target.x - p.x - drift * kTurnLag;
     const float brake = kBrakeShare * std::fabs(g.y) * std::tan(kMaxTilt * kDegToRad);
-    const float speed = std::min({kMaxSideSpeed, std::sqrt(2.0f * brake * std::fabs(ahead)), kPositionGain * std::fabs(ahead)});
+    const float speed = std::min({kMaxSideSpeed, std::sqrt(2.0f * brake * std::fabs(ahead)), kSideGain * std::fabs(ahead)});
     desired.x = goal.velocity.x + std::copysign(speed, ahead);
-    if (descending) {
-        const float height = p.y - goal.position.y;
+    if (wait) {
+        desired.y = (waitHeight - height) * kPositionGain;
+    } else if (descending) {
         desired.y = goal.velocity.y - std::clamp(0.5f * height, kTouchdownSpeed, kMaxSink);
     } else {
         desired.y = std::clamp((target.y - p.y) * kPositionGain, -kMaxSink, kMaxClimb);

@@ -43,7 +43,16 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& body) { std::erase(bodies, &body); }
 
 void PhysicsWorld::FixedStep(float dt) {
     PullMovedObjects();
+    // Kinematic bodies turned by code turn by angular velocity, which Box2D's contacts follow.
+    for (Rigidbody2D* body : bodies) {
+        if (body->rotationTarget) body->body->SetAngularVelocity((*body->rotationTarget - body->body->GetAngle()) / dt);
+    }
     world.Step(dt, kVelocityIterations, kPositionIterations);
+    for (Rigidbody2D* body : bodies) {
+        if (!body->rotationTarget) continue;
+        body->body->SetAngularVelocity(0.0f);
+        body->rotationTarget.reset();
+    }
     PushPoses();
     DeliverContacts();
 }

@@ -103,11 +103,16 @@ Vec2 Rigidbody2D::Position() const {
 }
 
 float Rigidbody2D::Rotation() const {
+    if (rotationTarget) return *rotationTarget * kRadToDeg;
     return body != nullptr ? body->GetAngle() * kRadToDeg : Object().Rotation();
 }
 
 void Rigidbody2D::SetRotation(float degrees) {
     b2Body& b = Body();
+    if (b.GetType() == b2_kinematicBody) {
+        rotationTarget = degrees * kDegToRad;
+        return;
+    }
     b.SetTransform(b.GetPosition(), degrees * kDegToRad);
     b.SetAwake(true);
 }

@@ -41,7 +41,8 @@ public:
     void SetAngularVelocity(float radiansPerSecond);
     // World position of the body's origin.
     Vec2 Position() const;
-    // Degrees, counter-clockwise. Setting it turns the body at once (a teleport, not a motion).
+    // Degrees, counter-clockwise. Setting it turns a kinematic body during the next physics step,
+    // so that what stands on it is carried along; any other body turns at once.
     float Rotation() const;
     void SetRotation(float degrees);
 
@@ -89,6 +90,7 @@ private:
     b2Body* body = nullptr;
     bool simulated = true;
     std::optional<Vec2> centerOverride;
+    std::optional<float> rotationTarget;  // radians, reached by a kinematic body in the next step
     std::uint64_t syncedStamp = 0;  // the object's ChangeStamp when object and body last agreed
     std::vector<Collider2D*> colliders;
 };
