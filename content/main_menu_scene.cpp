@@ -1,5 +1,6 @@
 #include "content/main_menu_scene.hpp"
 
+#include "content/progress_store.hpp"
 #include "foundation/init_game.hpp"
 #include "foundation/playtime_controller.hpp"
 #include "platform/core/scene.hpp"
@@ -7,6 +8,9 @@
 namespace rb {
 
 void BuildMainMenuScene(Scene& scene) {
+    // A store of the scene's own: the start-up object below survives only in its first copy.
+    AddProgressStore(scene);
+
     // Lives for the whole run once the first copy of it has started the game.
     GameObject& startup = scene.CreateObject("Startup");
     startup.AddComponent<InitGame>();

@@ -2,6 +2,7 @@
 
 #include "foundation/constants.hpp"
 #include "platform/core/engine.hpp"
+#include "progress/file_manager.hpp"
 
 namespace rb {
 
@@ -35,6 +36,12 @@ void InitGame::FirstRunInitialisation() {
     PlayerPrefs::Save();
 }
 
-void InitGame::OnStart() {}
+void InitGame::OnStart() {
+    FileManager* store = FileManager::Inst.Get();
+    if (store == nullptr) return;
+    store->UnlockLevel(Stage::moon, 0);
+    store->UnlockLevel(Stage::mars, 0);
+    store->SaveGame();
+}
 
 }  // namespace rb

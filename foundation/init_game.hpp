@@ -7,8 +7,9 @@ namespace rb {
 
 // The start-up component on the menu scene's start-up object. The first copy of a run keeps its
 // object alive for the whole run, initialises the preferences on the very first start, paces frames,
-// and on its first frame asks for consent and unlocks the first moon and mars levels. Later copies
-// (the menu scene loaded again) destroy their object during creation.
+// and on its first frame unlocks the first moon and mars levels in the progress store and saves it
+// (nothing when no store exists). Later copies (the menu scene loaded again) destroy their object
+// during creation.
 class InitGame : public Behaviour<InitGame> {
 public:
     // A start-up component has already run in this run of the game.

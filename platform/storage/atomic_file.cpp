@@ -69,11 +69,18 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 }
 
 std::filesystem::path MoveAside(const std::filesystem::path& path, const std::string& suffix) {
-    std::filesystem::path aside = path;
-    aside += suffix;
+    // Enough for any real pile of set-aside files, and a bound when the folder can't be listed.
+    constexpr int kMaxTries = 1000;
     std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    return ec ? std::filesystem::path() : aside;
+    for (int n = 1; n <= kMaxTries; ++n) {
+        std::string name = path.filename().string() + suffix;
+        if (n > 1) name.append("-").append(std::to_string(n));
+        const std::filesystem::path aside = path.parent_path() / name;
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
+        std::filesystem::rename(path, aside, ec);
+        return ec ? std::filesystem::path() : aside;
+    }
+    return {};
 }
 
 }  // namespace rb

@@ -16,8 +16,9 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::string
 // cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error);
 
-// Moves an unreadable file out of the way by renaming it to its name plus `suffix`. Returns the new
-// path, or an empty path when the rename failed.
+// Moves an unreadable file out of the way by renaming it to its name plus `suffix`, never over an
+// existing file: when that name is taken, "-2", "-3", ... is added. Returns the new path, or an
+// empty path when the rename failed.
 std::filesystem::path MoveAside(const std::filesystem::path& path, const std::string& suffix);
 
 }  // namespace rb

@@ -1,0 +1,234 @@
+#include "progress/file_manager.hpp"
+
+#include <array>
+#include <ctime>
+#include <system_error>
+
+#include "foundation/constants.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/storage/atomic_file.hpp"
+#include "progress/stage_data_codec.hpp"
+
+namespace rb {
+
+Ref<FileManager> FileManager::Inst;
+
+namespace {
+
+struct StoreSlot {
+    std::unique_ptr<StageData> FileManager::*record;
+    const char* file;
+};
+
+// Every pass over the whole store (loading, saving, deleting, counting) goes in this order.
+constexpr std::array<StoreSlot, kStageCount> kStoreOrder{{
+    {&FileManager::dataMoon, Constants::PathMoon},
+    {&FileManager::dataSpace, Constants::PathSpace},
+    {&FileManager::dataMars, Constants::PathMars},
+    {&FileManager::dataSaturn, Constants::PathSaturn},
+}};
+
+bool InRange(int index, std::size_t count) { return index >= 0 && static_cast<std::size_t>(index) < count; }
+
+// The level `index` of `data`, or nullptr: without a record silently, for a bad index with the
+// warning `outOfBounds` when one is given.
+Level* LevelOf(StageData* data, int index, const char* outOfBounds) {
+    if (data == nullptr) return nullptr;
+    if (!InRange(index, data->levels.size())) {
+        if (outOfBounds != nullptr) Log::Warning(outOfBounds);
+        return nullptr;
+    }
+    return &data->levels[static_cast<std::size_t>(index)];
+}
+
+bool RowIndexInRange(int n) {
+    if (InRange(n, StageData::kRankCount)) return true;
+    Log::Error("out of bounds");
+    return false;
+}
+
+// The current time in UTC as 20250314T101500Z.
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+}  // namespace
+
+void FileManager::OnCreate() {
+    Inst = this;
+    for (const StoreSlot& slot : kStoreOrder) this->*slot.record = LoadStageData(slot.file);
+}
+
+std::filesystem::path FileManager::FullPath(const std::string& path) const {
+    return Engine::Current().DataDir() / path;
+}
+
+// ---------------------------------------------------------------- records and save files
+
+void FileManager::SaveGame() {
+    for (const StoreSlot& slot : kStoreOrder) {
+        if (const StageData* data = (this->*slot.record).get()) SaveStageData(*data, slot.file);
+    }
+}
+
+std::unique_ptr<StageData> FileManager::LoadStageData(const std::string& path) {
+    const std::filesystem::path file = FullPath(path);
+    std::string readError;
+    const auto bytes = ReadWholeFile(file, readError);
+    if (!bytes) {
+        Log::Info("new");
+        return std::make_unique<StageData>();
+    }
+    Log::Info("load: " + path);
+    if (!readError.empty()) {
+        SetAside(file, readError);
+        return std::make_unique<StageData>();
+    }
+    DecodedStageData decoded = DecodeStageData(*bytes);
+    if (!decoded.record) {
+        SetAside(file, decoded.error);
+        return std::make_unique<StageData>();
+    }
+    for (const std::string& repair : decoded.warnings) Log::Warning("save file " + file.string() + " " + repair);
+    return std::make_unique<StageData>(std::move(*decoded.record));
+}
+
+void FileManager::SetAside(const std::filesystem::path& file, const std::string& reason) {
+    const std::filesystem::path aside = MoveAside(file, ".unreadable-" + UtcStamp());
+    if (aside.empty()) keptUnreadable.insert(file);
+    Log::Error("save file " + file.string() + " is unreadable (" + reason + "); " +
+               (aside.empty() ? std::string("it could not be moved aside and will not be overwritten")
+                              : "moved it to " + aside.string()) +
+               "; the stage starts with a new record");
+}
+
+bool FileManager::SaveStageData(const StageData& data, const std::string& path) {
+    const std::filesystem::path file = FullPath(path);
+    if (keptUnreadable.contains(file)) {
+        Log::Error("did not write the save file " + file.string() +
+                   ": it holds an unreadable earlier record that could not be moved aside");
+        return false;
+    }
+    const std::string error = WriteFileAtomically(file, EncodeStageData(data));
+    if (!error.empty()) {
+        Log::Error("could not write the save file " + file.string() + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+void FileManager::DeleteAll() {
+    for (const StoreSlot& slot : kStoreOrder) DeletePersistentData(slot.file);
+}
+
+void FileManager::DeletePersistentData(const std::string& path) {
+    const std::filesystem::path file = FullPath(path);
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (ec) {
+        Log::Error("could not delete the save file " + file.string() + ": " + ec.message());
+        return;
+    }
+    keptUnreadable.erase(file);
+}
+
+StageData* FileManager::GetStageDataByStage(Stage stage) const {
+    switch (stage) {
+        case Stage::moon: return dataMoon.get();
+        case Stage::mars: return dataMars.get();
+        case Stage::space: return dataSpace.get();
+        case Stage::saturn: return dataSaturn.get();
+        case Stage::none: break;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- levels and points
+
+bool FileManager::LevelIsUnlocked(Stage stage, int levelIndex) const {
+    const Level* level = LevelOf(GetStageDataByStage(stage), levelIndex, "LevelIsUnlocked -> outside of bounds!");
+    return level != nullptr && level->isUnlocked;
+}
+
+void FileManager::UnlockLevel(Stage stage, int levelIndex) {
+    Level* level = LevelOf(GetStageDataByStage(stage), levelIndex, "outside of bounds!");
+    if (level != nullptr) level->isUnlocked = true;
+}
+
+bool FileManager::SetPoints(Stage stage, int levelIndex, float points) {
+    StageData* data = GetStageDataByStage(stage);
+    Level* level = LevelOf(data, levelIndex, "outside of bounds!");
+    if (level == nullptr || !(points > level->points)) return false;
+    level->points = points;
+    data->UpdateStagePoints();
+    return true;
+}
+
+float FileManager::GetLevelPoints(Stage stage, int level) const {
+    const Level* found = LevelOf(GetStageDataByStage(stage), level, nullptr);
+    return found != nullptr ? found->points : 0.0f;
+}
+
+float FileManager::GetStagePoints(Stage stage) const {
+    const StageData* data = GetStageDataByStage(stage);
+    return data != nullptr ? data->points : 0.0f;
+}
+
+int FileManager::GetUnlockedLevelCount() const {
+    int count = 0;
+    for (const StoreSlot& slot : kStoreOrder) {
+        if (const StageData* data = (this->*slot.record).get()) {
+            for (const Level& level : data->levels) count += level.isUnlocked ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+bool FileManager::VerifyPoints() const {
+    bool valid = true;
+    for (const StoreSlot& slot : kStoreOrder) {
+        if (const StageData* data = (this->*slot.record).get()) {
+            // NaN compares false, so it fails as well.
+            for (const Level& level : data->levels) {
+                valid = valid && level.points <= static_cast<float>(Constants::maxPointsPerLevel);
+            }
+        }
+    }
+    return valid;
+}
+
+// ---------------------------------------------------------------- leaderboard cache
+
+void FileManager::ResetAllRanks(Stage stage) {
+    if (StageData* data = GetStageDataByStage(stage)) data->ResetRanks();
+}
+
+void FileManager::SetRank(Stage stage, int n, const Rank& rank) {
+    if (!RowIndexInRange(n)) return;
+    StageData* data = GetStageDataByStage(stage);
+    if (data != nullptr && InRange(n, data->ranks.size())) data->ranks[static_cast<std::size_t>(n)] = rank;
+}
+
+Rank FileManager::GetRank(Stage stage, int n) const {
+    if (!RowIndexInRange(n)) return Rank("internal error", 0, 0, false);
+    const StageData* data = GetStageDataByStage(stage);
+    if (data == nullptr || !InRange(n, data->ranks.size())) return StageData::PlaceholderRank();
+    return data->ranks[static_cast<std::size_t>(n)];
+}
+
+int FileManager::GetMyRank(Stage stage) const {
+    const StageData* data = GetStageDataByStage(stage);
+    if (data == nullptr) return -1;
+    for (const Rank& row : data->ranks) {
+        if (row.isMe) return row.rank;
+    }
+    return -1;
+}
+
+}  // namespace rb
