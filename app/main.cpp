@@ -9,7 +9,9 @@
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/storage/atomic_file.hpp"
 #include "platform/storage/data_dir.hpp"
+#include "tools/flight_run.hpp"
 
 namespace {
 
@@ -18,6 +20,23 @@ std::string Joined(const std::vector<std::string>& args) {
     for (const std::string& arg : args) out += " " + arg;
     return out;
 }
+
+// Lets a pilot hold the keys after the window has read the player's.
+class PilotedBackend : public rb::Backend {
+public:
+    PilotedBackend(rb::Backend& inner, rb::Pilot& pilot) : inner(inner), pilot(pilot) {}
+    bool BeginFrame(rb::Engine& engine) override {
+        if (!inner.BeginFrame(engine)) return false;
+        pilot.Steer(engine.time.sceneTime, engine.input);
+        return true;
+    }
+    double FrameSeconds() override { return inner.FrameSeconds(); }
+    void EndFrame(rb::Engine& engine) override { inner.EndFrame(engine); }
+
+private:
+    rb::Backend& inner;
+    rb::Pilot& pilot;
+};
 
 }  // namespace
 
@@ -38,9 +57,39 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    rb::FlightRun flight;
+    if (options->stage) {
+        flight.stage = *options->stage;
+        flight.level = options->level;
+        flight.autopilot = options->autopilot;
+        flight.maxSeconds = options->maxSeconds;
+        if (!options->inputFile.empty()) {
+            const std::optional<std::string> text = rb::ReadWholeFile(options->inputFile, error);
+            if (!text || !error.empty()) {
+                std::fprintf(stderr, "retroburn: %s: %s\n", options->inputFile.c_str(),
+                             error.empty() ? "no such file" : error.c_str());
+                return 2;
+            }
+            const auto script = rb::ParseInputScript(*text, options->inputFile, error);
+            if (!script) {
+                std::fprintf(stderr, "retroburn: %s\n", error.c_str());
+                return 2;
+            }
+            flight.script = *script;
+        }
+    }
+
     rb::Engine engine({rb::ResolveDataDir(options->dataDir)});
     rb::RegisterContent(engine);
-    engine.LoadScene(rb::Constants::Scene_MainMenu);
+    if (options->stage && options->headless) {
+        std::printf("%s\n", rb::ResultLine(rb::Fly(engine, flight)).c_str());
+        return 0;
+    }
+    if (options->stage) {
+        rb::OpenLevel(engine, *options->stage, options->level);
+    } else {
+        engine.LoadScene(rb::Constants::Scene_MainMenu);
+    }
 
     if (options->headless) {
         rb::HeadlessBackend backend;
@@ -56,7 +105,13 @@ int main(int argc, char** argv) {
                      error.c_str(), Joined(args).c_str());
         return 1;
     }
-    rb::RunLoop(engine, *backend, options->frames);
+    if (options->autopilot || !flight.script.empty()) {
+        rb::Pilot pilot(flight);
+        PilotedBackend piloted(*backend, pilot);
+        rb::RunLoop(engine, piloted, options->frames);
+    } else {
+        rb::RunLoop(engine, *backend, options->frames);
+    }
     if (!options->screenshot.empty() && !backend->SaveScreenshot(options->screenshot, error)) {
         std::fprintf(stderr, "retroburn: %s\n", error.c_str());
         return 1;

@@ -1,6 +1,7 @@
 #include "app/options.hpp"
 
 #include <charconv>
+#include <cmath>
 
 namespace rb {
 
@@ -12,10 +13,59 @@ bool ParseCount(const std::string& text, std::uint64_t& out) {
     return result.ec == std::errc() && result.ptr == end;
 }
 
+bool ParseStage(const std::string& text, Stage& out) {
+    for (const Stage stage : {Stage::moon, Stage::mars, Stage::space, Stage::saturn}) {
+        if (text == StageDisplayName(stage)) {
+            out = stage;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(out) && out > 0.0;
+}
+
+// Flags that only a flight takes.
+bool CheckFlight(const AppOptions& options, bool levelGiven, bool secondsGiven, std::string& error) {
+    const bool flying = options.stage.has_value();
+    if (!flying && (levelGiven || secondsGiven || options.autopilot || !options.inputFile.empty())) {
+        error = "--level, --autopilot, --input and --max-seconds need --stage";
+        return false;
+    }
+    if (!flying) return true;
+    if (!options.headless) {
+        // In the window the player flies, unless the autopilot or a script does.
+        if (!levelGiven) {
+            error = "--stage needs --level";
+        } else if (options.autopilot && !options.inputFile.empty()) {
+            error = "--autopilot and --input FILE do not go together";
+        } else if (secondsGiven) {
+            error = "--max-seconds is for headless flights";
+        } else {
+            return true;
+        }
+    } else if (!levelGiven) {
+        error = "--stage needs --level";
+    } else if (options.autopilot == !options.inputFile.empty()) {
+        error = "a flight needs either --autopilot or --input FILE";
+    } else if (options.frames) {
+        error = "--frames does not go with --stage; use --max-seconds";
+    } else {
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     AppOptions options;
+    bool levelGiven = false;
+    bool secondsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&]() -> const std::string* {
@@ -56,6 +106,43 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
                 return std::nullopt;
             }
             options.screenshot = *file;
+        } else if (arg == "--stage") {
+            const std::string* name = value();
+            if (name == nullptr) return std::nullopt;
+            Stage stage{};
+            if (!ParseStage(*name, stage)) {
+                error = "--stage needs moon, mars, space or saturn, not \"" + *name + "\"";
+                return std::nullopt;
+            }
+            options.stage = stage;
+        } else if (arg == "--level") {
+            const std::string* index = value();
+            if (index == nullptr) return std::nullopt;
+            std::uint64_t n = 0;
+            if (!ParseCount(*index, n) || n > 39) {
+                error = "--level needs a level index 0..39, not \"" + *index + "\"";
+                return std::nullopt;
+            }
+            options.level = static_cast<int>(n);
+            levelGiven = true;
+        } else if (arg == "--autopilot") {
+            options.autopilot = true;
+        } else if (arg == "--input") {
+            const std::string* file = value();
+            if (file == nullptr) return std::nullopt;
+            if (file->empty()) {
+                error = "--input needs a file";
+                return std::nullopt;
+            }
+            options.inputFile = *file;
+        } else if (arg == "--max-seconds") {
+            const std::string* seconds = value();
+            if (seconds == nullptr) return std::nullopt;
+            if (!ParseSeconds(*seconds, options.maxSeconds)) {
+                error = "--max-seconds needs a number of seconds above 0, not \"" + *seconds + "\"";
+                return std::nullopt;
+            }
+            secondsGiven = true;
         } else {
             error = "unknown option \"" + arg + "\" (see --help)";
             return std::nullopt;
@@ -69,6 +156,7 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         error = "--screenshot needs --frames N: the number of frames to run before the picture";
         return std::nullopt;
     }
+    if (!CheckFlight(options, levelGiven, secondsGiven, error)) return std::nullopt;
     return options;
 }
 
@@ -84,6 +172,16 @@ std::string UsageText() {
            "  --frames N        run N frames, then quit\n"
            "  --screenshot FILE after the last frame, write it to FILE as PNG (needs --frames;\n"
            "                    every frame then advances the game by exactly 1/60 s)\n"
+           "\n"
+           "one level straight from the game scene:\n"
+           "  --stage S         moon, mars, space or saturn; loads the game scene directly\n"
+           "  --level N         level index 0..39 (the game shows it plus one)\n"
+           "  --autopilot       the autopilot flies\n"
+           "  --input FILE      or: hold keys as FILE says, one \"FROM TO KEYS\" line per span\n"
+           "                    (seconds of game time; KEYS from U, L, R)\n"
+           "  --max-seconds S   headless: end the flight undecided after S seconds (default 120)\n"
+           "With --headless the flight prints one JSON line with the outcome; in the window the\n"
+           "player flies unless --autopilot or --input is given.\n"
            "\n"
            "Keys: arrows steer, Escape goes back, F11 switches full screen.\n";
 }

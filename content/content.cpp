@@ -1,8 +1,14 @@
 #include "content/content.hpp"
 
+#include "content/art/art.hpp"
+#include "content/flight_templates.hpp"
+#include "content/game_scene.hpp"
+#include "content/levels.hpp"
 #include "content/main_menu_scene.hpp"
 #include "content/message_templates.hpp"
 #include "foundation/constants.hpp"
+#include "flight/explosion.hpp"
+#include "flight/meteorit_spawner.hpp"
 #include "platform/core/engine.hpp"
 #include "ui/game/animated_text.hpp"
 #include "ui/game/toast.hpp"
@@ -13,6 +19,12 @@ void RegisterContent(Engine& engine) {
     engine.RegisterScene(Constants::Scene_MainMenu, BuildMainMenuScene);
     engine.resources.AddTemplate(AnimatedText::kTemplatePath, BuildAnimatedTextTemplate);
     engine.resources.AddTemplate(Toast::kTemplatePath, BuildToastMessageTemplate);
+    engine.RegisterScene(Constants::Scene_Game, BuildGameScene);
+    engine.resources.AddTemplate(kRocketTemplatePath, BuildRocketTemplate);
+    engine.resources.AddTemplate(MeteoritSpawner::kTemplatePath, BuildMeteoritTemplate);
+    engine.resources.AddTemplate(Explosion::kTemplatePath, BuildExplosionTemplate);
+    RegisterLevels(engine.resources);
+    art::RegisterPictures(engine);
 }
 
 }  // namespace rb

@@ -1,0 +1,25 @@
+#include "content/game_scene.hpp"
+
+#include "content/levels.hpp"
+#include "flight/init_level.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/render/camera.hpp"
+#include "presentation/camera_controller.hpp"
+
+namespace rb {
+
+void BuildGameScene(Scene& scene) {
+    GameObject& camera = scene.CreateObject("Main Camera");
+    camera.tag = Camera::kMainTag;
+    // At the bottom of the playing field until the controller takes over.
+    camera.SetLocalPosition(Vec3{0.0f, 13.5f, CameraController::kCameraZ});
+    camera.AddComponent<Camera>();
+    camera.AddComponent<CameraController>();
+
+    GameObject& setup = scene.CreateObject("InitLevel");
+    InitLevel& init = setup.AddComponent<InitLevel>();
+    init.data.levelMoon = LevelResourcePaths("moon");
+    init.data.levelMars = LevelResourcePaths("mars");
+}
+
+}  // namespace rb

@@ -1,0 +1,37 @@
+#include "flight/init_level.hpp"
+
+#include "foundation/constants.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/storage/preferences.hpp"
+
+namespace rb {
+
+void InitLevel::OnCreate() {
+    if (PlayerPrefs::GetInt(Constants::PlayerPref_tutorial) != 0) return;
+    const int stage = PlayerPrefs::GetInt(Constants::PlayerPref_stage);
+    const int level = PlayerPrefs::GetInt(Constants::PlayerPref_level);
+    if (stage < 0 || stage >= kStageCount) {
+        Log::Error("the preference \"Stage\" holds " + std::to_string(stage) + ", outside 0..3; no level is set up");
+        return;
+    }
+    Physics2D::SetGravity({0.0f, Constants::Gravity[static_cast<std::size_t>(stage)]});
+    switch (static_cast<Stage>(stage)) {
+        case Stage::moon: CreateLayout(data.levelMoon, "moon", level); break;
+        case Stage::mars: CreateLayout(data.levelMars, "mars", level); break;
+        default: break;
+    }
+}
+
+void InitLevel::CreateLayout(const std::vector<std::string>& layouts, const char* stageName, int level) {
+    if (level < 0 || static_cast<std::size_t>(level) >= layouts.size()) {
+        Log::Error(std::string("there is no layout for ") + stageName + " level " + std::to_string(level));
+        return;
+    }
+    if (const GameObject* layout = Resources::Template(layouts[static_cast<std::size_t>(level)])) {
+        Instantiate(*layout, Vec2{}, 0.0f);
+    }
+}
+
+}  // namespace rb

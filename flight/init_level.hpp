@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/component.hpp"
+
+namespace rb {
+
+// Turns the stored selection ("Stage", "Level") into a playable level while the game scene is
+// created: the stage's gravity, then the level's layout at the origin. Does nothing in the
+// tutorial.
+class InitLevel : public Behaviour<InitLevel> {
+public:
+    struct Data {
+        // Resource paths of the layout templates, by level index.
+        std::vector<std::string> levelMoon;
+        std::vector<std::string> levelMars;
+    } data;
+
+protected:
+    void OnCreate() override;
+
+private:
+    void CreateLayout(const std::vector<std::string>& layouts, const char* stageName, int level);
+};
+
+}  // namespace rb

@@ -1,0 +1,203 @@
+#include "flight/rocket.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "flight/explosion.hpp"
+#include "foundation/constants.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/particle_emitter.hpp"
+#include "platform/storage/preferences.hpp"
+#include "presentation/camera_controller.hpp"
+#include "ui/game/animated_text.hpp"
+
+namespace rb {
+
+namespace {
+
+constexpr const char* kPlatformTag = "Platform";
+// Camera shake of one engine step, world units.
+constexpr float kMainEngineShake = 0.02f;
+constexpr float kSideThrusterShake = 0.01f;
+// Viewport margin beyond which the rocket counts as outside the view.
+constexpr float kOutsideMargin = 0.1f;
+
+}  // namespace
+
+Ref<Rocket> Rocket::Instance;
+
+void Rocket::OnCreate() {
+    if (Instance) {
+        Destroy(*this);
+        return;
+    }
+    Instance = this;
+    rb = Object().GetComponent<Rigidbody2D>();
+}
+
+void Rocket::OnStart() {
+    if (data.centerOfMass) {
+        const Vec3 local = data.centerOfMass->LocalPosition();
+        Log::Info("center of mass (" + std::to_string(local.x) + ", " + std::to_string(local.y) + ")");
+        if (rb) rb->SetCenterOfMass(local.XY());
+    }
+    startFuel = static_cast<float>(data.fuel);
+    AdjustEngineforce();
+    particleSystems.clear();
+    for (ParticleEmitter* emitter : Object().GetComponentsInChildren<ParticleEmitter>()) particleSystems.emplace_back(emitter);
+    engineRB = data.refEngine ? data.refEngine->GetComponent<Rigidbody2D>() : nullptr;
+    StartVelocity();
+    InvokeRepeating("ShowFuelState", 1.0f, 1.0f, [this] { ShowFuelState(); });
+    mainCamera = Camera::Main();
+    selectedStage = static_cast<Stage>(PlayerPrefs::GetInt(Constants::PlayerPref_stage));
+    selectedLevel = PlayerPrefs::GetInt(Constants::PlayerPref_level);
+}
+
+void Rocket::AdjustEngineforce() {
+    const int stage = PlayerPrefs::GetInt(Constants::PlayerPref_stage);
+    float k = 1.0f;
+    if (stage >= 0 && stage < kStageCount) {
+        k = Constants::RocketAdjust[static_cast<std::size_t>(stage)];
+    } else {
+        Log::Warning("the preference \"Stage\" holds " + std::to_string(stage) + ", outside 0..3; engines unscaled");
+    }
+    data.engineForce.y = k * data.engineForce.y;
+    data.engineForce.x = data.engineForce.x * std::max(1.0f, k * 0.5f);
+}
+
+void Rocket::StartVelocity() {
+    for (Rigidbody2D* body : Object().GetComponentsInChildren<Rigidbody2D>()) {
+        body->SetVelocity(data.startSpeed);
+        body->SetAngularVelocity(data.startRotSpeed);
+    }
+}
+
+void Rocket::OnFixedUpdate() {
+    if (!disableMovement) Movement();
+}
+
+void Rocket::Movement() {
+    if (data.fuel <= 0 || !engineRB) return;
+    const float turn = engineRB->Rotation();
+    const Vec2 up = Vec2{0.0f, 1.0f}.Rotated(turn);
+    const Vec2 right = Vec2{1.0f, 0.0f}.Rotated(turn);
+    Vec2 force;
+    float shake = 0.0f;
+    bool fired = false;
+    if (Input::GetKey(Key::Up) || UserInput.up) {
+        force += up * data.engineForce.y;
+        --data.fuel;
+        fired = true;
+        shake = kMainEngineShake;
+    }
+    if (Input::GetKey(Key::Right) || UserInput.right) {
+        force += -right * data.engineForce.x;
+        --data.fuel;
+        fired = true;
+        shake += kSideThrusterShake;
+    }
+    if (Input::GetKey(Key::Left) || UserInput.left) {
+        force += right * data.engineForce.x;
+        --data.fuel;
+        fired = true;
+        shake += kSideThrusterShake;
+    }
+    if (fired) {
+        engineRB->AddForce(force);
+        if (CameraController* camera = CameraController::Instance.Get()) camera->StartShake(shake, CameraController::OneFrame);
+        for (const Ref<ParticleEmitter>& emitter : particleSystems) {
+            if (emitter) emitter->Emit(1);
+        }
+    }
+    if (data.fuel < 0) data.fuel = 0;
+}
+
+void Rocket::OnUpdate() {
+    CheckOutsideRoom();
+    CheckWin();
+}
+
+void Rocket::CheckOutsideRoom() {
+    if (!mainCamera) return;
+    const Vec2 v = mainCamera->WorldToViewport(Object().Position().XY());
+    const bool outside = v.x < -kOutsideMargin || v.x > 1.0f + kOutsideMargin || v.y < -kOutsideMargin ||
+                         v.y > 1.0f + kOutsideMargin;
+    if (!outside) {
+        isOneFrameOutside = false;
+        return;
+    }
+    if (isOneFrameOutside) LandingFailed();
+    isOneFrameOutside = true;
+}
+
+void Rocket::CheckWin() {
+    if (!landedOnPlatform || disableMovement) {
+        stayTimeCurr = 0.0f;
+        win1 = win2 = win3 = false;
+        return;
+    }
+    stayTimeCurr += Time::DeltaTime();
+    if (stayTimeCurr > static_cast<float>(Constants::stayTime)) LandedSuccessfully();
+    ShowCountDown(win1, 1.0f);
+    ShowCountDown(win2, 2.0f);
+    ShowCountDown(win3, 3.0f);
+}
+
+void Rocket::ShowCountDown(bool& shown, float mark) {
+    if (stayTimeCurr <= mark || shown) return;
+    shown = true;
+    // Halves go to the even neighbour under the default rounding mode.
+    const float left = std::nearbyint(static_cast<float>(Constants::stayTime) - stayTimeCurr);
+    AnimatedText::ShowText(Object().Position().XY(), std::to_string(static_cast<int>(left)));
+}
+
+float Rocket::GetFuelInPercent() const { return static_cast<float>(data.fuel) / startFuel * 100.0f; }
+
+void Rocket::ShowFuelState() {
+    const float p = GetFuelInPercent();
+    const Vec2 at = Object().Position().XY();
+    if (fuel50 && p < 50.0f) {
+        fuel50 = false;
+        AnimatedText::ShowText(at, "fuel 50%");
+    }
+    if (p < 25.0f && fuel25) {
+        fuel25 = false;
+        AnimatedText::ShowText(at, "fuel 25%");
+    }
+    if (p < 10.0f && fuel10) {
+        fuel10 = false;
+        AnimatedText::ShowText(at, "fuel 10%");
+    }
+}
+
+void Rocket::OnContactBegin(const Contact& contact) {
+    if (contact.other && contact.other->tag == kPlatformTag) LandingFailed();
+}
+
+void Rocket::LandedSuccessfully() {
+    if (disableMovement) return;
+    disableMovement = true;
+    AnimatedText::ShowText(Object().Position().XY(), "Good Job");
+
+    const float t = Time::TimeSinceLevelLoad();
+    const float timeShare = std::max(
+        0.0f, (t * -Constants::WinPara_DecreasePerSec + static_cast<float>(Constants::maxPointsPerLevel)) *
+                  Constants::WinPara_MultiplierTime);
+    const float fuelShare = (static_cast<float>(data.fuel) / startFuel) * 100.0f *
+                            (static_cast<float>(Constants::maxPointsPerLevel) / 100.0f) *
+                            Constants::WinPara_MultiplierFuel;
+    points = std::clamp(timeShare + fuelShare, 0.0f, static_cast<float>(Constants::maxPointsPerLevel));
+}
+
+void Rocket::LandingFailed() {
+    if (disableMovement) return;
+    disableMovement = true;
+    Explosion::CreateExplosion(Object().Position());
+    Object().SetActive(false);
+}
+
+}  // namespace rb

@@ -1,0 +1,134 @@
+#include "platform/physics/physics_world.hpp"
+
+#include <algorithm>
+
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/joint2d.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+
+namespace rb {
+
+namespace {
+
+Vec2 ToVec(const b2Vec2& v) { return {v.x, v.y}; }
+
+GameObject* OwnerOf(b2Fixture& fixture) {
+    auto* collider = reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer);
+    return collider != nullptr ? &collider->Object() : nullptr;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : world(b2Vec2(0.0f, -9.81f)) {
+    world.SetContactListener(this);
+    world.SetDestructionListener(this);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world.SetContactListener(nullptr);
+    world.SetDestructionListener(nullptr);
+}
+
+Vec2 PhysicsWorld::Gravity() const { return ToVec(world.GetGravity()); }
+
+void PhysicsWorld::SetGravity(Vec2 gravity) { world.SetGravity(b2Vec2(gravity.x, gravity.y)); }
+
+void PhysicsWorld::AddBody(Rigidbody2D& body) {
+    const int depth = body.Depth();
+    const auto at = std::find_if(bodies.begin(), bodies.end(), [depth](const Rigidbody2D* b) { return b->Depth() > depth; });
+    bodies.insert(at, &body);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D& body) { std::erase(bodies, &body); }
+
+void PhysicsWorld::FixedStep(float dt) {
+    PullMovedObjects();
+    // Kinematic bodies turned by code turn by angular velocity, which Box2D's contacts follow.
+    for (Rigidbody2D* body : bodies) {
+        if (body->rotationTarget) body->body->SetAngularVelocity((*body->rotationTarget - body->body->GetAngle()) / dt);
+    }
+    world.Step(dt, kVelocityIterations, kPositionIterations);
+    for (Rigidbody2D* body : bodies) {
+        if (!body->rotationTarget) continue;
+        body->body->SetAngularVelocity(0.0f);
+        body->rotationTarget.reset();
+    }
+    PushPoses();
+    DeliverContacts();
+}
+
+void PhysicsWorld::PullMovedObjects() {
+    for (Rigidbody2D* body : bodies) {
+        const GameObject& object = body->Object();
+        const std::uint64_t stamp = object.ChangeStamp();
+        if (stamp == body->syncedStamp) continue;
+        const Vec2 p = object.Position().XY();
+        body->body->SetTransform(b2Vec2(p.x, p.y), object.Rotation() * kDegToRad);
+        body->body->SetAwake(true);
+        body->syncedStamp = stamp;
+    }
+}
+
+void PhysicsWorld::PushPoses() {
+    for (Rigidbody2D* body : bodies) {
+        const b2Body& b = *body->body;
+        if (b.GetType() == b2_staticBody || !b.IsEnabled() || !b.IsAwake()) continue;
+        body->Object().SetPositionAndRotation(ToVec(b.GetPosition()), b.GetAngle() * kRadToDeg);
+    }
+    // A parent's new pose also changes the stamps of the bodies below it.
+    for (Rigidbody2D* body : bodies) body->syncedStamp = body->Object().ChangeStamp();
+}
+
+void PhysicsWorld::Record(b2Contact& contact, bool begin) {
+    b2Fixture& fa = *contact.GetFixtureA();
+    b2Fixture& fb = *contact.GetFixtureB();
+    GameObject* a = OwnerOf(fa);
+    GameObject* b = OwnerOf(fb);
+    if (a == nullptr || b == nullptr) return;
+    ContactEvent event{a, b, {}, {}, {}, begin};
+    const b2Body& ba = *fa.GetBody();
+    const b2Body& bb = *fb.GetBody();
+    b2Vec2 point = 0.5f * (ba.GetWorldCenter() + bb.GetWorldCenter());
+    if (begin) {
+        b2WorldManifold manifold;
+        contact.GetWorldManifold(&manifold);
+        if (contact.GetManifold()->pointCount > 0) point = manifold.points[0];
+        event.normal = ToVec(manifold.normal);
+    }
+    event.point = ToVec(point);
+    event.relativeVelocity =
+        ToVec(bb.GetLinearVelocityFromWorldPoint(point) - ba.GetLinearVelocityFromWorldPoint(point));
+    events.push_back(std::move(event));
+}
+
+void PhysicsWorld::BeginContact(b2Contact* contact) { Record(*contact, true); }
+
+void PhysicsWorld::EndContact(b2Contact* contact) { Record(*contact, false); }
+
+void PhysicsWorld::SayGoodbye(b2Joint* joint) {
+    if (auto* component = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer)) component->joint = nullptr;
+}
+
+void PhysicsWorld::SayGoodbye(b2Fixture* fixture) {
+    if (auto* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer)) collider->Forget(fixture);
+}
+
+void PhysicsWorld::DeliverContacts() {
+    // Handlers may switch bodies off, which ends contacts at once: those wait for the next step.
+    const std::vector<ContactEvent> pending = std::move(events);
+    events.clear();
+    for (const ContactEvent& e : pending) {
+        if (GameObject* a = e.a.Get(); a != nullptr && e.b) {
+            Engine::SendContact(*a, Contact{e.b, e.relativeVelocity, e.point, e.normal}, e.begin);
+        }
+        if (GameObject* b = e.b.Get(); b != nullptr && e.a) {
+            Engine::SendContact(*b, Contact{e.a, -e.relativeVelocity, e.point, -e.normal}, e.begin);
+        }
+    }
+}
+
+Vec2 Physics2D::Gravity() { return Engine::Current().System<PhysicsWorld>().Gravity(); }
+
+void Physics2D::SetGravity(Vec2 gravity) { Engine::Current().System<PhysicsWorld>().SetGravity(gravity); }
+
+}  // namespace rb

@@ -1,0 +1,339 @@
+#include "tools/autopilot.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "content/autopilot_route.hpp"
+#include "flight/black_hole_collision.hpp"
+#include "flight/box.hpp"
+#include "flight/meteorit_controller.hpp"
+#include "flight/rocket.hpp"
+#include "flight/wall_collision.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+
+namespace rb {
+
+namespace {
+
+// Tuning, world units and seconds.
+constexpr float kHoverHeight = 3.5f;      // above a touchdown point, where the descent starts
+constexpr float kWaypointReach = 2.0f;    // a waypoint counts as passed this close
+constexpr float kAlignDistance = 0.5f;    // horizontal error allowed before descending
+constexpr float kAlignSpeed = 0.4f;       // relative horizontal speed allowed before descending
+constexpr float kAlignTilt = 5.0f;        // degrees
+constexpr float kTouchdownSpeed = 0.6f;   // descent speed over the last units
+constexpr float kSettleHeight = 0.15f;
+constexpr float kDropHeight = 0.8f;       // above touchdown, where it waits for a sliding platform
+constexpr float kDropTime = 0.9f;         // seconds a drop from there takes
+constexpr float kSlideRange = 0.3f;       // sideways travel that makes a platform a sliding one    // above touchdown, where the engines stay off
+constexpr float kMaxSideSpeed = 3.0f;
+constexpr float kMaxClimb = 3.0f;
+constexpr float kMaxSink = 2.5f;
+constexpr float kPositionGain = 0.8f;     // per second
+constexpr float kSideGain = 0.4f;         // per second: sideways, slower than the tilt can follow
+constexpr float kVelocityGain = 0.9f;     // per second
+constexpr float kTurnLag = 1.0f;          // seconds the rocket needs to swing its tilt around
+constexpr float kBrakeShare = 0.4f;       // of the sideways acceleration at the largest tilt
+constexpr float kMaxTilt = 25.0f;         // degrees
+constexpr float kTiltGain = 7.0f;         // angular acceleration per radian of error
+constexpr float kSpinGain = 4.5f;         // angular acceleration per radian per second
+constexpr float kTurnDeadband = 0.08f;    // radians per second squared
+constexpr float kHazardMargin = 3.0f;     // clearance kept from walls and black holes
+constexpr float kMeteorMargin = 3.2f;     // clearance kept from meteorites
+constexpr float kMeteorHorizon = 2.0f;    // seconds looked ahead for meteorites
+constexpr float kAvoidGain = 2.5f;
+
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+struct Bounds {
+    Vec2 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vec2 max{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    void Add(const b2AABB& box) {
+        min = {std::min(min.x, box.lowerBound.x), std::min(min.y, box.lowerBound.y)};
+        max = {std::max(max.x, box.upperBound.x), std::max(max.y, box.upperBound.y)};
+    }
+    bool Empty() const { return min.x > max.x; }
+};
+
+// The world bounds of every shape on `object` and below it.
+Bounds BoundsOf(const GameObject& object) {
+    Bounds bounds;
+    for (Collider2D* collider : object.GetComponentsInChildren<Collider2D>()) {
+        Rigidbody2D* body = collider->AttachedBody();
+        if (body == nullptr) continue;
+        for (b2Fixture* f = body->Body().GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            if (reinterpret_cast<Collider2D*>(f->GetUserData().pointer) == collider) bounds.Add(f->GetAABB(0));
+        }
+    }
+    return bounds;
+}
+
+// How far the rocket's lowest shape reaches below the hull's origin, in the hull's own frame.
+float Clearance(const GameObject& hull) {
+    float lowest = 0.0f;
+    for (Rigidbody2D* body : hull.GetComponentsInChildren<Rigidbody2D>()) {
+        const b2Body& b = body->Body();
+        for (const b2Fixture* f = b.GetFixtureList(); f != nullptr; f = f->GetNext()) {
+            const b2Shape* shape = f->GetShape();
+            auto lowestOf = [&](b2Vec2 local, float radius) {
+                const b2Vec2 w = b.GetWorldPoint(local);
+                lowest = std::min(lowest, hull.InverseTransformPoint({w.x, w.y}).y - radius);
+            };
+            if (shape->GetType() == b2Shape::e_polygon) {
+                const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+                for (int i = 0; i < polygon->m_count; ++i) lowestOf(polygon->m_vertices[i], 0.0f);
+            } else if (shape->GetType() == b2Shape::e_circle) {
+                const auto* circle = static_cast<const b2CircleShape*>(shape);
+                lowestOf(circle->m_p, circle->m_radius);
+            }
+        }
+    }
+    return -lowest;
+}
+
+template <class T>
+std::vector<T*> FindAll() {
+    return Engine::Current().ActiveScene().Root().GetComponentsInChildren<T>();
+}
+
+}  // namespace
+
+void Autopilot::Drive() {
+    Rocket* rocket = Rocket::Instance.Get();
+    if (rocket == nullptr || !rocket->IsLive()) return;
+    rocket->UserInput = {};
+    if (rocket->DisableMovement() || rocket->LandedOnPlatform() != nullptr) return;
+    Steer(*rocket, ChooseGoal(*rocket));
+}
+
+Autopilot::Goal Autopilot::ChooseGoal(Rocket& rocket) {
+    GameObject& hull = rocket.Object();
+    const Vec2 p = hull.Position().XY();
+    const float clearance = Clearance(hull);
+
+    const Box* box = hull.GetComponentInChildren<Box>();
+    GameObject* rock = Engine::Current().FindWithTag("Rock");
+    if (!routeDone) {
+        const auto routes = FindAll<AutopilotRoute>();
+        const std::vector<Vec2> none;
+        const std::vector<Vec2>& points = routes.empty() ? none : routes.front()->data.waypoints;
+        while (nextWaypoint < points.size() && (points[nextWaypoint] - p).Length() < kWaypointReach) ++nextWaypoint;
+        if (nextWaypoint < points.size()) return {points[nextWaypoint], {}, false};
+        routeDone = true;
+    }
+    if (box != nullptr && !box->IsCollected() && rock != nullptr) {
+        const Bounds r = BoundsOf(*rock);
+        Goal goal{{rock->Position().x, r.max.y + clearance}, {}, true};
+        goal.cruise = CruiseHeight(p.x, goal.position.x, clearance);
+        return goal;
+    }
+    GameObject* platform = Engine::Current().FindWithTag("Platform");
+    if (platform == nullptr) return {p, {}, false};
+    const Bounds top = BoundsOf(*platform);
+    const Rigidbody2D* body = platform->GetComponent<Rigidbody2D>();
+    // A swinging platform's bounds rise with its tilt; its pivot's height plus half its thickness
+    // is where a foot meets it near the middle.
+    float surface = top.max.y;
+    if (const auto* collider = platform->GetComponent<Collider2D>(); collider != nullptr && collider->data.shape == ShapeType::Box) {
+        surface = platform->Position().y + collider->data.offset.y + collider->data.size.y * 0.5f;
+    }
+    Goal goal{{platform->Position().x, surface + clearance}, body != nullptr ? body->Velocity() : Vec2{}, true};
+    const float x = platform->Position().x;
+    slideMin = slideSeen ? std::min(slideMin, x) : x;
+    slideMax = slideSeen ? std::max(slideMax, x) : x;
+    slideSeen = true;
+    goal.cruise = CruiseHeight(p.x, goal.position.x, clearance);
+    if (slideMax - slideMin > kSlideRange) {
+        goal.sliding = true;
+        goal.arrivingX = x + goal.velocity.x * kDropTime;
+        goal.position.x = 0.5f * (slideMin + slideMax);
+        goal.velocity.x = 0.0f;
+    }
+    return goal;
+}
+
+float Autopilot::CruiseHeight(float from, float to, float clearance) {
+    float height = -1e9f;
+    const float lo = std::min(from, to) - kHazardMargin;
+    const float hi = std::max(from, to) + kHazardMargin;
+    const auto over = [&](const auto& hazards) {
+        for (const auto* hazard : hazards) {
+            if (hazard->Object().template GetComponent<MeteoritController>() != nullptr) continue;
+            const Bounds b = BoundsOf(hazard->Object());
+            if (b.Empty() || b.max.x < lo || b.min.x > hi) continue;
+            height = std::max(height, b.max.y + clearance + kHazardMargin);
+        }
+    };
+    over(FindAll<BlackHoleCollision>());
+    over(FindAll<WallCollision>());
+    return height;
+}
+
+Vec2 Autopilot::Avoidance(const Rocket& rocket, Vec2 p, Vec2 v) const {
+    Vec2 push;
+    const auto repel = [&](Vec2 from, float distance, float margin, float urgency) {
+        if (distance >= margin) return;
+        const Vec2 away = p - from;
+        const float length = away.Length();
+        const Vec2 direction = length > 1e-4f ? away / length : Vec2{0.0f, 1.0f};
+        push += direction * (kAvoidGain * (margin - distance) * urgency);
+    };
+    const auto statics = [&](const auto& hazards) {
+        for (const auto* hazard : hazards) {
+            if (hazard->Object().template GetComponent<MeteoritController>() != nullptr) continue;
+            const Bounds b = BoundsOf(hazard->Object());
+            if (b.Empty()) continue;
+            const Vec2 nearest{std::clamp(p.x, b.min.x, b.max.x), std::clamp(p.y, b.min.y, b.max.y)};
+            repel(nearest, (p - nearest).Length(), kHazardMargin, 1.0f);
+        }
+    };
+    statics(FindAll<BlackHoleCollision>());
+    statics(FindAll<WallCollision>());
+
+    const Vec2 g = Physics2D::Gravity();
+    for (const MeteoritController* meteor : FindAll<MeteoritController>()) {
+        const Rigidbody2D* body = meteor->Object().GetComponent<Rigidbody2D>();
+        if (body == nullptr) continue;
+        const Vec2 m0 = body->Position();
+        const Vec2 mv = body->Velocity();
+        float best = std::numeric_limits<float>::max();
+        float when = 0.0f;
+        Vec2 at;
+        for (float t = 0.0f; t <= kMeteorHorizon; t += 0.1f) {
+            const Vec2 m = m0 + mv * t + g * (0.5f * t * t);
+            const Vec2 r = p + v * t;
+            const float d = (m - r).Length();
+            if (d < best) {
+                best = d;
+                when = t;
+                at = m - v * t;  // where the meteorite will be, seen from the rocket's drift
+            }
+        }
+        repel(at, best, kMeteorMargin, 1.0f / (0.5f + when));
+    }
+    (void)rocket;
+    return push;
+}
+
+void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
+    GameObject& hull = rocket.Object();
+    Rigidbody2D* own = hull.GetComponent<Rigidbody2D>();
+    if (own == nullptr) return;
+    const Vec2 p = hull.Position().XY();
+    const Vec2 v = own->Velocity();
+    const float tilt = own->Rotation();
+    const float spin = own->AngularVelocity();
+    const Vec2 g = Physics2D::Gravity();
+
+    // Mass, centre and inertia of the whole assembly, for thrust and turning authority.
+    float mass = 0.0f;
+    Vec2 centre;
+    for (Rigidbody2D* body : hull.GetComponentsInChildren<Rigidbody2D>()) {
+        if (!body->Simulated()) continue;
+        mass += body->Mass();
+        centre += body->WorldCenterOfMass() * body->Mass();
+    }
+    if (mass <= 0.0f) return;
+    centre = centre / mass;
+    float inertia = 0.0f;
+    for (Rigidbody2D* body : hull.GetComponentsInChildren<Rigidbody2D>()) {
+        if (!body->Simulated()) continue;
+        const b2Body& b = body->Body();
+        const Vec2 arm = body->WorldCenterOfMass() - centre;
+        inertia += b.GetInertia() - b.GetMass() * b2Dot(b.GetLocalCenter(), b.GetLocalCenter()) +
+                   b.GetMass() * Vec2::Dot(arm, arm);
+    }
+
+    // The rocket turns slowly, so it judges its sideways motion by where its present tilt is
+    // taking it: the velocity it will have once it has turned.
+    const float tiltPull = -std::fabs(g.y) * std::tan(std::clamp(tilt, -60.0f, 60.0f) * kDegToRad);
+    const Vec2 relative = v - goal.velocity;
+    const float drift = relative.x + tiltPull * kTurnLag * 0.5f;
+
+    // Where to be: above a touchdown point until lined up with it, then down onto it.
+    Vec2 target = goal.position;
+    const float offset = goal.position.x - p.x;
+    if (!goal.touchdown) {
+        descending = false;
+    } else if (!descending) {
+        // A moving platform needs some tilt to keep up with it.
+        const float allowedTilt = kAlignTilt + (goal.velocity.x != 0.0f ? kAlignTilt : 0.0f);
+        descending = std::fabs(offset) < kAlignDistance && std::fabs(relative.x) < kAlignSpeed && std::fabs(tilt) < allowedTilt;
+    } else if (std::fabs(offset) > 3.0f * kAlignDistance) {
+        descending = false;
+    }
+    if (goal.touchdown && !descending) target.y += kHoverHeight;
+    if (!descending && std::fabs(offset) > kAlignDistance) target.y = std::max(target.y, goal.cruise);
+    // Touching down: hands off, so the legs settle without thrust rocking the rocket.
+    const float height = p.y - goal.position.y;
+    if (descending && height < kSettleHeight) return;
+    // Off to the side while going down: stop sinking until lined up again; a sliding platform is
+    // waited for just above its height.
+    const bool offCentre = std::fabs(offset) > kAlignDistance;
+    const bool wait = descending && (offCentre || (goal.sliding && height < kDropHeight &&
+                                                   std::fabs(goal.arrivingX - p.x) > kAlignDistance));
+    const float waitHeight = offCentre ? std::max(height, kDropHeight) : kDropHeight;
+
+    // No faster sideways than it can stop in the distance left.
+    Vec2 desired;
+    const float ahead = target.x - p.x - drift * kTurnLag;
+    const float brake = kBrakeShare * std::fabs(g.y) * std::tan(kMaxTilt * kDegToRad);
+    const float speed = std::min({kMaxSideSpeed, std::sqrt(2.0f * brake * std::fabs(ahead)), kSideGain * std::fabs(ahead)});
+    desired.x = goal.velocity.x + std::copysign(speed, ahead);
+    if (wait) {
+        desired.y = (waitHeight - height) * kPositionGain;
+    } else if (descending) {
+        desired.y = goal.velocity.y - std::clamp(0.5f * height, kTouchdownSpeed, kMaxSink);
+    } else {
+        desired.y = std::clamp((target.y - p.y) * kPositionGain, -kMaxSink, kMaxClimb);
+    }
+    desired += Avoidance(rocket, p, v);
+
+    // The thrust that gives the wanted acceleration, as a tilt and a throttle.
+    Vec2 accel = (desired - (relative + goal.velocity)) * kVelocityGain;
+    accel.x = (desired.x - goal.velocity.x - drift) * kVelocityGain;
+    accel.y = (desired.y - v.y) * kVelocityGain * 2.5f;
+    const Vec2 force = (accel - g) * mass;
+    float wantedTilt = force.y > 0.0f ? std::atan2(-force.x, force.y) * kRadToDeg : 0.0f;
+    wantedTilt = std::clamp(wantedTilt, -kMaxTilt, kMaxTilt);
+    const Vec2 up = Vec2{0.0f, 1.0f}.Rotated(tilt);
+    const float thrust = rocket.EngineForce().y;
+    const float throttle = thrust > 0.0f ? std::clamp(Vec2::Dot(force, up) / thrust, 0.0f, 1.0f) : 0.0f;
+    thrustCarry += throttle;
+    if (thrustCarry >= 1.0f) {
+        thrustCarry -= 1.0f;
+        rocket.UserInput.up = true;
+    }
+
+    // Turning: a side thruster pushes the engine part sideways below the centre of mass.
+    const GameObject* engine = nullptr;
+    for (const Rigidbody2D* body : hull.GetComponentsInChildren<Rigidbody2D>()) {
+        if (&body->Object() != &hull && body->Object().name == "Engine") engine = &body->Object();
+    }
+    const Vec2 lever = (engine != nullptr ? engine->Position().XY() : p) - centre;
+    const float authority = inertia > 0.0f ? std::fabs(Cross(lever, Vec2{1.0f, 0.0f}.Rotated(tilt))) *
+                                                 rocket.EngineForce().x / inertia
+                                           : 0.0f;
+    if (authority <= 0.0f) return;
+    const float wantedTurn = kTiltGain * (wantedTilt - tilt) * kDegToRad - kSpinGain * spin;
+    if (std::fabs(wantedTurn) < kTurnDeadband) {
+        turnCarry = 0.0f;
+        return;
+    }
+    turnCarry += std::min(1.0f, std::fabs(wantedTurn) / authority);
+    if (turnCarry < 1.0f) return;
+    turnCarry -= 1.0f;
+    // Left pushes the engine along the hull's right axis: the nose turns counter-clockwise.
+    if (wantedTurn > 0.0f) {
+        rocket.UserInput.left = true;
+    } else {
+        rocket.UserInput.right = true;
+    }
+}
+
+}  // namespace rb

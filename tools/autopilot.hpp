@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/core/math.hpp"
+
+namespace rb {
+
+class Rocket;
+
+// Flies the rocket of the running game scene through its on-screen control flags, from what the
+// scene shows: the platform to land on, a rock to fetch with the rocket's box, the level's route
+// for the autopilot, and the hazards (black holes, deadly walls, meteorites) to keep away from.
+// Call Drive once before every frame.
+class Autopilot {
+public:
+    void Drive();
+
+private:
+    struct Goal {
+        Vec2 position;          // where the hull's origin should go
+        Vec2 velocity;          // the velocity of what it meets there
+        bool touchdown = false;  // descend onto it slowly instead of stopping at it
+        // A platform sliding sideways: the rocket waits over the middle of its travel and drops
+        // only when the platform will be under it.
+        bool sliding = false;
+        float arrivingX = 0.0f;  // where the platform will be when a drop from the wait lands
+        float cruise = -1e9f;    // least height of the way there, over the hazards in between
+    };
+
+    Goal ChooseGoal(Rocket& rocket);
+    // The height that clears every wall and black hole between x `from` and x `to`.
+    static float CruiseHeight(float from, float to, float clearance);
+    Vec2 Avoidance(const Rocket& rocket, Vec2 position, Vec2 velocity) const;
+    void Steer(Rocket& rocket, const Goal& goal);
+
+    std::size_t nextWaypoint = 0;
+    bool routeDone = false;
+    bool descending = false;  // lined up over a touchdown point and going down
+    float slideMin = 0.0f;  // the sideways range seen so far of a sliding platform
+    float slideMax = 0.0f;
+    bool slideSeen = false;
+    float thrustCarry = 0.0f;  // owed fraction of a main engine step
+    float turnCarry = 0.0f;    // owed fraction of a side thruster step
+};
+
+}  // namespace rb

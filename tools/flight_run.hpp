@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/stage.hpp"
+
+namespace rb {
+
+class Autopilot;
+class Engine;
+struct InputState;
+
+// One span of an input script: the keys held from `from` (included) to `to` (excluded), in
+// seconds of game time since the level was loaded.
+struct InputSpan {
+    double from = 0.0;
+    double to = 0.0;
+    bool up = false;
+    bool left = false;
+    bool right = false;
+};
+
+// Reads an input script: one span a line, "FROM TO KEYS" with KEYS made of U, L and R ("UL");
+// blank lines and lines starting with '#' are skipped. On a bad line returns nothing and sets
+// `error` to "<fileName>:<line>: <problem>".
+std::optional<std::vector<InputSpan>> ParseInputScript(std::string_view text, const std::string& fileName,
+                                                       std::string& error);
+
+struct FlightRun {
+    Stage stage = Stage::moon;
+    int level = 0;             // level index 0..39
+    bool autopilot = false;    // else the script flies
+    std::vector<InputSpan> script;
+    double maxSeconds = 120.0;  // game time after which the run ends undecided
+};
+
+struct FlightResult {
+    Stage stage = Stage::moon;
+    int level = 0;
+    std::string outcome = "undecided";  // "won", "lost" or "undecided"
+    double seconds = 0.0;               // game time since the level was loaded, at the outcome
+    int fuel = 0;
+    float points = 0.0f;
+};
+
+// Writes "Stage", "Level" and "Tutorial" = 0 to the preferences and saves them, as a stage panel
+// does, and loads "Game" at the next frame.
+void OpenLevel(Engine& engine, Stage stage, int level);
+
+// Holds the keys of a flight before each frame: the autopilot's on-screen controls, or the keys
+// the script holds at that time.
+class Pilot {
+public:
+    explicit Pilot(const FlightRun& run);
+    ~Pilot();
+    // `secondsSinceLoad`: game time since the level was loaded (0 in the frame that loads it).
+    void Steer(double secondsSinceLoad, InputState& input);
+
+private:
+    const FlightRun& run;
+    std::unique_ptr<Autopilot> autopilot;
+};
+
+// Flies one level headless in `engine`, whose content is registered: opens the level and runs
+// frames of 1/60 s until the level is decided or `maxSeconds` have passed.
+FlightResult Fly(Engine& engine, const FlightRun& run);
+
+// The result as one JSON line: {"stage": "moon", "level": 3, "outcome": "won", ...}.
+std::string ResultLine(const FlightResult& result);
+
+}  // namespace rb
