@@ -1,5 +1,6 @@
 #include "content/flight_templates.hpp"
 
+#include "content/looks.hpp"
 #include "flight/explosion.hpp"
 #include "flight/foot_collison.hpp"
 #include "flight/meteorit_controller.hpp"
@@ -102,6 +103,7 @@ void BuildRocketTemplate(GameObject& root) {
     rocket.data.centerOfMass = &centre;
     rocket.data.refEngine = &engine;
     rocket.data.engineForce = {4.0f, 6.5f};
+    DressRocket(root);
 }
 
 void BuildMeteoritTemplate(GameObject& root) {
@@ -115,6 +117,7 @@ void BuildMeteoritTemplate(GameObject& root) {
     root.AddComponent<MeteoritController>();
     // A meteorite that hits the rocket destroys it.
     root.AddComponent<WallCollision>();
+    DressMeteorit(root);
 }
 
 void BuildExplosionTemplate(GameObject& root) {
@@ -144,6 +147,7 @@ void BuildExplosionTemplate(GameObject& root) {
     animator.data.states.push_back({Explosion::kDoneState, 1.0f, false, "", {}});
     animator.data.defaultState = "explode";
     root.AddComponent<Explosion>();
+    DressExplosion(root);
 }
 
 }  // namespace rb

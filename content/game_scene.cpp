@@ -1,9 +1,11 @@
 #include "content/game_scene.hpp"
 
 #include "content/levels.hpp"
+#include "content/looks.hpp"
 #include "flight/init_level.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
+#include "presentation/camera_background_color.hpp"
 #include "presentation/camera_controller.hpp"
 
 namespace rb {
@@ -15,6 +17,8 @@ void BuildGameScene(Scene& scene) {
     camera.SetLocalPosition(Vec3{0.0f, 13.5f, CameraController::kCameraZ});
     camera.AddComponent<Camera>();
     camera.AddComponent<CameraController>();
+    camera.AddComponent<CameraBackgroundColor>();
+    AddBackdrops(scene);
 
     GameObject& setup = scene.CreateObject("InitLevel");
     InitLevel& init = setup.AddComponent<InitLevel>();

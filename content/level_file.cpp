@@ -8,6 +8,7 @@
 
 #include "content/autopilot_route.hpp"
 #include "content/flight_templates.hpp"
+#include "content/looks.hpp"
 #include "flight/black_hole_collision.hpp"
 #include "flight/box.hpp"
 #include "flight/rocket.hpp"
@@ -356,6 +357,7 @@ void BuildLayout(const LevelLayout& layout, GameObject& root) {
         if (spec.blackHoleCollision) object.AddComponent<BlackHoleCollision>();
         if (spec.wallCollision) object.AddComponent<WallCollision>();
         if (spec.box) object.AddComponent<Box>();
+        DressLevelObject(object);
     }
     if (!layout.waypoints.empty()) root.CreateChild("AutopilotRoute").AddComponent<AutopilotRoute>().data.waypoints = layout.waypoints;
 }

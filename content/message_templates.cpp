@@ -24,13 +24,16 @@ RectTransform& Stretch(GameObject& object, Vec2 inset) {
 
 void BuildAnimatedTextTemplate(GameObject& root) {
     TextLabel& label = root.AddComponent<TextLabel>();
-    // World units: about a twentieth of the phone-sized view's 24 units of height.
-    label.data.fontSize = 1.2f;
+    // World units: about a twentieth of the phone-sized view's 24 units of height, standing above
+    // the point it is shown at, so that it clears the rocket's nose.
+    label.data.fontSize = 1.3f;
+    label.data.alignment = TextAlignment::Bottom;
+    label.data.offset = {0.0f, 1.5f};
     label.data.bold = true;
     label.data.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
     label.data.gradient = {true, Color{1.0f, 1.0f, 1.0f, 1.0f}, Color{1.0f, 1.0f, 1.0f, 1.0f},
                            Color{1.0f, 0.86f, 0.45f, 1.0f}, Color{1.0f, 0.86f, 0.45f, 1.0f}};
-    label.data.outline = 0.08f;
+    label.data.outline = 0.1f;
     label.data.outlineColor = Color{0.12f, 0.05f, 0.16f, 0.85f};
     label.data.sortingOrder = 100;
     root.AddComponent<AnimatedText>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -52,11 +53,11 @@ void CameraController::ComputeLimits() {
 void CameraController::OnUpdate() { MoveCamera(); }
 
 void CameraController::MoveCamera() {
-    if (!rocket) rocket = Scenes::FindWithTag("Rocket");
-    if (!rocket || !data.mainCamera) return;
+    const Rocket* rocket = Rocket::Instance.Get();
+    if (rocket == nullptr || !data.mainCamera) return;
     // The window can be resized while a level runs: the side limits follow the new aspect.
     if (data.mainCamera->Aspect() != limitsAspect) ComputeLimits();
-    const Vec3 target = rocket->Position();
+    const Vec3 target = rocket->Object().Position();
     // Lower limits before the shake, upper limits after it.
     const float x = std::min(maxRight, std::max(maxLeft, target.x) + Random::Range(-power, power));
     const float y = std::min(maxTop, std::max(maxBot, target.y) + Random::Range(-power, power));

@@ -56,7 +56,6 @@ private:
     float power = 0.0f;
     float size = 0.0f;
     float limitsAspect = 0.0f;  // the aspect the limits were computed for
-    Ref<GameObject> rocket;
 };
 
 }  // namespace rb

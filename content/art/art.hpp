@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.hpp"
 #include "platform/core/resources.hpp"
@@ -46,6 +47,11 @@ void RegisterPictures(Engine& engine);
 // The picture at `path` of the running engine, made from `artwork()` if it is not there yet; for
 // pictures made to the measure of one object (a crate, a rock).
 const Picture* MadeToMeasure(const std::string& path, const std::function<Artwork()>& artwork);
+
+// Made to the measure of one collider, in its object's frame.
+Artwork Crate(Vec2 size);
+Artwork Rock(const std::vector<Vec2>& outline, bool moonStone);
+Artwork LandingPad(Vec2 size);
 
 Artwork RocketHull();
 Artwork RocketEngine();

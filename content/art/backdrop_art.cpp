@@ -108,9 +108,15 @@ void PaintPlanet(Raster& r, Vec2 centre, float radius, Color lit, Color dark) {
            box);
 }
 
-// A soft band of haze over the horizon.
+// A soft band of haze over the horizon. It fades out across the strip that neighbouring pictures
+// share, so the two halves add up to one haze there instead of a brighter seam.
 void PaintHaze(Raster& r, float from, float to, Color color) {
-    r.Fill([&](Vec2 p) { return p.y - to; }, [&](Vec2 p) { return WithAlpha(color, color.a * Clamp01((to - p.y) / (to - from))); },
+    const float overlap = 0.1f;
+    r.Fill([&](Vec2 p) { return p.y - to; },
+           [&](Vec2 p) {
+               const float edge = Clamp01((kHalfW - std::abs(p.x)) / overlap);
+               return WithAlpha(color, color.a * edge * Clamp01((to - p.y) / (to - from)));
+           },
            Area{{-kHalfW, -kHalfH}, {kHalfW, to}});
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/game_object.hpp"
+#include "platform/render/particle_emitter.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -60,6 +61,14 @@ AnimationTrack PictureFramesTrack(std::string target, std::vector<std::pair<floa
         });
     track.step = true;
     return track;
+}
+
+AnimationTrack EmissionRateTrack(std::string target, std::vector<std::pair<float, float>> keys) {
+    return Track(
+        std::move(target), keys, [](float rate) { return AnimationValue{rate, 0.0f, 0.0f, 0.0f}; },
+        [](GameObject& object, const AnimationValue& v) {
+            if (auto* emitter = object.GetComponent<ParticleEmitter>()) emitter->data.rate = v[0];
+        });
 }
 
 AnimationTrack RotationTrack(std::string target, std::vector<std::pair<float, float>> keys) {

@@ -19,6 +19,8 @@ AnimationTrack AnchoredPositionTrack(std::string target, std::vector<std::pair<f
 AnimationTrack ColorTrack(std::string target, std::vector<std::pair<float, Color>> keys);
 // The picture of a picture renderer or an image, each frame held until the next.
 AnimationTrack PictureFramesTrack(std::string target, std::vector<std::pair<float, const Picture*>> frames);
+// The steady emission of a particle emitter, particles per second.
+AnimationTrack EmissionRateTrack(std::string target, std::vector<std::pair<float, float>> keys);
 // The local rotation, degrees.
 AnimationTrack RotationTrack(std::string target, std::vector<std::pair<float, float>> keys);
 // The local scale.

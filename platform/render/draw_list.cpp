@@ -8,6 +8,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/particle_emitter.hpp"
 #include "platform/render/screen.hpp"
+#include "platform/render/shape_renderer.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -19,6 +20,8 @@ namespace {
 
 // Width of the soft edge that stands in for antialiasing, pixels.
 constexpr float kFeather = 1.0f;
+// Corners of a round collider as drawn.
+constexpr int kCircleSegments = 48;
 
 Color Transparent(Color c) { return {c.r, c.g, c.b, 0.0f}; }
 
@@ -252,6 +255,8 @@ private:
                 Add(emitter->data.sortingOrder, z, c);
             } else if (const auto* label = dynamic_cast<const TextLabel*>(c)) {
                 Add(label->data.sortingOrder, z, c);
+            } else if (const auto* shape = dynamic_cast<const ShapeRenderer*>(c)) {
+                Add(shape->data.sortingOrder, z, c);
             }
         }
         for (const auto& child : object.Children()) Visit(*child);
@@ -287,9 +292,11 @@ private:
             DrawSprite(*sprite);
         } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(&component)) {
             DrawParticles(*emitter);
+        } else if (const auto* shape = dynamic_cast<const ShapeRenderer*>(&component)) {
+            DrawShapes(*shape);
         } else if (const auto* label = dynamic_cast<const TextLabel*>(&component)) {
             const float pixels = label->data.fontSize * camera->PixelsPerUnit();
-            const Vec2 at = Pixel(label->Object().Position().XY());
+            const Vec2 at = Pixel(label->Object().Position().XY() + label->data.offset);
             AddText(*label, Rect{at.x, at.y, 0.0f, 0.0f}, pixels);
         }
     }
@@ -310,6 +317,27 @@ private:
         const float u0 = sprite.data.flipX ? 1.0f : 0.0f;
         const float u1 = 1.0f - u0;
         MeshBuilder(Mesh(picture)).Quad(corners, {Vec2{u0, 0}, Vec2{u1, 0}, Vec2{u1, 1}, Vec2{u0, 1}}, sprite.data.color);
+    }
+
+    void DrawShapes(const ShapeRenderer& shape) {
+        const float ppu = camera->PixelsPerUnit();
+        const float width = shape.data.outlineWidth * ppu;
+        MeshBuilder mesh(Mesh(nullptr));
+        for (const ShapeRenderer::Outline& outline : shape.WorldOutlines(kCircleSegments)) {
+            std::vector<Vec2> points;
+            points.reserve(outline.points.size());
+            for (const Vec2 p : outline.points) points.push_back(Pixel(p));
+            if (!outline.closed) {
+                mesh.Stroke(points, false, 2.0f * width, shape.data.outline);
+            } else if (outline.convex) {
+                mesh.FillConvex(points, shape.data.fill);
+                mesh.OutlineConvex(points, width, shape.data.outline);
+            } else {
+                mesh.FillPolygon(points, shape.data.fill);
+                const std::size_t edge = outline.surface > 0 ? outline.surface : points.size();
+                mesh.Stroke(std::span<const Vec2>(points.data(), edge), outline.surface == 0, width, shape.data.outline);
+            }
+        }
     }
 
     void DrawParticles(const ParticleEmitter& emitter) {

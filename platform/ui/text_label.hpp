@@ -34,6 +34,7 @@ public:
         Color outlineColor{0.0f, 0.0f, 0.0f, 0.6f};
         int sortingOrder = 0;  // among the world's renderers, for a label in the world
         bool shrinkToFit = false;  // under a canvas: a text too wide for its rectangle is made smaller
+        Vec2 offset;  // in the world: where the text stands from its object's position, world units
     } data;
 
     const std::string& Text() const { return data.text; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/camera.hpp"
@@ -11,7 +12,7 @@
 namespace rb {
 namespace {
 
-// A game scene's camera rig: the main camera, the controller, and a rocket to follow.
+// A game scene's camera rig: the main camera, the controller, and a bare rocket to follow.
 class CameraControllerTest : public ::testing::Test {
 protected:
     void Build(int zoom, int tutorial = 0) {
@@ -24,13 +25,15 @@ protected:
             cam.tag = Camera::kMainTag;
             cam.SetPosition(Vec3{0.0f, 0.0f, -10.0f});
             cam.AddComponent<Camera>();
-            scene.CreateObject("Rocket").tag = "Rocket";
+            GameObject& rocket = scene.CreateObject("Rocket");
+            rocket.tag = "Rocket";
+            rocket.AddComponent<Rocket>();
             scene.CreateObject("CameraController").AddComponent<CameraController>();
         });
         engine->LoadScene("Game");
         engine.Frames(1);
     }
-    GameObject& Rocket() { return *engine->ActiveScene().Objects()[1]; }
+    GameObject& RocketObject() { return Rocket::Instance->Object(); }
     Vec3 CameraAt() { return Camera::Main()->Object().Position(); }
     CameraController& Controller() { return *CameraController::Instance; }
 
@@ -62,7 +65,7 @@ TEST_F(CameraControllerTest, FollowsTheRocketExactlyAndStopsAtTheLimits) {
         {{80.0f, 70.0f}, {side, 48.0f, -10.0f}},
     };
     for (const Case& c : cases) {
-        Rocket().SetPosition(c.rocket);
+        RocketObject().SetPosition(c.rocket);
         engine.Frames(1);
         EXPECT_NEAR(CameraAt().x, c.camera.x, 1e-4);
         EXPECT_NEAR(CameraAt().y, c.camera.y, 1e-4);
@@ -74,7 +77,7 @@ TEST_F(CameraControllerTest, AViewWiderThanTheFieldSticksToTheRightLimit) {
     Build(1);
     Screen::SetSize(4000, 1000);  // 15 x 4 = 60 > 50
     for (const float x : {-40.0f, 0.0f, 40.0f}) {
-        Rocket().SetPosition(Vec2{x, 30.0f});
+        RocketObject().SetPosition(Vec2{x, 30.0f});
         engine.Frames(1);
         EXPECT_GT(Controller().MaxLeft(), Controller().MaxRight());
         EXPECT_FLOAT_EQ(CameraAt().x, Controller().MaxRight());
@@ -94,7 +97,7 @@ TEST_F(CameraControllerTest, ShakesAddUpAndRunOut) {
 
     // An engine's shake of one frame moves the view in the next frame, then ends; the view passes the lower limits
     // by at most the shake and never the upper ones.
-    Rocket().SetPosition(Vec2{-49.0f, 0.0f});
+    RocketObject().SetPosition(Vec2{-49.0f, 0.0f});
     float least = 0.0f;
     for (int i = 0; i < 200; ++i) {
         Controller().StartShake(0.04f, CameraController::OneFrame);
@@ -105,7 +108,7 @@ TEST_F(CameraControllerTest, ShakesAddUpAndRunOut) {
     }
     EXPECT_LT(least, -0.01f) << "the shake moves the view";
     EXPECT_NEAR(Controller().Power(), 0.0f, 1e-6) << "each one-frame shake ended in the next frame";
-    Rocket().SetPosition(Vec2{80.0f, 80.0f});
+    RocketObject().SetPosition(Vec2{80.0f, 80.0f});
     for (int i = 0; i < 50; ++i) {
         Controller().StartShake(0.5f, 0.0f);
         engine.Frames(1);
@@ -117,7 +120,7 @@ TEST_F(CameraControllerTest, ShakesAddUpAndRunOut) {
 TEST_F(CameraControllerTest, TutorialLeavesTheCameraAlone) {
     Build(0, 1);
     EXPECT_FALSE(CameraController::Instance);
-    Rocket().SetPosition(Vec2{5.0f, 20.0f});
+    RocketObject().SetPosition(Vec2{5.0f, 20.0f});
     engine.Frames(2);
     EXPECT_EQ(CameraAt(), (Vec3{0.0f, 0.0f, -10.0f}));
     EXPECT_FLOAT_EQ(Camera::Main()->OrthographicSize(), 12.0f);
