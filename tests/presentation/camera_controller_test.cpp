@@ -15,19 +15,21 @@ namespace {
 // A game scene's camera rig: the main camera, the controller, and a bare rocket to follow.
 class CameraControllerTest : public ::testing::Test {
 protected:
-    void Build(int zoom, int tutorial = 0) {
+    void Build(int zoom, int tutorial = 0, bool withRocket = true) {
         PlayerPrefs::SetInt(Constants::PlayerPref_cameraZoomLevel, zoom);
         PlayerPrefs::SetInt(Constants::PlayerPref_tutorial, tutorial);
         Time::SetTargetFrameRate(60);
         Screen::SetSize(1920, 1080);
-        engine->RegisterScene("Game", [](Scene& scene) {
+        engine->RegisterScene("Game", [withRocket](Scene& scene) {
             GameObject& cam = scene.CreateObject("Main Camera");
             cam.tag = Camera::kMainTag;
             cam.SetPosition(Vec3{0.0f, 0.0f, -10.0f});
             cam.AddComponent<Camera>();
-            GameObject& rocket = scene.CreateObject("Rocket");
-            rocket.tag = "Rocket";
-            rocket.AddComponent<Rocket>();
+            if (withRocket) {
+                GameObject& rocket = scene.CreateObject("Rocket");
+                rocket.tag = "Rocket";
+                rocket.AddComponent<Rocket>();
+            }
             scene.CreateObject("CameraController").AddComponent<CameraController>();
         });
         engine->LoadScene("Game");
@@ -115,6 +117,23 @@ TEST_F(CameraControllerTest, ShakesAddUpAndRunOut) {
         EXPECT_LE(CameraAt().x, Controller().MaxRight());
         EXPECT_LE(CameraAt().y, Controller().MaxTop());
     }
+}
+
+TEST_F(CameraControllerTest, WithoutARocketTheCameraStaysAndAHiddenRocketIsStillFollowed) {
+    Build(0, 0, false);
+    engine.Frames(3);
+    EXPECT_EQ(CameraAt(), (Vec3{0.0f, 0.0f, -10.0f}));
+
+    GameObject& rocket = engine->ActiveScene().CreateObject("Rocket");
+    rocket.AddComponent<Rocket>();
+    rocket.SetPosition(Vec2{4.0f, 20.0f});
+    engine.Frames(2);
+    EXPECT_EQ(CameraAt(), (Vec3{4.0f, 20.0f, -10.0f}));
+    // A crashed rocket is deactivated but still there: the view stays on where it vanished.
+    rocket.SetActive(false);
+    rocket.SetPosition(Vec2{-3.0f, 22.0f});
+    engine.Frames(1);
+    EXPECT_EQ(CameraAt(), (Vec3{-3.0f, 22.0f, -10.0f}));
 }
 
 TEST_F(CameraControllerTest, TutorialLeavesTheCameraAlone) {
