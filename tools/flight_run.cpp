@@ -67,6 +67,9 @@ std::optional<std::vector<InputSpan>> ParseInputScript(std::string_view text, co
 }
 
 void OpenLevel(Engine& engine, Stage stage, int level) {
+    // The frame settings of the game's start-up, which a level opened directly does not pass.
+    engine.time.vSyncCount = Constants::useVSync;
+    engine.time.targetFrameRate = Constants::fps;
     engine.prefs.SetInt(Constants::PlayerPref_stage, static_cast<int>(stage));
     engine.prefs.SetInt(Constants::PlayerPref_level, level);
     engine.prefs.SetInt(Constants::PlayerPref_tutorial, 0);

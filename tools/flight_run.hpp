@@ -49,7 +49,8 @@ struct FlightResult {
 };
 
 // Writes "Stage", "Level" and "Tutorial" = 0 to the preferences and saves them, as a stage panel
-// does, and loads "Game" at the next frame.
+// does, sets the start-up's frame settings (vertical sync off, 60 frames per second), and loads
+// "Game" at the next frame.
 void OpenLevel(Engine& engine, Stage stage, int level);
 
 // Holds the keys of a flight before each frame: the autopilot's on-screen controls, or the keys

@@ -127,6 +127,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
     // Touches are read as touches; mouse events made up from them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Without a graphics card SDL draws in software; its window then shows best straight through
+    // the display server, not through an emulated OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     ChooseVideoDrivers();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -243,6 +246,11 @@ void SdlBackend::EndFrame(Engine& engine) {
     SDL_RenderPresent(m.renderer);
     m.painter->EndFrame();
     m.Pace(engine.time.targetFrameRate);
+}
+
+std::string SdlBackend::RendererName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(impl->renderer, &info) == 0 ? info.name : "unknown";
 }
 
 bool SdlBackend::SaveScreenshot(const std::string& path, std::string& error) {

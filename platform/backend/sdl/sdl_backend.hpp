@@ -30,6 +30,9 @@ public:
     double FrameSeconds() override;
     void EndFrame(Engine& engine) override;
 
+    // The SDL renderer drawing the window ("opengl", "software", ...).
+    std::string RendererName() const;
+
     // Draws the last frame again and writes it to `path` as PNG; false with `error` on failure.
     bool SaveScreenshot(const std::string& path, std::string& error);
 

@@ -15,6 +15,10 @@ constexpr std::uint64_t kTextKeepFrames = 120;
 // Sizes are rounded to whole pixels and kept within what reads and what a texture can hold.
 constexpr int kMinFontPixels = 4;
 constexpr int kMaxFontPixels = 400;
+// Pictures drawn at least this large (pixels) get a scaled copy on the software renderer; smaller
+// ones (particles, which change size every frame) are scaled as they are drawn.
+constexpr int kScaledCopyMinPixels = 256 * 256;
+constexpr int kScaledCopyMaxPixels = 4096 * 4096;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
@@ -22,11 +26,16 @@ SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Cha
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {}
+SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {
+    SDL_RendererInfo info;
+    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+               (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+}
 
 SdlPainter::~SdlPainter() {
     for (auto& [picture, texture] : pictures) SDL_DestroyTexture(texture);
     for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
+    for (auto& [key, copy] : scaled) SDL_DestroyTexture(copy.texture);
     for (auto& [key, font] : fonts) TTF_CloseFont(font);
 }
 
@@ -62,6 +71,30 @@ SDL_Texture* SdlPainter::PictureTexture(const Picture* picture) {
     }
     pictures[picture] = texture;
     return texture;
+}
+
+SDL_Texture* SdlPainter::ScaledTexture(const Picture* picture, int width, int height) {
+    const ScaledKey key{picture, width, height};
+    if (auto it = scaled.find(key); it != scaled.end()) {
+        it->second.lastUsed = frame;
+        return it->second.texture;
+    }
+    SDL_Texture* source = PictureTexture(picture);
+    if (source == nullptr) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (copy == nullptr) return nullptr;
+    SDL_Texture* before = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, copy);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, source, nullptr, nullptr);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(renderer, before);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    scaled[key] = {copy, width, height, frame};
+    return copy;
 }
 
 TTF_Font* SdlPainter::Font(const FontKey& key) {
@@ -111,20 +144,103 @@ void SdlPainter::Paint(const DrawList& list) {
     }
 }
 
+namespace {
+
+// A quad of a picture mesh (corners top left, top right, bottom right, bottom left) that stands
+// upright in one colour: SDL copies those as rectangles, which its software renderer does far
+// faster than triangles.
+bool Upright(const DrawVertex* q) {
+    constexpr float kSlack = 0.01f;  // pixels
+    auto same = [](float a, float b) { return std::abs(a - b) < kSlack; };
+    return same(q[0].position.y, q[1].position.y) && same(q[2].position.y, q[3].position.y) &&
+           same(q[0].position.x, q[3].position.x) && same(q[1].position.x, q[2].position.x) &&
+           q[0].color == q[1].color && q[0].color == q[2].color && q[0].color == q[3].color;
+}
+
+}  // namespace
+
 void SdlPainter::PaintMesh(const DrawCommand& command) {
     if (command.indices.empty()) return;
     SDL_Texture* texture = command.picture != nullptr ? PictureTexture(command.picture) : nullptr;
     if (command.picture != nullptr && texture == nullptr) return;
-    vertices.clear();
-    vertices.reserve(command.vertices.size());
-    for (const DrawVertex& v : command.vertices) {
-        vertices.push_back({SDL_FPoint{v.position.x, v.position.y}, ToSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}});
+    auto toSdl = [](const DrawVertex& v) {
+        return SDL_Vertex{SDL_FPoint{v.position.x, v.position.y}, ToSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}};
+    };
+    if (texture == nullptr) {
+        vertices.clear();
+        for (const DrawVertex& v : command.vertices) vertices.push_back(toSdl(v));
+        SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), command.indices.data(),
+                           static_cast<int>(command.indices.size()));
+        return;
     }
-    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), command.indices.data(),
-                       static_cast<int>(command.indices.size()));
+    // Picture meshes are quads, four corners each, drawn in order: upright ones as rectangles,
+    // runs of turned ones as triangles.
+    const int w = command.picture->width;
+    const int h = command.picture->height;
+    const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
+    std::vector<int> indices;
+    auto flushTurned = [&] {
+        if (vertices.empty()) return;
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+        vertices.clear();
+        indices.clear();
+    };
+    vertices.clear();
+    for (std::size_t i = 0; i + 3 < command.vertices.size(); i += 4) {
+        const DrawVertex* q = &command.vertices[i];
+        if (!Upright(q)) {
+            const int first = static_cast<int>(vertices.size());
+            for (int k = 0; k < 4; ++k) vertices.push_back(toSdl(q[k]));
+            for (const int k : quadIndices) indices.push_back(first + k);
+            continue;
+        }
+        flushTurned();
+        const float u0 = std::min(q[0].uv.x, q[1].uv.x);
+        const float u1 = std::max(q[0].uv.x, q[1].uv.x);
+        const float v0 = std::min(q[0].uv.y, q[3].uv.y);
+        const float v1 = std::max(q[0].uv.y, q[3].uv.y);
+        const SDL_Rect source{static_cast<int>(std::lround(u0 * static_cast<float>(w))), static_cast<int>(std::lround(v0 * static_cast<float>(h))),
+                              static_cast<int>(std::lround((u1 - u0) * static_cast<float>(w))),
+                              static_cast<int>(std::lround((v1 - v0) * static_cast<float>(h)))};
+        const SDL_FRect target{std::min(q[0].position.x, q[1].position.x), std::min(q[0].position.y, q[3].position.y),
+                               std::abs(q[1].position.x - q[0].position.x), std::abs(q[3].position.y - q[0].position.y)};
+        const bool mirrored = (q[0].uv.x > q[1].uv.x) != (q[0].position.x > q[1].position.x);
+        const bool upsideDown = (q[0].uv.y > q[3].uv.y) != (q[0].position.y > q[3].position.y);
+        const int flip = (mirrored ? SDL_FLIP_HORIZONTAL : 0) | (upsideDown ? SDL_FLIP_VERTICAL : 0);
+        SDL_Texture* drawn = texture;
+        const SDL_Rect* from = &source;
+        SDL_FRect to = target;
+        // SDL's software renderer scales a large picture slower than it blends one: a steady size
+        // (a backdrop) is scaled once and then only copied, at whole pixels.
+        const int pw = static_cast<int>(std::lround(target.w));
+        const int ph = static_cast<int>(std::lround(target.h));
+        const bool whole = source.x == 0 && source.y == 0 && source.w == w && source.h == h;
+        if (software && whole && pw * ph >= kScaledCopyMinPixels && pw * ph <= kScaledCopyMaxPixels && (pw != w || ph != h)) {
+            if (SDL_Texture* copy = ScaledTexture(command.picture, pw, ph)) {
+                drawn = copy;
+                from = nullptr;
+                to = {std::round(target.x), std::round(target.y), static_cast<float>(pw), static_cast<float>(ph)};
+            }
+        }
+        const SDL_Color c = ToSdl(q[0].color);
+        SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(drawn, c.a);
+        SDL_RenderCopyExF(renderer, drawn, from, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+    flushTurned();
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void SdlPainter::Quad(SDL_Texture* texture, SDL_FRect at, const std::array<Color, 4>& corners) {
+    if (corners[0] == corners[1] && corners[0] == corners[2] && corners[0] == corners[3]) {
+        const SDL_Color c = ToSdl(corners[0]);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyF(renderer, texture, nullptr, &at);
+        return;
+    }
     const SDL_Vertex quad[4] = {
         {SDL_FPoint{at.x, at.y}, ToSdl(corners[0]), SDL_FPoint{0, 0}},
         {SDL_FPoint{at.x + at.w, at.y}, ToSdl(corners[1]), SDL_FPoint{1, 0}},
@@ -170,11 +286,13 @@ void SdlPainter::PaintText(const DrawText& text) {
 
 void SdlPainter::EndFrame() {
     ++frame;
-    std::erase_if(texts, [this](auto& entry) {
+    auto unused = [this](auto& entry) {
         if (frame - entry.second.lastUsed <= kTextKeepFrames) return false;
         SDL_DestroyTexture(entry.second.texture);
         return true;
-    });
+    };
+    std::erase_if(texts, unused);
+    std::erase_if(scaled, unused);
 }
 
 }  // namespace rb

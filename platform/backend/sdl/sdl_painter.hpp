@@ -41,6 +41,12 @@ private:
         int align;
         auto operator<=>(const TextKey&) const = default;
     };
+    struct ScaledKey {
+        const Picture* picture;
+        int width;
+        int height;
+        auto operator<=>(const ScaledKey&) const = default;
+    };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -49,6 +55,8 @@ private:
     };
 
     SDL_Texture* PictureTexture(const Picture* picture);
+    // The whole picture scaled to width x height pixels once, for the software renderer.
+    SDL_Texture* ScaledTexture(const Picture* picture, int width, int height);
     TTF_Font* Font(const FontKey& key);
     const TextTexture* Text(const std::string& text, const FontKey& key, int align);
     void PaintMesh(const DrawCommand& command);
@@ -59,6 +67,8 @@ private:
     std::string regularPath;
     std::string boldPath;
     std::map<const Picture*, SDL_Texture*> pictures;
+    std::map<ScaledKey, TextTexture> scaled;
+    bool software = false;  // SDL's own renderer, which scales pictures slowly
     std::map<FontKey, TTF_Font*> fonts;
     std::map<TextKey, TextTexture> texts;
     std::vector<SDL_Vertex> vertices;
