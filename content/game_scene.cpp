@@ -1,6 +1,7 @@
 #include "content/game_scene.hpp"
 
 #include "content/levels.hpp"
+#include "content/progress_store.hpp"
 #include "flight/init_level.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
@@ -9,6 +10,9 @@
 namespace rb {
 
 void BuildGameScene(Scene& scene) {
+    // Before the level: a win stores its points through it.
+    AddProgressStore(scene);
+
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.tag = Camera::kMainTag;
     // At the bottom of the playing field until the controller takes over.
