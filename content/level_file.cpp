@@ -55,18 +55,19 @@ std::string Shortest(float v) {
     return std::string(buffer, end);
 }
 
+std::string At(const std::string& place, const std::string& key) { return place.empty() ? key : place + "." + key; }
+std::string At(const std::string& place, std::size_t index) { return place + "[" + std::to_string(index) + "]"; }
+
 // Checks that an object holds only the keys a reader knows.
 void OnlyKeys(const Json& object, const std::string& place, std::initializer_list<const char*> known) {
-    if (!object.is_object()) Fail(place, "must be an object, not " + Describe(object));
+    if (!object.is_object()) Fail(place.empty() ? "the level" : place, "must be an object, not " + Describe(object));
     for (const auto& [key, value] : object.items()) {
         bool ok = false;
         for (const char* k : known) ok = ok || key == k;
-        if (!ok) Fail(place.empty() ? key : place + "." + key, "unknown field");
+        if (!ok) Fail(At(place, key), "unknown field");
     }
 }
 
-std::string At(const std::string& place, const std::string& key) { return place.empty() ? key : place + "." + key; }
-std::string At(const std::string& place, std::size_t index) { return place + "[" + std::to_string(index) + "]"; }
 
 float Number(const Json& value, const std::string& place, float lo, float hi) {
     if (!value.is_number()) Fail(place, "must be a number, not " + Describe(value));

@@ -5,12 +5,13 @@
 #include "content/content.hpp"
 #include "content/level_file.hpp"
 #include "content/levels.hpp"
+#include "foundation/constants.hpp"
 #include "platform/core/engine.hpp"
 
 namespace rb::test {
 
 void UseLevel(Engine& engine, Stage stage, int index, const std::string& levelJson) {
-    RegisterContent(engine);
+    if (!engine.HasScene(Constants::Scene_Game)) RegisterContent(engine);
     std::string error;
     const auto layout = ParseLevel(levelJson, "test level", error);
     ASSERT_TRUE(layout) << error;

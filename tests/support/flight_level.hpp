@@ -11,7 +11,7 @@ class Engine;
 
 namespace rb::test {
 
-// Registers the game's content with `engine` and makes level `index` of `stage` the layout given
+// Registers the game's content with `engine` (once) and makes level `index` of `stage` the layout given
 // as level-file text, in place of the shipped file.
 void UseLevel(Engine& engine, Stage stage, int index, const std::string& levelJson);
 
