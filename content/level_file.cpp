@@ -310,6 +310,10 @@ std::optional<LevelLayout> ParseLevel(std::string_view text, const std::string& 
         if (const auto cut = what.find("syntax error"); cut != std::string::npos) what = what.substr(cut);
         error = fileName + ": " + LineAndColumn(text, at) + ": not valid JSON (" + what + ")";
         return std::nullopt;
+    } catch (const Json::exception& e) {
+        // A number too large for a double; the parser does not say where.
+        error = fileName + ": not valid JSON (" + e.what() + ")";
+        return std::nullopt;
     }
     try {
         OnlyKeys(root, "", {"rocket", "objects", "waypoints"});

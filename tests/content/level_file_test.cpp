@@ -27,6 +27,7 @@ TEST(LevelFile, BadFilesNameTheFileThePlaceAndTheProblem) {
     const std::pair<std::string, std::string> cases[] = {
         {"{\"rocket\": {\"position\": [0, 10]},\n\"objects\": [}", "moon/level07.json: line 2, column 13: not valid JSON"},
         {"", "moon/level07.json: line 1, column 1: not valid JSON"},
+        {R"({"rocket": {"position": [1e999, 0]}})", "moon/level07.json: not valid JSON ([json.exception.out_of_range.406] number overflow"},
         {"[1, 2]", "moon/level07.json: the level: must be an object, not an array"},
         {"{}", "moon/level07.json: the level: needs the field \"rocket\""},
         {R"({"rocket": {"position": [0, 10]}, "lives": 3})", "moon/level07.json: lives: unknown field"},
