@@ -174,7 +174,7 @@ float Autopilot::CruiseHeight(float from, float to, float clearance) {
     return height;
 }
 
-Vec2 Autopilot::Avoidance(const Rocket& rocket, Vec2 p, Vec2 v) const {
+Vec2 Autopilot::Avoidance(Vec2 p, Vec2 v) {
     Vec2 push;
     const auto repel = [&](Vec2 from, float distance, float margin, float urgency) {
         if (distance >= margin) return;
@@ -216,7 +216,6 @@ Vec2 Autopilot::Avoidance(const Rocket& rocket, Vec2 p, Vec2 v) const {
         }
         repel(at, best, kMeteorMargin, 1.0f / (0.5f + when));
     }
-    (void)rocket;
     return push;
 }
 
@@ -292,7 +291,7 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
     } else {
         desired.y = std::clamp((target.y - p.y) * kPositionGain, -kMaxSink, kMaxClimb);
     }
-    desired += Avoidance(rocket, p, v);
+    desired += Avoidance(p, v);
 
     // The thrust that gives the wanted acceleration, as a tilt and a throttle.
     Vec2 accel = (desired - (relative + goal.velocity)) * kVelocityGain;

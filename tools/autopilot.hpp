@@ -31,7 +31,8 @@ private:
     Goal ChooseGoal(Rocket& rocket);
     // The height that clears every wall and black hole between x `from` and x `to`.
     static float CruiseHeight(float from, float to, float clearance);
-    Vec2 Avoidance(const Rocket& rocket, Vec2 position, Vec2 velocity) const;
+    // A velocity away from walls, black holes and the paths of meteorites near the rocket.
+    static Vec2 Avoidance(Vec2 position, Vec2 velocity);
     void Steer(Rocket& rocket, const Goal& goal);
 
     std::size_t nextWaypoint = 0;
