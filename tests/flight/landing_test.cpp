@@ -7,6 +7,7 @@
 #include "foundation/constants.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/rigidbody2d.hpp"
+#include "platform/ui/text_label.hpp"
 #include "progress/file_manager.hpp"
 #include "tests/support/flight_level.hpp"
 #include "tests/support/test_engine.hpp"
@@ -122,6 +123,23 @@ TEST(Landing, AWinStoresTheBestPointsUnlocksTheNextLevelAndSaves) {
     ASSERT_EQ(slower.outcome, "won");
     EXPECT_GT(FileManager::Inst->GetLevelPoints(Stage::moon, 3), slower.points) << "loaded from the save file";
     EXPECT_TRUE(FileManager::Inst->LevelIsUnlocked(Stage::moon, 4));
+}
+
+TEST(Landing, StoredPointsAboveTheMostALandingGivesStopTheUploadWithAToast) {
+    test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    test::UseLevel(*engine, Stage::moon, 0, Level(R"({"position": [0, 4.15]})"));
+    engine->RegisterScene("Tamper", [](Scene& scene) { scene.CreateObject("Store").AddComponent<FileManager>(); });
+    engine->LoadScene("Tamper");
+    engine.Frames(1);
+    FileManager::Inst->SetPoints(Stage::mars, 5, 1500.0f);
+    FileManager::Inst->SaveGame();
+    ASSERT_EQ(test::FlyScript(*engine, Stage::moon, 0, "").outcome, "won");
+    const GameObject* toast = Scenes::FindWithTag("Toast");
+    ASSERT_NE(toast, nullptr);
+    const TextLabel* text = toast->GetComponentInChildren<TextLabel>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), "no leaderboard upload (points not legit)");
 }
 
 }  // namespace

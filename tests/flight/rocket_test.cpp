@@ -158,6 +158,28 @@ TEST_F(RocketTest, FuelMessagesComeOnceEachBelowTheirMarks) {
     EXPECT_TRUE(Texts().empty()) << "each message is shown once";
 }
 
+TEST(RocketPoints, PointsComeFromTheTimeAndTheFuelLeft) {
+    const struct {
+        int frames;  // since the level was loaded, including the frame that loaded it
+        int fuel;    // of 1000
+        float points;
+    } cases[] = {{600, 1000, 560.0f + 300.0f}, {1200, 800, 420.0f + 240.0f}, {3600, 0, 0.0f}};
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        test::TestEngine engine(dir.Path());
+        test::UseLevel(*engine, Stage::moon, 0, R"({"rocket": {"position": [0, 20]}})");
+        PlayerPrefs::SetInt(Constants::PlayerPref_tutorial, 0);
+        engine->LoadScene(Constants::Scene_Game);
+        engine.Frames(1);
+        Physics2D::SetGravity({});
+        engine.Frames(c.frames - 1);
+        Rocket& rocket = *Rocket::Instance;
+        rocket.data.fuel = c.fuel;
+        rocket.LandedSuccessfully();
+        EXPECT_NEAR(rocket.Points(), c.points, 0.01f) << c.frames / 60 << " s";
+    }
+}
+
 TEST_F(RocketTest, ALevelIsDecidedOnceWithOneExplosion) {
     Start();
     Flight().LandingFailed();
