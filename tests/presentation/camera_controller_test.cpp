@@ -128,10 +128,11 @@ TEST_F(CameraControllerTest, ASecondControllerRemovesItselfAndADamagedZoomIsKept
     Build(7);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"CameraZoom\" holds 7"));
     EXPECT_FLOAT_EQ(Camera::Main()->OrthographicSize(), 15.0f);
-    CameraController& second = engine->ActiveScene().CreateObject("Second").AddComponent<CameraController>();
+    const Ref<CameraController> second = &engine->ActiveScene().CreateObject("Second").AddComponent<CameraController>();
+    const CameraController* first = &Controller();
     engine.Frames(1);
-    EXPECT_TRUE(second.IsDestroyed());
-    EXPECT_NE(&Controller(), &second);
+    EXPECT_FALSE(second) << "removed at the end of its first frame";
+    EXPECT_EQ(&Controller(), first);
 }
 
 }  // namespace
