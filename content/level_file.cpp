@@ -343,24 +343,24 @@ void BuildLayout(const LevelLayout& layout, GameObject& root) {
         flight.data.startRotSpeed = layout.rocket.startRotSpeed;
         if (layout.rocket.engineForce) flight.data.engineForce = *layout.rocket.engineForce;
     }
-    for (const LevelObject& spec : layout.objects) {
-        GameObject* parent = spec.attachToRocket ? rocket : &root;
+    for (const LevelObject& entry : layout.objects) {
+        GameObject* parent = entry.attachToRocket ? rocket : &root;
         if (parent == nullptr) continue;
-        GameObject& object = parent->CreateChild(spec.name);
-        object.tag = spec.tag;
-        object.SetLocalPosition(spec.position);
-        object.SetLocalRotation(spec.rotation);
-        if (!spec.shapes.empty()) {
-            object.AddComponent<Rigidbody2D>().data.type = spec.body;
-            for (const Collider2D::Data& shape : spec.shapes) object.AddComponent<Collider2D>().data = shape;
+        GameObject& object = parent->CreateChild(entry.name);
+        object.tag = entry.tag;
+        object.SetLocalPosition(entry.position);
+        object.SetLocalRotation(entry.rotation);
+        if (!entry.shapes.empty()) {
+            object.AddComponent<Rigidbody2D>().data.type = entry.body;
+            for (const Collider2D::Data& shape : entry.shapes) object.AddComponent<Collider2D>().data = shape;
         }
-        if (spec.attachToRocket) object.AddComponent<Joint2D>().data.connected = rocket;
-        if (spec.platformLinMovement) object.AddComponent<PlatformLinMovement>().data = *spec.platformLinMovement;
-        if (spec.platformRotMovement) object.AddComponent<PlatformRotMovement>().data = *spec.platformRotMovement;
-        if (spec.meteoritSpawner) object.AddComponent<MeteoritSpawner>().data = *spec.meteoritSpawner;
-        if (spec.blackHoleCollision) object.AddComponent<BlackHoleCollision>();
-        if (spec.wallCollision) object.AddComponent<WallCollision>();
-        if (spec.box) object.AddComponent<Box>();
+        if (entry.attachToRocket) object.AddComponent<Joint2D>().data.connected = rocket;
+        if (entry.platformLinMovement) object.AddComponent<PlatformLinMovement>().data = *entry.platformLinMovement;
+        if (entry.platformRotMovement) object.AddComponent<PlatformRotMovement>().data = *entry.platformRotMovement;
+        if (entry.meteoritSpawner) object.AddComponent<MeteoritSpawner>().data = *entry.meteoritSpawner;
+        if (entry.blackHoleCollision) object.AddComponent<BlackHoleCollision>();
+        if (entry.wallCollision) object.AddComponent<WallCollision>();
+        if (entry.box) object.AddComponent<Box>();
     }
     if (!layout.waypoints.empty()) root.CreateChild("AutopilotRoute").AddComponent<AutopilotRoute>().data.waypoints = layout.waypoints;
 }

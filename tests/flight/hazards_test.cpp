@@ -132,6 +132,7 @@ TEST_F(HazardTest, TheBoxTakesTheFirstRockAndWinsOnlyWhenLoaded) {
     ASSERT_TRUE(box.IsCollected());
     EXPECT_EQ(box.Rock()->name, "First");
     EXPECT_FALSE(box.Rock()->GetComponent<Rigidbody2D>()->Simulated());
+    EXPECT_FALSE(box.Rock()->GetComponent<Rigidbody2D>()->IsAwake()) << "put to sleep";
     EXPECT_TRUE(engine->ActiveScene().Root().Find("Second")->GetComponent<Rigidbody2D>()->Simulated());
     engine.Frames(1);
     EXPECT_EQ(box.Rock()->Position(), box.Object().Position()) << "the rock rides in the box";
