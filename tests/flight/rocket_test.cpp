@@ -180,6 +180,37 @@ TEST(RocketPoints, PointsComeFromTheTimeAndTheFuelLeft) {
     }
 }
 
+TEST_F(RocketTest, EachFootLandsAndShakesOnItsOwnAndAnyLiftOffEndsTheStay) {
+    Start();
+    GameObject& platform = engine->ActiveScene().CreateObject("Pad");
+    platform.tag = "Platform";
+    GameObject& ground = engine->ActiveScene().CreateObject("Rock face");
+    GameObject& left = *Flight().Object().Find("FootLeft");
+    GameObject& right = *Flight().Object().Find("FootRight");
+    const auto touch = [](GameObject& foot, GameObject& other, bool begin) {
+        Engine::SendContact(foot, Contact{&other, {0.0f, 4.0f}, {}, {}}, begin);
+    };
+    CameraController& camera = *CameraController::Instance;
+    touch(left, ground, true);
+    EXPECT_EQ(Flight().LandedOnPlatform(), nullptr) << "only a platform counts";
+    touch(left, platform, true);
+    EXPECT_EQ(Flight().LandedOnPlatform(), &left);
+    EXPECT_NEAR(camera.Power(), 4.0f * 0.05f, 1e-6f) << "the shake grows with the touchdown speed";
+    touch(left, platform, true);
+    EXPECT_NEAR(camera.Power(), 0.2f, 1e-6f) << "no second shake while still down";
+    touch(right, platform, true);
+    EXPECT_EQ(Flight().LandedOnPlatform(), &right);
+    EXPECT_NEAR(camera.Power(), 0.4f, 1e-6f);
+    touch(left, platform, false);
+    EXPECT_EQ(Flight().LandedOnPlatform(), nullptr) << "one foot off ends the stay, the other foot still stands";
+    engine.Seconds(5.0);
+    EXPECT_FALSE(Flight().DisableMovement()) << "no stay counts until a foot touches down again";
+    touch(left, platform, true);
+    EXPECT_NEAR(camera.Power(), 0.2f, 1e-6f) << "the earlier shakes are over; a new touchdown shakes again";
+    engine.Seconds(4.1);
+    EXPECT_TRUE(Flight().DisableMovement());
+}
+
 TEST_F(RocketTest, ALevelIsDecidedOnceWithOneExplosion) {
     Start();
     Flight().LandingFailed();
