@@ -37,6 +37,7 @@ constexpr float kMaxSink = 2.5f;
 constexpr float kPositionGain = 0.8f;     // per second
 constexpr float kSideGain = 0.4f;         // per second: sideways, slower than the tilt can follow
 constexpr float kVelocityGain = 0.9f;     // per second
+constexpr float kClimbGain = 2.25f;       // per second: height needs no tilt, so it reacts faster
 constexpr float kTurnLag = 1.0f;          // seconds the rocket needs to swing its tilt around
 constexpr float kBrakeShare = 0.4f;       // of the sideways acceleration at the largest tilt
 constexpr float kMaxTilt = 25.0f;         // degrees
@@ -322,9 +323,7 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
     desired += Avoidance(p, v);
 
     // The thrust that gives the wanted acceleration, as a tilt and a throttle.
-    Vec2 accel = (desired - (relative + goal.velocity)) * kVelocityGain;
-    accel.x = (desired.x - goal.velocity.x - drift) * kVelocityGain;
-    accel.y = (desired.y - v.y) * kVelocityGain * 2.5f;
+    const Vec2 accel{(desired.x - goal.velocity.x - drift) * kVelocityGain, (desired.y - v.y) * kClimbGain};
     const Vec2 force = (accel - g) * mass;
     float wantedTilt = force.y > 0.0f ? std::atan2(-force.x, force.y) * kRadToDeg : 0.0f;
     wantedTilt = std::clamp(wantedTilt, -kMaxTilt, kMaxTilt);
@@ -338,10 +337,7 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
     }
 
     // Turning: a side thruster pushes the engine part sideways below the centre of mass.
-    const GameObject* engine = nullptr;
-    for (const Rigidbody2D* body : hull.GetComponentsInChildren<Rigidbody2D>()) {
-        if (&body->Object() != &hull && body->Object().name == "Engine") engine = &body->Object();
-    }
+    const GameObject* engine = rocket.data.refEngine.Get();
     const Vec2 lever = (engine != nullptr ? engine->Position().XY() : p) - centre;
     const float authority = inertia > 0.0f ? std::fabs(Cross(lever, Vec2{1.0f, 0.0f}.Rotated(tilt))) *
                                                  rocket.EngineForce().x / inertia
