@@ -119,6 +119,25 @@ TEST_F(PhysicsTest, ChildColliderOfABodyGetsItsOwnContactsOnly) {
     EXPECT_NEAR(Find("Hull").Position().y, 1.1f, 0.02f);
 }
 
+TEST_F(PhysicsTest, AnInactiveChildColliderTouchesNothingWhileItsBodyFlies) {
+    Load([](Scene& s) {
+        Ground(s);
+        GameObject& hull = s.CreateObject("Hull");
+        hull.SetPosition(Vec2{0.0f, 3.0f});
+        hull.AddComponent<Rigidbody2D>();
+        hull.AddComponent<Collider2D>();
+        GameObject& leg = hull.CreateChild("Leg");
+        leg.SetLocalPosition(Vec2{0.0f, -1.5f});
+        leg.AddComponent<Collider2D>().data.size = {0.2f, 1.0f};
+        leg.AddComponent<ContactProbe>();
+    });
+    engine.Frames(1);
+    Find("Hull/Leg").SetActive(false);
+    engine.Seconds(2.0);
+    EXPECT_EQ(contacts, std::vector<std::string>{"Ground+Hull"}) << "the leg went through the ground";
+    EXPECT_NEAR(Find("Hull").Position().y, 0.5f, 0.02f) << "the hull itself rests on the ground";
+}
+
 TEST_F(PhysicsTest, DeactivatingStopsTheBodyAndEndsItsContactsDestroyingRemovesIt) {
     Load([](Scene& s) {
         Ground(s);
