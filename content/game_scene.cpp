@@ -2,6 +2,7 @@
 
 #include "content/levels.hpp"
 #include "content/looks.hpp"
+#include "content/progress_store.hpp"
 #include "flight/init_level.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
@@ -11,6 +12,9 @@
 namespace rb {
 
 void BuildGameScene(Scene& scene) {
+    // Before the level: a win stores its points through it.
+    AddProgressStore(scene);
+
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.tag = Camera::kMainTag;
     // At the bottom of the playing field until the controller takes over.

@@ -56,18 +56,19 @@ std::string Shortest(float v) {
     return std::string(buffer, end);
 }
 
+std::string At(const std::string& place, const std::string& key) { return place.empty() ? key : place + "." + key; }
+std::string At(const std::string& place, std::size_t index) { return place + "[" + std::to_string(index) + "]"; }
+
 // Checks that an object holds only the keys a reader knows.
 void OnlyKeys(const Json& object, const std::string& place, std::initializer_list<const char*> known) {
-    if (!object.is_object()) Fail(place, "must be an object, not " + Describe(object));
+    if (!object.is_object()) Fail(place.empty() ? "the level" : place, "must be an object, not " + Describe(object));
     for (const auto& [key, value] : object.items()) {
         bool ok = false;
         for (const char* k : known) ok = ok || key == k;
-        if (!ok) Fail(place.empty() ? key : place + "." + key, "unknown field");
+        if (!ok) Fail(At(place, key), "unknown field");
     }
 }
 
-std::string At(const std::string& place, const std::string& key) { return place.empty() ? key : place + "." + key; }
-std::string At(const std::string& place, std::size_t index) { return place + "[" + std::to_string(index) + "]"; }
 
 float Number(const Json& value, const std::string& place, float lo, float hi) {
     if (!value.is_number()) Fail(place, "must be a number, not " + Describe(value));
@@ -310,6 +311,10 @@ std::optional<LevelLayout> ParseLevel(std::string_view text, const std::string& 
         if (const auto cut = what.find("syntax error"); cut != std::string::npos) what = what.substr(cut);
         error = fileName + ": " + LineAndColumn(text, at) + ": not valid JSON (" + what + ")";
         return std::nullopt;
+    } catch (const Json::exception& e) {
+        // A number too large for a double; the parser does not say where.
+        error = fileName + ": not valid JSON (" + e.what() + ")";
+        return std::nullopt;
     }
     try {
         OnlyKeys(root, "", {"rocket", "objects", "waypoints"});
@@ -339,24 +344,24 @@ void BuildLayout(const LevelLayout& layout, GameObject& root) {
         flight.data.startRotSpeed = layout.rocket.startRotSpeed;
         if (layout.rocket.engineForce) flight.data.engineForce = *layout.rocket.engineForce;
     }
-    for (const LevelObject& spec : layout.objects) {
-        GameObject* parent = spec.attachToRocket ? rocket : &root;
+    for (const LevelObject& entry : layout.objects) {
+        GameObject* parent = entry.attachToRocket ? rocket : &root;
         if (parent == nullptr) continue;
-        GameObject& object = parent->CreateChild(spec.name);
-        object.tag = spec.tag;
-        object.SetLocalPosition(spec.position);
-        object.SetLocalRotation(spec.rotation);
-        if (!spec.shapes.empty()) {
-            object.AddComponent<Rigidbody2D>().data.type = spec.body;
-            for (const Collider2D::Data& shape : spec.shapes) object.AddComponent<Collider2D>().data = shape;
+        GameObject& object = parent->CreateChild(entry.name);
+        object.tag = entry.tag;
+        object.SetLocalPosition(entry.position);
+        object.SetLocalRotation(entry.rotation);
+        if (!entry.shapes.empty()) {
+            object.AddComponent<Rigidbody2D>().data.type = entry.body;
+            for (const Collider2D::Data& shape : entry.shapes) object.AddComponent<Collider2D>().data = shape;
         }
-        if (spec.attachToRocket) object.AddComponent<Joint2D>().data.connected = rocket;
-        if (spec.platformLinMovement) object.AddComponent<PlatformLinMovement>().data = *spec.platformLinMovement;
-        if (spec.platformRotMovement) object.AddComponent<PlatformRotMovement>().data = *spec.platformRotMovement;
-        if (spec.meteoritSpawner) object.AddComponent<MeteoritSpawner>().data = *spec.meteoritSpawner;
-        if (spec.blackHoleCollision) object.AddComponent<BlackHoleCollision>();
-        if (spec.wallCollision) object.AddComponent<WallCollision>();
-        if (spec.box) object.AddComponent<Box>();
+        if (entry.attachToRocket) object.AddComponent<Joint2D>().data.connected = rocket;
+        if (entry.platformLinMovement) object.AddComponent<PlatformLinMovement>().data = *entry.platformLinMovement;
+        if (entry.platformRotMovement) object.AddComponent<PlatformRotMovement>().data = *entry.platformRotMovement;
+        if (entry.meteoritSpawner) object.AddComponent<MeteoritSpawner>().data = *entry.meteoritSpawner;
+        if (entry.blackHoleCollision) object.AddComponent<BlackHoleCollision>();
+        if (entry.wallCollision) object.AddComponent<WallCollision>();
+        if (entry.box) object.AddComponent<Box>();
         DressLevelObject(object);
     }
     if (!layout.waypoints.empty()) root.CreateChild("AutopilotRoute").AddComponent<AutopilotRoute>().data.waypoints = layout.waypoints;

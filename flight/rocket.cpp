@@ -13,7 +13,9 @@
 #include "platform/render/particle_emitter.hpp"
 #include "platform/storage/preferences.hpp"
 #include "presentation/camera_controller.hpp"
+#include "progress/file_manager.hpp"
 #include "ui/game/animated_text.hpp"
+#include "ui/game/toast.hpp"
 
 namespace rb {
 
@@ -191,6 +193,17 @@ void Rocket::LandedSuccessfully() {
                             (static_cast<float>(Constants::maxPointsPerLevel) / 100.0f) *
                             Constants::WinPara_MultiplierFuel;
     points = std::clamp(timeShare + fuelShare, 0.0f, static_cast<float>(Constants::maxPointsPerLevel));
+
+    FileManager* store = FileManager::Inst.Get();
+    if (store == nullptr) return;
+    store->SetPoints(selectedStage, selectedLevel, points);
+    store->UnlockLevel(selectedStage, selectedLevel + 1);
+    store->SaveGame();
+    // Stage totals reach the leaderboard only while every stored level holds a score a landing
+    // can give.
+    if (!store->VerifyPoints()) {
+        Toast::ShowMessage("no leaderboard upload (points not legit)", Toast::Position::bottom, 1.0f);
+    }
 }
 
 void Rocket::LandingFailed() {

@@ -53,9 +53,7 @@ public:
     void LandedSuccessfully();
 
     int Fuel() const { return data.fuel; }
-    float StartFuel() const { return startFuel; }
     Vec2 EngineForce() const { return data.engineForce; }
-    float StayTimeCurr() const { return stayTimeCurr; }
     bool DisableMovement() const { return disableMovement; }
     // The points of the won landing; 0 until then.
     float Points() const { return points; }

@@ -23,7 +23,7 @@ namespace {
 // Tuning, world units and seconds.
 constexpr float kHoverHeight = 3.5f;      // above a touchdown point, where the descent starts
 constexpr float kWaypointReach = 2.0f;    // a waypoint counts as passed this close
-constexpr float kAlignDistance = 0.5f;    // horizontal error allowed before descending
+constexpr float kAlignDistance = 0.4f;    // horizontal error allowed before descending
 constexpr float kAlignSpeed = 0.4f;       // relative horizontal speed allowed before descending
 constexpr float kAlignTilt = 5.0f;        // degrees
 constexpr float kTouchdownSpeed = 0.6f;   // descent speed over the last units
@@ -37,6 +37,7 @@ constexpr float kMaxSink = 2.5f;
 constexpr float kPositionGain = 0.8f;     // per second
 constexpr float kSideGain = 0.4f;         // per second: sideways, slower than the tilt can follow
 constexpr float kVelocityGain = 0.9f;     // per second
+constexpr float kClimbGain = 2.25f;       // per second: height needs no tilt, so it reacts faster
 constexpr float kTurnLag = 1.0f;          // seconds the rocket needs to swing its tilt around
 constexpr float kBrakeShare = 0.4f;       // of the sideways acceleration at the largest tilt
 constexpr float kMaxTilt = 25.0f;         // degrees
@@ -44,11 +45,36 @@ constexpr float kTiltGain = 7.0f;         // angular acceleration per radian of 
 constexpr float kSpinGain = 4.5f;         // angular acceleration per radian per second
 constexpr float kTurnDeadband = 0.08f;    // radians per second squared
 constexpr float kHazardMargin = 3.0f;     // clearance kept from walls and black holes
+constexpr float kRocketRadius = 1.6f;     // how far the rocket reaches around its hull's origin
+constexpr float kFeetSpan = 2.2f;         // from the outer edge of one foot to the other
 constexpr float kMeteorMargin = 3.2f;     // clearance kept from meteorites
 constexpr float kMeteorHorizon = 2.0f;    // seconds looked ahead for meteorites
 constexpr float kAvoidGain = 2.5f;
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// Whether the segment from `a` to `b` passes through the box from `lo` to `hi`.
+bool SegmentMeetsBox(Vec2 a, Vec2 b, Vec2 lo, Vec2 hi) {
+    float enter = 0.0f;
+    float leave = 1.0f;
+    const float start[2] = {a.x, a.y};
+    const float step[2] = {b.x - a.x, b.y - a.y};
+    const float low[2] = {lo.x, lo.y};
+    const float high[2] = {hi.x, hi.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (std::fabs(step[axis]) < 1e-6f) {
+            if (start[axis] < low[axis] || start[axis] > high[axis]) return false;
+            continue;
+        }
+        float t0 = (low[axis] - start[axis]) / step[axis];
+        float t1 = (high[axis] - start[axis]) / step[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
 
 struct Bounds {
     Vec2 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
@@ -129,7 +155,7 @@ Autopilot::Goal Autopilot::ChooseGoal(Rocket& rocket) {
     if (box != nullptr && !box->IsCollected() && rock != nullptr) {
         const Bounds r = BoundsOf(*rock);
         Goal goal{{rock->Position().x, r.max.y + clearance}, {}, true};
-        goal.cruise = CruiseHeight(p.x, goal.position.x, clearance);
+        goal.cruise = CruiseHeight(p, goal.position + Vec2{0.0f, kHoverHeight}, clearance);
         return goal;
     }
     GameObject* platform = Engine::Current().FindWithTag("Platform");
@@ -143,11 +169,13 @@ Autopilot::Goal Autopilot::ChooseGoal(Rocket& rocket) {
         surface = platform->Position().y + collider->data.offset.y + collider->data.size.y * 0.5f;
     }
     Goal goal{{platform->Position().x, surface + clearance}, body != nullptr ? body->Velocity() : Vec2{}, true};
+    // Both feet (or the box) must come down on the platform.
+    goal.tolerance = std::clamp((top.max.x - top.min.x - kFeetSpan) * 0.5f, kAlignDistance, 2.0f * kAlignDistance);
     const float x = platform->Position().x;
     slideMin = slideSeen ? std::min(slideMin, x) : x;
     slideMax = slideSeen ? std::max(slideMax, x) : x;
     slideSeen = true;
-    goal.cruise = CruiseHeight(p.x, goal.position.x, clearance);
+    goal.cruise = CruiseHeight(p, goal.position + Vec2{0.0f, kHoverHeight}, clearance);
     if (slideMax - slideMin > kSlideRange) {
         goal.sliding = true;
         goal.arrivingX = x + goal.velocity.x * kDropTime;
@@ -157,16 +185,17 @@ Autopilot::Goal Autopilot::ChooseGoal(Rocket& rocket) {
     return goal;
 }
 
-float Autopilot::CruiseHeight(float from, float to, float clearance) {
+float Autopilot::CruiseHeight(Vec2 from, Vec2 to, float clearance) {
     float height = -1e9f;
-    const float lo = std::min(from, to) - kHazardMargin;
-    const float hi = std::max(from, to) + kHazardMargin;
     const auto over = [&](const auto& hazards) {
         for (const auto* hazard : hazards) {
             if (hazard->Object().template GetComponent<MeteoritController>() != nullptr) continue;
             const Bounds b = BoundsOf(hazard->Object());
-            if (b.Empty() || b.max.x < lo || b.min.x > hi) continue;
-            height = std::max(height, b.max.y + clearance + kHazardMargin);
+            if (b.Empty()) continue;
+            // Grown by the rocket's size: the hull's origin must keep this far from it.
+            const Vec2 lo = b.min - Vec2{kRocketRadius, clearance + kRocketRadius};
+            const Vec2 hi = b.max + Vec2{kRocketRadius, kRocketRadius};
+            if (SegmentMeetsBox(from, to, lo, hi)) height = std::max(height, hi.y + kHazardMargin);
         }
     };
     over(FindAll<BlackHoleCollision>());
@@ -174,7 +203,7 @@ float Autopilot::CruiseHeight(float from, float to, float clearance) {
     return height;
 }
 
-Vec2 Autopilot::Avoidance(const Rocket& rocket, Vec2 p, Vec2 v) const {
+Vec2 Autopilot::Avoidance(Vec2 p, Vec2 v) {
     Vec2 push;
     const auto repel = [&](Vec2 from, float distance, float margin, float urgency) {
         if (distance >= margin) return;
@@ -216,7 +245,6 @@ Vec2 Autopilot::Avoidance(const Rocket& rocket, Vec2 p, Vec2 v) const {
         }
         repel(at, best, kMeteorMargin, 1.0f / (0.5f + when));
     }
-    (void)rocket;
     return push;
 }
 
@@ -263,20 +291,20 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
     } else if (!descending) {
         // A moving platform needs some tilt to keep up with it.
         const float allowedTilt = kAlignTilt + (goal.velocity.x != 0.0f ? kAlignTilt : 0.0f);
-        descending = std::fabs(offset) < kAlignDistance && std::fabs(relative.x) < kAlignSpeed && std::fabs(tilt) < allowedTilt;
-    } else if (std::fabs(offset) > 3.0f * kAlignDistance) {
+        descending = std::fabs(offset) < goal.tolerance && std::fabs(relative.x) < kAlignSpeed && std::fabs(tilt) < allowedTilt;
+    } else if (std::fabs(offset) > 3.0f * goal.tolerance) {
         descending = false;
     }
     if (goal.touchdown && !descending) target.y += kHoverHeight;
-    if (!descending && std::fabs(offset) > kAlignDistance) target.y = std::max(target.y, goal.cruise);
+    if (!descending && std::fabs(offset) > goal.tolerance) target.y = std::max(target.y, goal.cruise);
     // Touching down: hands off, so the legs settle without thrust rocking the rocket.
     const float height = p.y - goal.position.y;
     if (descending && height < kSettleHeight) return;
     // Off to the side while going down: stop sinking until lined up again; a sliding platform is
     // waited for just above its height.
-    const bool offCentre = std::fabs(offset) > kAlignDistance;
+    const bool offCentre = std::fabs(offset) > goal.tolerance;
     const bool wait = descending && (offCentre || (goal.sliding && height < kDropHeight &&
-                                                   std::fabs(goal.arrivingX - p.x) > kAlignDistance));
+                                                   std::fabs(goal.arrivingX - p.x) > goal.tolerance));
     const float waitHeight = offCentre ? std::max(height, kDropHeight) : kDropHeight;
 
     // No faster sideways than it can stop in the distance left.
@@ -292,12 +320,10 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
     } else {
         desired.y = std::clamp((target.y - p.y) * kPositionGain, -kMaxSink, kMaxClimb);
     }
-    desired += Avoidance(rocket, p, v);
+    desired += Avoidance(p, v);
 
     // The thrust that gives the wanted acceleration, as a tilt and a throttle.
-    Vec2 accel = (desired - (relative + goal.velocity)) * kVelocityGain;
-    accel.x = (desired.x - goal.velocity.x - drift) * kVelocityGain;
-    accel.y = (desired.y - v.y) * kVelocityGain * 2.5f;
+    const Vec2 accel{(desired.x - goal.velocity.x - drift) * kVelocityGain, (desired.y - v.y) * kClimbGain};
     const Vec2 force = (accel - g) * mass;
     float wantedTilt = force.y > 0.0f ? std::atan2(-force.x, force.y) * kRadToDeg : 0.0f;
     wantedTilt = std::clamp(wantedTilt, -kMaxTilt, kMaxTilt);
@@ -311,10 +337,7 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
     }
 
     // Turning: a side thruster pushes the engine part sideways below the centre of mass.
-    const GameObject* engine = nullptr;
-    for (const Rigidbody2D* body : hull.GetComponentsInChildren<Rigidbody2D>()) {
-        if (&body->Object() != &hull && body->Object().name == "Engine") engine = &body->Object();
-    }
+    const GameObject* engine = rocket.data.refEngine.Get();
     const Vec2 lever = (engine != nullptr ? engine->Position().XY() : p) - centre;
     const float authority = inertia > 0.0f ? std::fabs(Cross(lever, Vec2{1.0f, 0.0f}.Rotated(tilt))) *
                                                  rocket.EngineForce().x / inertia

@@ -26,12 +26,14 @@ private:
         bool sliding = false;
         float arrivingX = 0.0f;  // where the platform will be when a drop from the wait lands
         float cruise = -1e9f;    // least height of the way there, over the hazards in between
+        float tolerance = 0.5f;  // how far off to the side a touchdown may start
     };
 
     Goal ChooseGoal(Rocket& rocket);
-    // The height that clears every wall and black hole between x `from` and x `to`.
-    static float CruiseHeight(float from, float to, float clearance);
-    Vec2 Avoidance(const Rocket& rocket, Vec2 position, Vec2 velocity) const;
+    // The height that clears every wall and black hole on the straight way from `from` to `to`.
+    static float CruiseHeight(Vec2 from, Vec2 to, float clearance);
+    // A velocity away from walls, black holes and the paths of meteorites near the rocket.
+    static Vec2 Avoidance(Vec2 position, Vec2 velocity);
     void Steer(Rocket& rocket, const Goal& goal);
 
     std::size_t nextWaypoint = 0;

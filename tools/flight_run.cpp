@@ -14,6 +14,9 @@ namespace rb {
 
 namespace {
 
+// Headless frames of 1/60 s: dividing frame counts by this keeps whole seconds whole.
+constexpr double kFramesPerSecond = 60.0;
+
 bool ParseSeconds(const std::string& word, double& out) {
     const char* end = word.data() + word.size();
     const auto result = std::from_chars(word.data(), end, out);
@@ -112,7 +115,7 @@ FlightResult Fly(Engine& engine, const FlightRun& run) {
     const auto frames = static_cast<std::uint64_t>(std::ceil(run.maxSeconds / HeadlessBackend::kFrameSeconds - 1e-9));
     for (std::uint64_t i = 0; i < frames; ++i) {
         RunLoop(engine, backend, 1);
-        result.seconds = static_cast<double>(i + 1) / 60.0;
+        result.seconds = static_cast<double>(i + 1) / kFramesPerSecond;
         const Rocket* rocket = Rocket::Instance.Get();
         if (rocket == nullptr) break;  // the level brought no rocket: nothing can happen
         result.fuel = rocket->Fuel();

@@ -22,7 +22,6 @@ void Collider2D::Build() {
     attached = Rigidbody2D::Of(object);
     if (attached == nullptr) {
         attached = &object.AddComponent<Rigidbody2D>();
-        attached->data.type = BodyType::Static;
         attached->SetType(BodyType::Static);
     }
     b2Body& body = attached->Body();

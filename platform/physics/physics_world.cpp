@@ -42,23 +42,16 @@ void PhysicsWorld::AddBody(Rigidbody2D& body) {
 void PhysicsWorld::RemoveBody(Rigidbody2D& body) { std::erase(bodies, &body); }
 
 void PhysicsWorld::FixedStep(float dt) {
-    PullMovedObjects();
-    // Kinematic bodies turned by code turn by angular velocity, which Box2D's contacts follow.
-    for (Rigidbody2D* body : bodies) {
-        if (body->rotationTarget) body->body->SetAngularVelocity((*body->rotationTarget - body->body->GetAngle()) / dt);
-    }
+    PullMovedObjects(dt);
     world.Step(dt, kVelocityIterations, kPositionIterations);
-    for (Rigidbody2D* body : bodies) {
-        if (!body->rotationTarget) continue;
-        body->body->SetAngularVelocity(0.0f);
-        body->rotationTarget.reset();
-    }
     PushPoses();
     DeliverContacts();
 }
 
-void PhysicsWorld::PullMovedObjects() {
+void PhysicsWorld::PullMovedObjects(float dt) {
     for (Rigidbody2D* body : bodies) {
+        // A kinematic body turned by code turns by angular velocity, which contacts follow.
+        if (body->rotationTarget) body->body->SetAngularVelocity((*body->rotationTarget - body->body->GetAngle()) / dt);
         const GameObject& object = body->Object();
         const std::uint64_t stamp = object.ChangeStamp();
         if (stamp == body->syncedStamp) continue;
@@ -71,6 +64,10 @@ void PhysicsWorld::PullMovedObjects() {
 
 void PhysicsWorld::PushPoses() {
     for (Rigidbody2D* body : bodies) {
+        if (body->rotationTarget) {
+            body->body->SetAngularVelocity(0.0f);
+            body->rotationTarget.reset();
+        }
         const b2Body& b = *body->body;
         if (b.GetType() == b2_staticBody || !b.IsEnabled() || !b.IsAwake()) continue;
         body->Object().SetPositionAndRotation(ToVec(b.GetPosition()), b.GetAngle() * kRadToDeg);

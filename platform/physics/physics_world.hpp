@@ -55,7 +55,7 @@ private:
     void SayGoodbye(b2Fixture* fixture) override;
     void Record(b2Contact& contact, bool begin);
 
-    void PullMovedObjects();
+    void PullMovedObjects(float dt);
     void PushPoses();
     void DeliverContacts();
 

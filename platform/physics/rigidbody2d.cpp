@@ -160,8 +160,6 @@ bool Rigidbody2D::IsAwake() const { return body != nullptr && body->IsAwake(); }
 
 void Rigidbody2D::Sleep() { Body().SetAwake(false); }
 
-void Rigidbody2D::WakeUp() { Body().SetAwake(true); }
-
 void Rigidbody2D::AddForce(Vec2 force) { Body().ApplyForceToCenter(b2Vec2(force.x, force.y), true); }
 
 }  // namespace rb

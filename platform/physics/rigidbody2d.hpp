@@ -61,7 +61,6 @@ public:
     void SetSimulated(bool on);
     bool IsAwake() const;
     void Sleep();
-    void WakeUp();
 
     // Applies `force` (mass times world units per second squared) at the centre of mass during the
     // next physics step only.

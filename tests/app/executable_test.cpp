@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/storage/preferences.hpp"
@@ -43,6 +44,45 @@ TEST(Executable, WithoutADisplayTheWindowSaysHowToRunUnderXvfb) {
     EXPECT_NE(said.find("retroburn: no display"), std::string::npos) << said;
     EXPECT_NE(said.find("xvfb-run -a -s \"-screen 0 1280x720x24\" ./play --frames 1"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+}
+
+}  // namespace
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+// Runs the game and returns what it printed on standard output and error.
+std::string Output(const std::string& args, const std::string& environment = "") {
+    const test::TempDir dir;
+    const auto out = dir.Path() / "out.txt";
+    const std::string command = environment + " " + std::string(RETROBURN_EXECUTABLE) + " " + args + " >'" +
+                                out.string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return test::ReadText(out);
+}
+
+TEST(Executable, AFlightPrintsItsOutcomeAsOneJsonLine) {
+    const test::TempDir data;
+    const std::string out = Output("--headless --data-dir '" + data.Path().string() +
+                                   "' --stage moon --level 0 --autopilot --max-seconds 60");
+    EXPECT_NE(out.find(R"({"stage": "moon", "level": 0, "outcome": "won", "seconds": )"), std::string::npos) << out;
+    Preferences prefs(data.Path() / "prefs.json");
+    EXPECT_EQ(prefs.GetInt("Stage", -1), 0);
+    EXPECT_EQ(prefs.GetInt("Level", -1), 0);
+    EXPECT_EQ(prefs.GetInt("Tutorial", -1), 0);
+}
+
+TEST(Executable, ABrokenLevelFileIsReportedAndTheFlightRunsWithoutIt) {
+    const test::TempDir data;
+    const test::TempDir assets;
+    std::filesystem::create_directories(assets.Path() / "levels" / "moon");
+    test::WriteText(assets.Path() / "levels" / "moon" / "level00.json", "{\"rocket\": {\"position\": [0, 10], \"fuel\": -5}}");
+    const std::string out = Output("--headless --data-dir '" + data.Path().string() +
+                                       "' --stage moon --level 0 --autopilot --max-seconds 2",
+                                   "RETROBURN_ASSET_DIR='" + assets.Path().string() + "'");
+    EXPECT_NE(out.find("levels/moon/level00.json: rocket.fuel: must be between 1 and 1000000, not -5"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"("outcome": "undecided")"), std::string::npos) << out;
 }
 
 }  // namespace

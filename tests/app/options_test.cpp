@@ -48,3 +48,55 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+TEST(Options, ReadsAFlight) {
+    std::string error;
+    const auto options = ParseOptions({"--headless", "--data-dir", "/tmp/x", "--stage", "mars", "--level", "3",
+                                       "--input", "flight.txt", "--max-seconds", "42.5"},
+                                      error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->stage, Stage::mars);
+    EXPECT_EQ(options->level, 3);
+    EXPECT_FALSE(options->autopilot);
+    EXPECT_EQ(options->inputFile, "flight.txt");
+    EXPECT_EQ(options->maxSeconds, 42.5);
+    const auto pilot = ParseOptions({"--headless", "--stage", "moon", "--level", "0", "--autopilot"}, error);
+    ASSERT_TRUE(pilot) << error;
+    EXPECT_TRUE(pilot->autopilot);
+    EXPECT_EQ(pilot->maxSeconds, 120.0);
+}
+
+TEST(Options, BadFlightsSayWhatIsWrong) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"--headless", "--stage", "venus"}, "--stage needs moon, mars, space or saturn, not \"venus\""},
+        {{"--headless", "--stage", "moon", "--level", "40"}, "--level needs a level index 0..39, not \"40\""},
+        {{"--headless", "--stage", "moon", "--level", "-1"}, "--level needs a level index 0..39, not \"-1\""},
+        {{"--headless", "--max-seconds", "0"}, "--max-seconds needs a number of seconds above 0, not \"0\""},
+        {{"--headless", "--max-seconds", "inf"}, "--max-seconds needs a number of seconds above 0, not \"inf\""},
+        {{"--headless", "--autopilot"}, "--level, --autopilot, --input and --max-seconds need --stage"},
+        {{"--headless", "--stage", "moon", "--autopilot"}, "--stage needs --level"},
+        {{"--headless", "--stage", "moon", "--level", "1"}, "a flight needs either --autopilot or --input FILE"},
+        {{"--headless", "--stage", "moon", "--level", "1", "--autopilot", "--input", "f"},
+         "a flight needs either --autopilot or --input FILE"},
+        {{"--headless", "--stage", "moon", "--level", "1", "--autopilot", "--frames", "9"},
+         "--frames does not go with --stage; use --max-seconds"},
+        {{"--input", ""}, "--input needs a file"},
+    };
+    for (const auto& [args, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseOptions(args, error));
+        EXPECT_EQ(error, message);
+    }
+}
+
+TEST(Options, HelpListsTheFlightFlags) {
+    for (const char* flag : {"--stage", "--level", "--autopilot", "--input", "--max-seconds"}) {
+        EXPECT_NE(UsageText().find(flag), std::string::npos) << flag;
+    }
+}
+
+}  // namespace
+}  // namespace rb

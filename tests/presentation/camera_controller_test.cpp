@@ -150,10 +150,11 @@ TEST_F(CameraControllerTest, ASecondControllerRemovesItselfAndADamagedZoomIsKept
     Build(7);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"CameraZoom\" holds 7"));
     EXPECT_FLOAT_EQ(Camera::Main()->OrthographicSize(), 15.0f);
-    Ref<CameraController> second = &engine->ActiveScene().CreateObject("Second").AddComponent<CameraController>();
+    const Ref<CameraController> second = &engine->ActiveScene().CreateObject("Second").AddComponent<CameraController>();
+    const CameraController* first = &Controller();
     engine.Frames(1);
     EXPECT_FALSE(second) << "removed at the end of its first frame";
-    EXPECT_TRUE(CameraController::Instance);
+    EXPECT_EQ(&Controller(), first);
 }
 
 }  // namespace

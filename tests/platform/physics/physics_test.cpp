@@ -119,6 +119,25 @@ TEST_F(PhysicsTest, ChildColliderOfABodyGetsItsOwnContactsOnly) {
     EXPECT_NEAR(Find("Hull").Position().y, 1.1f, 0.02f);
 }
 
+TEST_F(PhysicsTest, AnInactiveChildColliderTouchesNothingWhileItsBodyFlies) {
+    Load([](Scene& s) {
+        Ground(s);
+        GameObject& hull = s.CreateObject("Hull");
+        hull.SetPosition(Vec2{0.0f, 3.0f});
+        hull.AddComponent<Rigidbody2D>();
+        hull.AddComponent<Collider2D>();
+        GameObject& leg = hull.CreateChild("Leg");
+        leg.SetLocalPosition(Vec2{0.0f, -1.5f});
+        leg.AddComponent<Collider2D>().data.size = {0.2f, 1.0f};
+        leg.AddComponent<ContactProbe>();
+    });
+    engine.Frames(1);
+    Find("Hull/Leg").SetActive(false);
+    engine.Seconds(2.0);
+    EXPECT_EQ(contacts, std::vector<std::string>{"Ground+Hull"}) << "the leg went through the ground";
+    EXPECT_NEAR(Find("Hull").Position().y, 0.5f, 0.02f) << "the hull itself rests on the ground";
+}
+
 TEST_F(PhysicsTest, DeactivatingStopsTheBodyAndEndsItsContactsDestroyingRemovesIt) {
     Load([](Scene& s) {
         Ground(s);
@@ -179,6 +198,28 @@ TEST_F(PhysicsTest, CentreOfMassMovesAndKeepsMassAndSurvivesMoreColliders) {
     box.CreateChild("Fin").AddComponent<Collider2D>();
     EXPECT_FLOAT_EQ(rb.CenterOfMass().y, -0.4f);
     EXPECT_FLOAT_EQ(rb.Mass(), 2.0f * mass);
+}
+
+TEST_F(PhysicsTest, AKinematicBodyTurnedByCodeTurnsDuringTheNextStepAndCarriesWhatStandsOnIt) {
+    Physics2D::SetGravity({0.0f, -10.0f});
+    Load([](Scene& s) {
+        GameObject& plank = s.CreateObject("Plank");
+        plank.AddComponent<Rigidbody2D>().data.type = BodyType::Kinematic;
+        plank.AddComponent<Collider2D>().data.size = {8.0f, 0.5f};
+        Ball(s, "Ball", {2.0f, 0.75f});
+    });
+    engine.Frames(30);
+    Rigidbody2D& plank = *Find("Plank").GetComponent<Rigidbody2D>();
+    for (int i = 1; i <= 20; ++i) {
+        plank.SetRotation(static_cast<float>(i));
+        EXPECT_FLOAT_EQ(plank.Rotation(), static_cast<float>(i));
+        engine.Frames(1);
+        EXPECT_NEAR(Find("Plank").Rotation(), static_cast<float>(i), 1e-3f);
+        EXPECT_EQ(plank.AngularVelocity(), 0.0f) << "it stops where it was sent";
+    }
+    // The ball at x 2 rose with the plank as it turned instead of being left in the air.
+    EXPECT_GT(Find("Ball").Position().y, 0.75f + 0.3f);
+    EXPECT_EQ(contacts, std::vector<std::string>{"Ball+Plank"}) << "no contact lost while turning";
 }
 
 TEST_F(PhysicsTest, GravityOutlivesScenes) {

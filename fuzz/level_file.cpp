@@ -1,0 +1,35 @@
+// Feeds arbitrary bytes to the level reader. Besides never crashing, hanging or reading out of
+// bounds, whatever it accepts must build into a scene that the physics can step.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "content/content.hpp"
+#include "content/level_file.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    static rb::LogCapture quiet;
+    static rb::Engine engine(rb::EngineConfig{std::filesystem::temp_directory_path() / "retroburn-fuzz-level"});
+    static const bool registered = [] {
+        rb::RegisterContent(engine);
+        return true;
+    }();
+    (void)registered;
+
+    std::string error;
+    const auto layout = rb::ParseLevel(std::string_view(reinterpret_cast<const char*>(bytes), size), "fuzz.json", error);
+    if (!layout) {
+        if (error.rfind("fuzz.json: ", 0) != 0) std::abort();
+        return 0;
+    }
+    engine.RegisterScene("Fuzz", [&layout](rb::Scene& scene) { rb::BuildLayout(*layout, scene.CreateObject("Layout")); });
+    engine.LoadScene("Fuzz");
+    for (int i = 0; i < 3; ++i) engine.RunFrame(1.0 / 60.0);
+    quiet.Clear();
+    return 0;
+}

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "content/level_file.hpp"
+#include "content/levels.hpp"
+#include "platform/storage/atomic_file.hpp"
+#include "platform/storage/data_dir.hpp"
+
+namespace rb {
+namespace {
+
+std::string Error(const std::string& text) {
+    std::string error;
+    EXPECT_FALSE(ParseLevel(text, "moon/level07.json", error)) << text;
+    return error;
+}
+
+// A level with one object, the text of which is given.
+std::string WithObject(const std::string& object) {
+    return R"({"rocket": {"position": [0, 10]}, "objects": [)" + object + "]}";
+}
+
+TEST(LevelFile, BadFilesNameTheFileThePlaceAndTheProblem) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"{\"rocket\": {\"position\": [0, 10]},\n\"objects\": [}", "moon/level07.json: line 2, column 13: not valid JSON"},
+        {"", "moon/level07.json: line 1, column 1: not valid JSON"},
+        {R"({"rocket": {"position": [1e999, 0]}})", "moon/level07.json: not valid JSON ([json.exception.out_of_range.406] number overflow"},
+        {"[1, 2]", "moon/level07.json: the level: must be an object, not an array"},
+        {"{}", "moon/level07.json: the level: needs the field \"rocket\""},
+        {R"({"rocket": {"position": [0, 10]}, "lives": 3})", "moon/level07.json: lives: unknown field"},
+        {R"({"rocket": {"position": [0, 10], "fuel": "lots"}})", "moon/level07.json: rocket.fuel: must be a whole number, not a string"},
+        {R"({"rocket": {"position": [0, 10], "fuel": 0}})", "moon/level07.json: rocket.fuel: must be between 1 and 1000000, not 0"},
+        {R"({"rocket": {"position": [0, 10], "fuel": 2.5}})", "moon/level07.json: rocket.fuel: must be a whole number, not 2.5"},
+        {R"({"rocket": {"position": [0]}})", "moon/level07.json: rocket.position: must be [x, y]"},
+        {R"({"rocket": {"position": [0, 10], "engineForce": [-1, 5]}})", "moon/level07.json: rocket.engineForce: must not be negative"},
+        {WithObject(R"({"tag": "Wall"})"), "moon/level07.json: objects[0]: needs the field \"name\""},
+        {WithObject(R"({"name": "A", "colour": "red"})"), "moon/level07.json: objects[0].colour: unknown field"},
+        {WithObject(R"({"name": "A", "components": {"Laser": {}}})"),
+         "moon/level07.json: objects[0].components.Laser: unknown component (known: PlatformLinMovement, "
+         "PlatformRotMovement, MeteoritSpawner, BlackHoleCollision, WallCollision, Box)"},
+        {WithObject(R"({"name": "A", "components": {"MeteoritSpawner": {"rate": 2}}})"),
+         "moon/level07.json: objects[0].components.MeteoritSpawner.rate: unknown field"},
+        {WithObject(R"({"name": "A", "components": {"MeteoritSpawner": {"spawnTime": 0}}})"),
+         "moon/level07.json: objects[0].components.MeteoritSpawner.spawnTime: must be between 0.1 and 60, not 0"},
+        {WithObject(R"({"name": "A", "components": {"MeteoritSpawner": {"leftEdge": 5, "rightEdge": -5}}})"),
+         "moon/level07.json: objects[0].components.MeteoritSpawner.leftEdge: must not lie right of \"rightEdge\""},
+        {WithObject(R"({"name": "A", "components": {"PlatformLinMovement": {"moveHori": 1}}})"),
+         "moon/level07.json: objects[0].components.PlatformLinMovement.moveHori: must be true or false, not a number"},
+        {WithObject(R"({"name": "A", "components": {"PlatformRotMovement": {}}})"),
+         "moon/level07.json: objects[0].components: a moving platform needs shapes"},
+        {WithObject(R"({"name": "A", "body": "floating", "shapes": [{"type": "circle", "radius": 1}]})"),
+         "moon/level07.json: objects[0].body: must be \"static\", \"kinematic\" or \"dynamic\", not \"floating\""},
+        {WithObject(R"({"name": "A", "shapes": [{"type": "circle", "radius": -1}]})"),
+         "moon/level07.json: objects[0].shapes[0].radius: must be between 0.05 and 50, not -1"},
+        {WithObject(R"({"name": "A", "shapes": [{"type": "circle", "radius": 1, "size": [1, 1]}]})"),
+         "moon/level07.json: objects[0].shapes[0].size: unknown field for a circle"},
+        {WithObject(R"({"name": "A", "shapes": [{"type": "star"}]})"),
+         "moon/level07.json: objects[0].shapes[0].type: must be \"box\", \"circle\", \"polygon\" or \"chain\", not \"star\""},
+        {WithObject(R"({"name": "A", "shapes": [{"type": "box", "size": [0, 1]}]})"),
+         "moon/level07.json: objects[0].shapes[0].size[0]: must be between 0.05 and 200, not 0"},
+        {WithObject(R"({"name": "A", "shapes": [{"type": "polygon", "points": [[0, 0], [1, 0]]}]})"),
+         "moon/level07.json: objects[0].shapes[0].points: must have 3 to 8 points, not 2"},
+        {WithObject(R"({"name": "A", "shapes": [{"type": "polygon", "points": [[0, 0], [2, 0], [1, 0.2], [2, 2], [0, 2]]}]})"),
+         "moon/level07.json: objects[0].shapes[0].points: must be convex"},
+        {WithObject(R"({"name": "A", "shapes": [{"type": "polygon", "points": [[0, 0], [1, 0], [2, 0]]}]})"),
+         "moon/level07.json: objects[0].shapes[0].points[1]: lies on a straight line with its neighbours"},
+        {WithObject(R"({"name": "A", "shapes": [{"type": "chain", "points": [[0, 0], [0, 0.001]]}]})"),
+         "moon/level07.json: objects[0].shapes[0].points[1]: lies too close to the point before it"},
+        {WithObject(R"({"name": "A", "shapes": [{"type": "box", "size": [1, 1], "restitution": 2}]})"),
+         "moon/level07.json: objects[0].shapes[0].restitution: must be between 0 and 1, not 2"},
+        {WithObject(R"({"name": "A", "attachTo": "Platform", "body": "dynamic", "shapes": [{"type": "circle", "radius": 1}]})"),
+         "moon/level07.json: objects[0].attachTo: can only be \"Rocket\""},
+        {WithObject(R"({"name": "A", "position": [1e9, 0]})"), "moon/level07.json: objects[0].position[0]: must be between -200 and 200, not 1000000000.0"},
+        {R"({"rocket": {"position": [0, 10]}, "waypoints": []})", "moon/level07.json: waypoints: must have 1 to 64 points, not 0"},
+    };
+    for (const auto& [text, message] : cases) {
+        const std::string error = Error(text);
+        EXPECT_EQ(error.substr(0, message.size()), message) << error;
+    }
+}
+
+TEST(LevelFile, ReadsEveryPartOfALevel) {
+    std::string error;
+    const auto layout = ParseLevel(R"({
+        "rocket": {"position": [-3, 9], "rotation": 10, "startSpeed": [1, -2], "startRotSpeed": 0.5, "fuel": 800, "engineForce": [3, 7]},
+        "objects": [
+          {"name": "Platform", "tag": "Platform", "position": [4, 2.5], "rotation": -5, "body": "kinematic",
+           "shapes": [{"type": "box", "size": [5, 0.6], "offset": [0, 0.1], "angle": 3, "friction": 0.8}],
+           "components": {"PlatformLinMovement": {"amplitude": 1.5, "moveHori": false, "speed": 0.02}}},
+          {"name": "Box", "attachTo": "Rocket", "body": "dynamic", "position": [0, -2],
+           "shapes": [{"type": "polygon", "points": [[0, 0], [1, 0], [0, 1]], "density": 0.5}], "components": {"Box": {}}},
+          {"name": "Hill", "shapes": [{"type": "chain", "points": [[-5, 2], [0, 4], [5, 2]], "loop": true}]}
+        ],
+        "waypoints": [[0, 12], [4, 12]]})",
+                                   "test", error);
+    ASSERT_TRUE(layout) << error;
+    EXPECT_EQ(layout->rocket.position, (Vec2{-3.0f, 9.0f}));
+    EXPECT_EQ(layout->rocket.fuel, 800);
+    EXPECT_EQ(layout->rocket.engineForce, (Vec2{3.0f, 7.0f}));
+    ASSERT_EQ(layout->objects.size(), 3u);
+    const LevelObject& platform = layout->objects[0];
+    EXPECT_EQ(platform.body, BodyType::Kinematic);
+    EXPECT_FLOAT_EQ(platform.shapes[0].angle, 3.0f);
+    ASSERT_TRUE(platform.platformLinMovement);
+    EXPECT_FALSE(platform.platformLinMovement->moveHori);
+    EXPECT_TRUE(layout->objects[1].attachToRocket);
+    EXPECT_TRUE(layout->objects[1].box);
+    EXPECT_TRUE(layout->objects[2].shapes[0].loop);
+    EXPECT_EQ(layout->waypoints.size(), 2u);
+}
+
+// The shipped levels: every one reads, and together they use every hazard.
+TEST(LevelFile, ShippedLevelsReadAndUseEveryHazard) {
+    std::set<std::string> used;
+    int count = 0;
+    for (const char* stage : {"moon", "mars"}) {
+        for (int i = 0; i < 40; ++i) {
+            const auto path = AssetDir() / LevelFileName(stage, i);
+            if (!std::filesystem::exists(path)) continue;
+            ++count;
+            std::string error;
+            const auto text = ReadWholeFile(path, error);
+            ASSERT_TRUE(text) << path;
+            const auto layout = ParseLevel(*text, LevelFileName(stage, i), error);
+            ASSERT_TRUE(layout) << error;
+            for (const LevelObject& o : layout->objects) {
+                if (o.platformLinMovement) used.insert("sliding platform");
+                if (o.platformRotMovement) used.insert("swinging platform");
+                if (o.meteoritSpawner) used.insert("meteorite shower");
+                if (o.blackHoleCollision) used.insert("black hole");
+                if (o.wallCollision) used.insert("deadly wall");
+                if (o.box) used.insert("box");
+            }
+        }
+    }
+    EXPECT_GE(count, 12);
+    EXPECT_EQ(used.size(), 6u);
+}
+
+}  // namespace
+}  // namespace rb

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/content.hpp"
+#include "flight/box.hpp"
+#include "flight/explosion.hpp"
+#include "flight/meteorit_controller.hpp"
+#include "flight/meteorit_spawner.hpp"
+#include "flight/platform_lin_movement.hpp"
+#include "flight/platform_rot_movement.hpp"
+#include "flight/rocket.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "tests/support/flight_level.hpp"
+#include "tests/support/test_engine.hpp"
+
+namespace rb {
+namespace {
+
+class HazardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterContent(*engine);
+        Physics2D::SetGravity({});
+    }
+    // Loads a scene of one object built by `build`, and runs its first frame.
+    GameObject& One(const std::function<void(GameObject&)>& build) {
+        engine->RegisterScene("Hazard", [build](Scene& scene) { build(scene.CreateObject("Hazard")); });
+        engine->LoadScene("Hazard");
+        engine.Frames(1);
+        return *engine->ActiveScene().Objects().front();
+    }
+    static void Plank(GameObject& object) {
+        object.AddComponent<Rigidbody2D>().data.type = BodyType::Static;
+        object.AddComponent<Collider2D>().data.size = {4.0f, 0.5f};
+    }
+    template <class T>
+    std::vector<T*> All() { return engine->ActiveScene().Root().GetComponentsInChildren<T>(); }
+
+    test::TempDir dir;
+    test::TestEngine engine{dir.Path()};
+};
+
+TEST_F(HazardTest, SlidingPlatformsMoveByVelocityAlongOneAxis) {
+    const struct {
+        bool moveHori;
+        float amplitude;
+    } cases[] = {{true, 2.0f}, {false, 2.0f}, {true, 0.0f}};
+    for (const auto& c : cases) {
+        GameObject& platform = One([&](GameObject& o) {
+            Plank(o);
+            o.AddComponent<PlatformLinMovement>().data = {c.amplitude, c.moveHori, 0.05f};
+        });
+        Rigidbody2D& body = *platform.GetComponent<Rigidbody2D>();
+        EXPECT_EQ(body.Type(), BodyType::Kinematic);
+        EXPECT_EQ(body.Velocity(), (Vec2{})) << "sin(0) on the first frame";
+        engine.Frames(10);
+        const float s = c.amplitude * std::sin(10 * 0.05f);
+        EXPECT_NEAR(body.Velocity().x, c.moveHori ? s : 0.0f, 1e-5f);
+        EXPECT_NEAR(body.Velocity().y, c.moveHori ? 0.0f : s, 1e-5f);
+        if (c.amplitude == 0.0f) {
+            EXPECT_EQ(platform.Position(), (Vec3{})) << "no amplitude, no motion";
+        }
+    }
+}
+
+TEST_F(HazardTest, SwingingPlatformsStayWithinTheirAmplitude) {
+    GameObject& platform = One([](GameObject& o) {
+        Plank(o);
+        o.AddComponent<PlatformRotMovement>().data = {12.0f, 0.07f};
+    });
+    float widest = 0.0f;
+    for (int i = 0; i < 200; ++i) {
+        engine.Frames(1);
+        EXPECT_LE(std::fabs(platform.Rotation()), 12.0f + 1e-3f);
+        widest = std::max(widest, std::fabs(platform.Rotation()));
+    }
+    EXPECT_GT(widest, 11.9f);
+}
+
+TEST_F(HazardTest, MeteoritesFallFromTheSkyOncePerSecondAndLastTenSeconds) {
+    One([](GameObject& o) { o.AddComponent<MeteoritSpawner>(); });
+    int spawned = 0;
+    for (int frame = 0; frame < 720; ++frame) {
+        engine.Frames(1);
+        for (MeteoritController* m : All<MeteoritController>()) {
+            // A new one has not been moved by a physics step yet.
+            const GameObject& object = m->Object();
+            if (object.Position().y != 60.0f) continue;
+            ++spawned;
+            EXPECT_GE(object.Position().x, -40.0f);
+            EXPECT_LE(object.Position().x, 40.0f);
+            const Vec2 v = object.GetComponent<Rigidbody2D>()->Velocity();
+            EXPECT_LE(std::fabs(v.x), 3.5f);
+            EXPECT_TRUE(v.y == -5.0f || v.y == -6.0f || v.y == -7.0f || v.y == -8.0f || v.y == -9.0f) << v.y;
+        }
+        if (frame == 0) {
+            EXPECT_EQ(spawned, 1) << "the first one at the next frame";
+        }
+    }
+    EXPECT_EQ(spawned, 13) << "then one every second: at 1, 2, ... 12 s";
+    EXPECT_EQ(All<MeteoritController>().size(), 11u) << "those of 0 and 1 s are gone: each goes 10 s after it came";
+}
+
+TEST_F(HazardTest, TheBoxTakesTheFirstRockAndWinsOnlyWhenLoaded) {
+    test::UseLevel(*engine, Stage::moon, 0, R"({"rocket": {"position": [0, 20]}, "objects": [
+        {"name": "Box", "attachTo": "Rocket", "position": [0, -2], "body": "dynamic",
+         "shapes": [{"type": "box", "size": [0.9, 0.5]}], "components": {"Box": {}}}]})");
+    engine->RegisterScene("Stuff", [](Scene& scene) {
+        scene.CreateObject("Platform").tag = "Platform";
+        for (const char* name : {"First", "Second"}) {
+            GameObject& rock = scene.CreateObject(name);
+            rock.tag = "Rock";
+            rock.AddComponent<Rigidbody2D>();
+        }
+        Instantiate(*Resources::Template("Levels/moon/level00"), &scene.Root());
+    });
+    engine->LoadScene("Stuff");
+    engine.Frames(1);
+    Box& box = *All<Box>().front();
+    const auto touch = [&](const char* name) {
+        Engine::SendContact(box.Object(), Contact{engine->ActiveScene().Root().Find(name), {}, {}, {}}, true);
+    };
+    touch("Platform");
+    EXPECT_FALSE(Rocket::Instance->DisableMovement()) << "an empty box on the platform does nothing";
+    touch("First");
+    touch("Second");
+    ASSERT_TRUE(box.IsCollected());
+    EXPECT_EQ(box.Rock()->name, "First");
+    EXPECT_FALSE(box.Rock()->GetComponent<Rigidbody2D>()->Simulated());
+    EXPECT_FALSE(box.Rock()->GetComponent<Rigidbody2D>()->IsAwake()) << "put to sleep";
+    EXPECT_TRUE(engine->ActiveScene().Root().Find("Second")->GetComponent<Rigidbody2D>()->Simulated());
+    engine.Frames(1);
+    EXPECT_EQ(box.Rock()->Position(), box.Object().Position()) << "the rock rides in the box";
+    touch("Platform");
+    EXPECT_TRUE(Rocket::Instance->DisableMovement());
+    EXPECT_TRUE(Rocket::Instance->Object().ActiveSelf()) << "won, not lost";
+}
+
+TEST(Hazards, BlackHolesAndWallsIgnoreEverythingButTheRocket) {
+    // Meteorites rain into a black hole and a rock drops onto a wall while the rocket stands.
+    test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    test::UseLevel(*engine, Stage::moon, 0, R"({"rocket": {"position": [0, 4.15]}, "objects": [
+        {"name": "Platform", "tag": "Platform", "position": [0, 2.3], "shapes": [{"type": "box", "size": [5, 0.6]}]},
+        {"name": "BlackHole", "position": [-12, 4], "shapes": [{"type": "circle", "radius": 1.5}], "components": {"BlackHoleCollision": {}}},
+        {"name": "Shower", "components": {"MeteoritSpawner": {"spawnTime": 0.5, "leftEdge": -12, "rightEdge": -12, "height": 12}}},
+        {"name": "Wall", "position": [12, 3], "shapes": [{"type": "box", "size": [4, 1]}], "components": {"WallCollision": {}}},
+        {"name": "Rock", "tag": "Rock", "position": [12, 6], "body": "dynamic", "shapes": [{"type": "circle", "radius": 0.4}]}]})");
+    EXPECT_EQ(test::FlyScript(*engine, Stage::moon, 0, "").outcome, "won");
+}
+
+TEST_F(HazardTest, AnExplosionRemovesItselfWhenItsAnimationIsDone) {
+    LogCapture log;
+    Explosion::CreateExplosion({3.0f, 4.0f, 1.0f});
+    ASSERT_EQ(All<Explosion>().size(), 1u);
+    EXPECT_EQ(All<Explosion>().front()->Object().Position(), (Vec3{3.0f, 6.0f, 1.0f}));
+    engine.Seconds(1.4);
+    EXPECT_EQ(All<Explosion>().size(), 1u);
+    engine.Seconds(0.2);
+    EXPECT_TRUE(All<Explosion>().empty());
+    EXPECT_EQ(log.Count("done..."), 1);
+}
+
+}  // namespace
+}  // namespace rb

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/content.hpp"
+#include "content/flight_templates.hpp"
+#include "flight/explosion.hpp"
+#include "flight/rocket.hpp"
+#include "foundation/constants.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/render/particle_emitter.hpp"
+#include "platform/ui/text_label.hpp"
+#include "presentation/camera_controller.hpp"
+#include "tests/support/flight_level.hpp"
+#include "tests/support/test_engine.hpp"
+
+namespace rb {
+namespace {
+
+// The shipped rocket alone in weightless space, after its first frame.
+class RocketTest : public ::testing::Test {
+protected:
+    void Start(Stage stage = Stage::moon, int fuel = 1000) {
+        test::UseLevel(*engine, stage, 0, R"({"rocket": {"position": [0, 20], "fuel": )" + std::to_string(fuel) + "}}");
+        PlayerPrefs::SetInt(Constants::PlayerPref_stage, static_cast<int>(stage));
+        PlayerPrefs::SetInt(Constants::PlayerPref_level, 0);
+        PlayerPrefs::SetInt(Constants::PlayerPref_tutorial, 0);
+        engine->LoadScene(Constants::Scene_Game);
+        engine.Frames(1);
+        Physics2D::SetGravity({});
+        ASSERT_TRUE(Rocket::Instance);
+    }
+    Rocket& Flight() { return *Rocket::Instance; }
+    // Total momentum of the rocket's bodies: only thrust changes it without gravity.
+    Vec2 Momentum() {
+        Vec2 sum;
+        for (Rigidbody2D* body : Flight().Object().GetComponentsInChildren<Rigidbody2D>()) sum += body->Velocity() * body->Mass();
+        return sum;
+    }
+    // The impulse of one frame (one physics step) with the given keys held, in the engine's axes.
+    Vec2 Step(bool up, bool left, bool right) {
+        const Vec2 before = Momentum();
+        Flight().UserInput = {left, right, up};
+        engine.Frames(1);
+        Flight().UserInput = {};
+        const Vec2 impulse = (Momentum() - before) * 60.0f;
+        const float turn = Flight().data.refEngine->GetComponent<Rigidbody2D>()->Rotation();
+        return impulse.Rotated(-turn);
+    }
+    int Particles() {
+        int n = 0;
+        for (const ParticleEmitter* e : Flight().Object().GetComponentsInChildren<ParticleEmitter>()) n += static_cast<int>(e->Particles().size());
+        return n;
+    }
+    std::vector<std::string> Texts() {
+        std::vector<std::string> texts;
+        for (const TextLabel* label : engine->ActiveScene().Root().GetComponentsInChildren<TextLabel>()) texts.push_back(label->Text());
+        return texts;
+    }
+
+    test::TempDir dir;
+    test::TestEngine engine{dir.Path()};
+};
+
+TEST_F(RocketTest, ControlsPushTheEnginePartAndBurnOneUnitEach) {
+    Start();
+    const Vec2 f = Flight().EngineForce();
+    const struct {
+        bool up, left, right;
+        Vec2 force;
+        int fuel;
+        float shake;
+    } cases[] = {
+        {true, false, false, {0.0f, f.y}, 1, 0.02f},
+        {false, false, true, {-f.x, 0.0f}, 1, 0.01f},  // against the engine's right axis
+        {false, true, false, {f.x, 0.0f}, 1, 0.01f},
+        {false, true, true, {0.0f, 0.0f}, 2, 0.02f},  // no net push, still two units and the shake
+        {true, true, true, {0.0f, f.y}, 3, 0.04f},
+    };
+    for (const auto& c : cases) {
+        const int fuel = Flight().Fuel();
+        const int particles = Particles();
+        const Vec2 impulse = Step(c.up, c.left, c.right);
+        // The bodies' damping takes a little of the push.
+        EXPECT_NEAR(impulse.x, c.force.x, 0.03f);
+        EXPECT_NEAR(impulse.y, c.force.y, 0.03f);
+        EXPECT_EQ(fuel - Flight().Fuel(), c.fuel);
+        EXPECT_NEAR(CameraController::Instance->Power(), c.shake, 1e-6f);
+        EXPECT_GT(Particles(), particles);
+        engine.Frames(1);  // the one-frame shake ends
+    }
+}
+
+TEST_F(RocketTest, AnEmptyTankFiresNothingAndTheLastUnitsFireEverything) {
+    Start(Stage::moon, 2);
+    const Vec2 impulse = Step(true, true, true);
+    EXPECT_NEAR(impulse.y, Flight().EngineForce().y, 0.03f) << "two units left: all three still fire";
+    EXPECT_EQ(Flight().Fuel(), 0);
+    engine.Frames(60);  // the exhaust fades
+    const int particles = Particles();
+    const Vec2 none = Step(true, true, true);
+    EXPECT_NEAR(none.Length(), 0.0f, 0.01f);
+    EXPECT_EQ(Flight().Fuel(), 0);
+    EXPECT_EQ(CameraController::Instance->Power(), 0.0f);
+    EXPECT_LE(Particles(), particles);
+}
+
+TEST(RocketStages, EnginesAreScaledByStage) {
+    const struct {
+        Stage stage;
+        float main, side;
+    } cases[] = {{Stage::moon, 1.0f, 1.0f}, {Stage::mars, 2.0f, 1.0f}, {Stage::space, 0.5f, 1.0f}, {Stage::saturn, 3.0f, 1.5f}};
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        test::TestEngine engine(dir.Path());
+        RegisterContent(*engine);
+        PlayerPrefs::SetInt(Constants::PlayerPref_stage, static_cast<int>(c.stage));
+        engine->RegisterScene("Stage", [](Scene& scene) {
+            GameObject& rocket = Instantiate(*Resources::Template(kRocketTemplatePath), &scene.Root());
+            rocket.GetComponent<Rocket>()->data.engineForce = {2.0f, 10.0f};
+        });
+        engine->LoadScene("Stage");
+        engine.Frames(1);
+        EXPECT_FLOAT_EQ(Rocket::Instance->EngineForce().y, 10.0f * c.main);
+        EXPECT_FLOAT_EQ(Rocket::Instance->EngineForce().x, 2.0f * c.side);
+    }
+}
+
+TEST_F(RocketTest, OneFrameOutsideTheViewIsForgivenTwoInARowAreNot) {
+    Start();
+    GameObject& hull = Flight().Object();
+    hull.SetPosition(Vec2{200.0f, 20.0f});
+    engine.Frames(1);
+    hull.SetPosition(Vec2{0.0f, 20.0f});
+    engine.Frames(2);
+    EXPECT_FALSE(Flight().DisableMovement());
+    hull.SetPosition(Vec2{0.0f, 200.0f});
+    engine.Frames(2);
+    EXPECT_TRUE(Flight().DisableMovement());
+    EXPECT_FALSE(hull.ActiveSelf());
+}
+
+TEST_F(RocketTest, FuelMessagesComeOnceEachBelowTheirMarks) {
+    Start();
+    Flight().data.fuel = 500;
+    engine.Seconds(1.0);
+    EXPECT_TRUE(Texts().empty()) << "exactly 50 % is not below 50 %";
+    Flight().data.fuel = 499;
+    engine.Seconds(1.0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"fuel 50%"});
+    Flight().data.fuel = 50;
+    engine.Seconds(1.0);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"fuel 50%", "fuel 25%", "fuel 10%"})) << "both marks in one call";
+    engine.Seconds(3.0);
+    EXPECT_TRUE(Texts().empty()) << "each message is shown once";
+}
+
+TEST(RocketPoints, PointsComeFromTheTimeAndTheFuelLeft) {
+    const struct {
+        int frames;  // since the level was loaded, including the frame that loaded it
+        int fuel;    // of 1000
+        float points;
+    } cases[] = {{600, 1000, 560.0f + 300.0f}, {1200, 800, 420.0f + 240.0f}, {3600, 0, 0.0f}};
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        test::TestEngine engine(dir.Path());
+        test::UseLevel(*engine, Stage::moon, 0, R"({"rocket": {"position": [0, 20]}})");
+        PlayerPrefs::SetInt(Constants::PlayerPref_tutorial, 0);
+        engine->LoadScene(Constants::Scene_Game);
+        engine.Frames(1);
+        Physics2D::SetGravity({});
+        engine.Frames(c.frames - 1);
+        Rocket& rocket = *Rocket::Instance;
+        rocket.data.fuel = c.fuel;
+        rocket.LandedSuccessfully();
+        EXPECT_NEAR(rocket.Points(), c.points, 0.01f) << c.frames / 60 << " s";
+    }
+}
+
+TEST_F(RocketTest, EachFootLandsAndShakesOnItsOwnAndAnyLiftOffEndsTheStay) {
+    Start();
+    GameObject& platform = engine->ActiveScene().CreateObject("Pad");
+    platform.tag = "Platform";
+    GameObject& ground = engine->ActiveScene().CreateObject("Rock face");
+    GameObject& left = *Flight().Object().Find("FootLeft");
+    GameObject& right = *Flight().Object().Find("FootRight");
+    const auto touch = [](GameObject& foot, GameObject& other, bool begin) {
+        Engine::SendContact(foot, Contact{&other, {0.0f, 4.0f}, {}, {}}, begin);
+    };
+    CameraController& camera = *CameraController::Instance;
+    touch(left, ground, true);
+    EXPECT_EQ(Flight().LandedOnPlatform(), nullptr) << "only a platform counts";
+    touch(left, platform, true);
+    EXPECT_EQ(Flight().LandedOnPlatform(), &left);
+    EXPECT_NEAR(camera.Power(), 4.0f * 0.05f, 1e-6f) << "the shake grows with the touchdown speed";
+    touch(left, platform, true);
+    EXPECT_NEAR(camera.Power(), 0.2f, 1e-6f) << "no second shake while still down";
+    touch(right, platform, true);
+    EXPECT_EQ(Flight().LandedOnPlatform(), &right);
+    EXPECT_NEAR(camera.Power(), 0.4f, 1e-6f);
+    touch(left, platform, false);
+    EXPECT_EQ(Flight().LandedOnPlatform(), nullptr) << "one foot off ends the stay, the other foot still stands";
+    engine.Seconds(5.0);
+    EXPECT_FALSE(Flight().DisableMovement()) << "no stay counts until a foot touches down again";
+    touch(left, platform, true);
+    EXPECT_NEAR(camera.Power(), 0.2f, 1e-6f) << "the earlier shakes are over; a new touchdown shakes again";
+    engine.Seconds(4.1);
+    EXPECT_TRUE(Flight().DisableMovement());
+}
+
+TEST_F(RocketTest, ALevelIsDecidedOnceWithOneExplosion) {
+    Start();
+    Flight().LandingFailed();
+    Flight().LandingFailed();
+    Flight().LandedSuccessfully();
+    engine.Frames(1);
+    EXPECT_EQ(engine->ActiveScene().Root().GetComponentsInChildren<Explosion>().size(), 1u);
+    EXPECT_EQ(Flight().Points(), 0.0f);
+    const Vec3 at = engine->ActiveScene().Root().GetComponentInChildren<Explosion>()->Object().Position();
+    EXPECT_FLOAT_EQ(at.y, Flight().Object().Position().y + 2.0f) << "two units above the rocket";
+}
+
+}  // namespace
+}  // namespace rb

@@ -1,0 +1,34 @@
+#include "tests/support/flight_level.hpp"
+
+#include <gtest/gtest.h>
+
+#include "content/content.hpp"
+#include "content/level_file.hpp"
+#include "content/levels.hpp"
+#include "foundation/constants.hpp"
+#include "platform/core/engine.hpp"
+
+namespace rb::test {
+
+void UseLevel(Engine& engine, Stage stage, int index, const std::string& levelJson) {
+    if (!engine.HasScene(Constants::Scene_Game)) RegisterContent(engine);
+    std::string error;
+    const auto layout = ParseLevel(levelJson, "test level", error);
+    ASSERT_TRUE(layout) << error;
+    engine.resources.AddTemplate(LevelResourcePath(StageDisplayName(stage), index),
+                                 [layout = *layout](GameObject& root) { BuildLayout(layout, root); });
+}
+
+FlightResult FlyScript(Engine& engine, Stage stage, int index, const std::string& script, double maxSeconds) {
+    std::string error;
+    const auto spans = ParseInputScript(script, "script", error);
+    EXPECT_TRUE(spans) << error;
+    FlightRun run;
+    run.stage = stage;
+    run.level = index;
+    run.script = spans.value_or(std::vector<InputSpan>{});
+    run.maxSeconds = maxSeconds;
+    return Fly(engine, run);
+}
+
+}  // namespace rb::test

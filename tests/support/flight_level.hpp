@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "foundation/stage.hpp"
+#include "tools/flight_run.hpp"
+
+namespace rb {
+class Engine;
+}
+
+namespace rb::test {
+
+// Registers the game's content with `engine` (once) and makes level `index` of `stage` the layout given
+// as level-file text, in place of the shipped file.
+void UseLevel(Engine& engine, Stage stage, int index, const std::string& levelJson);
+
+// Flies that level with keys held as `script` says ("FROM TO KEYS" lines).
+FlightResult FlyScript(Engine& engine, Stage stage, int index, const std::string& script, double maxSeconds = 30.0);
+
+}  // namespace rb::test

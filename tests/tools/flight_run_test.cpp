@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/content.hpp"
+#include "content/levels.hpp"
+#include "platform/storage/data_dir.hpp"
+#include "tests/support/test_engine.hpp"
+#include "tools/flight_run.hpp"
+
+namespace rb {
+namespace {
+
+TEST(InputScript, ReadsSpansAndSkipsCommentsAndBlankLines) {
+    std::string error;
+    const auto spans = ParseInputScript("# take off\n0 1.5 U\n\n1.5 2 UL\n  2.25 3 R  \n", "in.txt", error);
+    ASSERT_TRUE(spans) << error;
+    ASSERT_EQ(spans->size(), 3u);
+    EXPECT_EQ((*spans)[1].from, 1.5);
+    EXPECT_TRUE((*spans)[1].up && (*spans)[1].left && !(*spans)[1].right);
+    EXPECT_EQ((*spans)[2].from, 2.25);
+    EXPECT_TRUE((*spans)[2].right);
+}
+
+TEST(InputScript, BadLinesSayWhereAndWhatIsWrong) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0 1", "in.txt:1: expected \"FROM TO KEYS\", e.g. \"0 1.5 UL\""},
+        {"0 1 U extra", "in.txt:1: expected \"FROM TO KEYS\", e.g. \"0 1.5 UL\""},
+        {"0 1 U\nsoon 2 U", "in.txt:2: FROM must be seconds (0 or more), not \"soon\""},
+        {"-1 2 U", "in.txt:1: FROM must be seconds (0 or more), not \"-1\""},
+        {"0 nan U", "in.txt:1: TO must be seconds (0 or more), not \"nan\""},
+        {"2 1 U", "in.txt:1: TO must be later than FROM"},
+        {"0 1 UX", "in.txt:1: unknown key 'X' (keys are U, L and R)"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseInputScript(text, "in.txt", error));
+        EXPECT_EQ(error, message);
+    }
+}
+
+TEST(FlightRun, TheResultIsOneJsonLine) {
+    const FlightResult result{Stage::mars, 3, "won", 12.5, 640, 812.25f};
+    EXPECT_EQ(ResultLine(result),
+              R"({"stage": "mars", "level": 3, "outcome": "won", "seconds": 12.5, "fuel": 640, "points": 812.25})");
+}
+
+TEST(FlightRun, TheAutopilotWinsEveryShippedLevel) {
+    for (const Stage stage : {Stage::moon, Stage::mars}) {
+        for (int level = 0; level < 40; ++level) {
+            if (!std::filesystem::exists(AssetDir() / LevelFileName(StageDisplayName(stage), level))) continue;
+            test::TempDir dir;
+            test::TestEngine engine(dir.Path());
+            RegisterContent(*engine);
+            FlightRun run;
+            run.stage = stage;
+            run.level = level;
+            run.autopilot = true;
+            const FlightResult result = Fly(*engine, run);
+            EXPECT_EQ(result.outcome, "won") << ResultLine(result);
+            EXPECT_GT(result.points, 0.0f) << ResultLine(result);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rb
