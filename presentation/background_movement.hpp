@@ -25,7 +25,6 @@ public:
     void UpdateSprite();
 
     float BackgroundWidth() const { return backgroundWidth; }
-    bool HasSpawned() const { return hasSpawned; }
 
 protected:
     void OnStart() override;

@@ -39,8 +39,4 @@ Vec2 Camera::WorldToScreen(Vec2 world) const {
     return {v.x * static_cast<float>(PixelWidth()), v.y * static_cast<float>(PixelHeight())};
 }
 
-Vec2 Camera::ScreenToWorld(Vec2 screen) const {
-    return ViewportToWorld({screen.x / static_cast<float>(PixelWidth()), screen.y / static_cast<float>(PixelHeight())});
-}
-
 }  // namespace rb

@@ -41,7 +41,6 @@ public:
     Vec2 ViewportToWorld(Vec2 viewport) const;
     // Pixels from the screen's bottom-left corner.
     Vec2 WorldToScreen(Vec2 world) const;
-    Vec2 ScreenToWorld(Vec2 screen) const;
 };
 
 }  // namespace rb

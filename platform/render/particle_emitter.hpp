@@ -55,7 +55,6 @@ public:
 
     // Emits `count` particles at once (up to the `maxParticles` limit).
     void Emit(int count);
-    void Clear() { particles.clear(); }
     const std::vector<Particle>& Particles() const { return particles; }
     Color ColorAt(const Particle& particle) const;
     float SizeAt(const Particle& particle) const;

@@ -15,7 +15,6 @@ struct Rect {
     Vec2 Min() const { return {x, y}; }
     Vec2 Max() const { return {x + width, y + height}; }
     Vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
     friend constexpr bool operator==(Rect, Rect) = default;
 };
 
