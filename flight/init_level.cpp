@@ -5,6 +5,8 @@
 #include "platform/core/log.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/storage/preferences.hpp"
+#include "presentation/background_movement.hpp"
+#include "presentation/camera_background_color.hpp"
 
 namespace rb {
 
@@ -22,6 +24,11 @@ void InitLevel::OnCreate() {
         case Stage::mars: CreateLayout(data.levelMars, "mars", level); break;
         default: break;
     }
+}
+
+void InitLevel::OnStart() {
+    if (CameraBackgroundColor* background = CameraBackgroundColor::Instance.Get()) background->UpdateCameraColor();
+    BackgroundMovement::UpdateAllSprites();
 }
 
 void InitLevel::CreateLayout(const std::vector<std::string>& layouts, const char* stageName, int level) {

@@ -9,7 +9,7 @@ namespace rb {
 
 // Turns the stored selection ("Stage", "Level") into a playable level while the game scene is
 // created: the stage's gravity, then the level's layout at the origin. Does nothing in the
-// tutorial.
+// tutorial. Its first frame gives the camera and the backdrop the stage's look, tutorial or not.
 class InitLevel : public Behaviour<InitLevel> {
 public:
     struct Data {
@@ -20,6 +20,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnStart() override;
 
 private:
     void CreateLayout(const std::vector<std::string>& layouts, const char* stageName, int level);
