@@ -32,7 +32,9 @@ Artwork Meteorit() {
                },
                all);
         const std::array<std::pair<Vec2, float>, 3> craters{{{{-0.18f, 0.2f}, 0.13f}, {{0.22f, 0.12f}, 0.09f}, {{-0.05f, -0.22f}, 0.08f}}};
-        for (const auto& [at, radius] : craters) {
+        for (const auto& crater : craters) {
+            const Vec2 at = crater.first;
+            const float radius = crater.second;
             r.Fill([&](Vec2 p) { return std::max(shape::Circle(p, at, radius), rock(p)); }, Color{0.22f, 0.17f, 0.18f, 0.75f}, all);
             r.Fill([&](Vec2 p) { return std::max(shape::Circle(p, at + Vec2{0.02f, -0.02f}, radius * 0.75f), rock(p)); },
                    Color{0.40f, 0.33f, 0.32f, 0.8f}, all);
