@@ -90,7 +90,9 @@ std::shared_ptr<SceneLoad> Engine::LoadSceneAsync(const std::string& name) {
 }
 
 void Engine::ProcessSceneLoads() {
-    while (!pendingLoads.empty()) {
+    // A load asked for during this one's creation calls waits for the next frame, so that every
+    // activated scene reaches its first frame.
+    for (std::size_t queued = pendingLoads.size(); queued > 0 && !pendingLoads.empty(); --queued) {
         SceneLoad& load = *pendingLoads.front();
         if (!load.staged) {
             const auto builder = sceneBuilders.find(load.name);
@@ -124,6 +126,8 @@ void Engine::Activate(SceneLoad& load) {
 }
 
 void Engine::UnloadActive() {
+    // Destructions asked for earlier in this frame may point into the scene about to be freed.
+    ProcessDestruction();
     DestroyAllOf(*active);
 }
 
@@ -230,14 +234,20 @@ void Engine::Register(Component& component) {
 }
 
 void Engine::Awaken(GameObject& node) {
-    if (node.destroyed || !node.activeInHierarchy) return;
+    // Destroyed or deactivated by one of its own components: the rest wait or get nothing.
+    const auto stopped = [&node] { return node.destroyed || !node.activeInHierarchy; };
+    if (stopped()) return;
     for (std::size_t i = 0; i < node.components.size(); ++i) {
-        if (node.destroyed) return;  // destroyed by one of its own components: the rest get nothing
         Component& component = *node.components[i];
         if (!component.created && !component.destroyed) CreateComponent(component);
+        if (stopped()) return;
     }
-    if (node.destroyed) return;
-    for (std::size_t i = 0; i < node.children.size(); ++i) Awaken(*node.children[i]);
+    // Creation calls may move, reorder or add children; the ones present now are all visited.
+    std::vector<Ref<GameObject>> children(node.children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) children[i] = node.children[i].get();
+    for (const Ref<GameObject>& child : children) {
+        if (child) Awaken(*child);
+    }
 }
 
 void Engine::CreateComponent(Component& component) {
@@ -405,6 +415,8 @@ void Engine::MarkDestroyed(GameObject& object) {
 }
 
 void Engine::DestroyAllOf(Scene& scene) {
+    // Whatever its destruction calls make inside it is never entered, so it goes with the scene.
+    scene.live = false;
     std::vector<GameObject*> roots;
     for (const auto& object : scene.Objects()) {
         MarkDestroyed(*object);

@@ -132,6 +132,8 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
+    // A destroyed tree is freed whole at the end of the frame: nothing leaves it or joins it.
+    if (destroyed || (newParent != nullptr && newParent->destroyed)) return;
     GameObject* target = newParent;
     if (target == nullptr) {
         target = this;

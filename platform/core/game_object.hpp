@@ -64,7 +64,8 @@ public:
     // The parent object, or nullptr for a top-level object.
     GameObject* Parent() const;
     // Moves this object under `newParent` (nullptr: top level of its scene), last among the
-    // siblings. With worldPositionStays the world position and rotation are kept.
+    // siblings. With worldPositionStays the world position and rotation are kept. Does nothing
+    // when this object or `newParent` is destroyed.
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children; }
     std::size_t ChildCount() const { return children.size(); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@ public:
     struct Data {
         std::string label;
         bool destroyObjectOnCreate = false;
+        std::function<void(Probe&)> onCreate;
+        std::function<void(Probe&)> onDestroy;
     } data;
     int updates = 0;  // run-time state
 
@@ -25,6 +29,7 @@ protected:
     void OnCreate() override {
         journal.push_back(data.label + ".create");
         if (data.destroyObjectOnCreate) Destroy(Object());
+        if (data.onCreate) data.onCreate(*this);
     }
     void OnStart() override { journal.push_back(data.label + ".start"); }
     void OnUpdate() override {
@@ -32,12 +37,16 @@ protected:
         journal.push_back(data.label + ".update");
     }
     void OnFixedUpdate() override { journal.push_back(data.label + ".fixed"); }
-    void OnDestroy() override { journal.push_back(data.label + ".destroy"); }
+    void OnDestroy() override {
+        journal.push_back(data.label + ".destroy");
+        if (data.onDestroy) data.onDestroy(*this);
+    }
 };
 
 Probe& AddProbe(GameObject& object, const std::string& label, bool destroyOnCreate = false) {
     Probe& probe = object.AddComponent<Probe>();
-    probe.data = {label, destroyOnCreate};
+    probe.data.label = label;
+    probe.data.destroyObjectOnCreate = destroyOnCreate;
     return probe;
 }
 
@@ -89,6 +98,98 @@ TEST_F(EngineTest, ObjectDestroyedDuringItsCreationGivesLaterComponentsNothing) 
                                             "first.destroy", "killer.destroy", "b.fixed", "b.update"};
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(engine->ActiveScene().Objects().size(), 1u);
+}
+
+TEST_F(EngineTest, ObjectsMovedDuringCreationCostNoOtherObjectItsCreation) {
+    engine->RegisterScene("S", [](Scene& scene) {
+        AddProbe(scene.CreateObject("Keeper"), "keeper").data.onCreate = [](Probe& p) {
+            Engine::Current().DontDestroyOnLoad(p.Object());
+        };
+        AddProbe(scene.CreateObject("B"), "b");
+        AddProbe(scene.CreateObject("Front"), "front").data.onCreate = [](Probe& p) { p.Object().SetAsFirstSibling(); };
+        AddProbe(scene.CreateObject("D"), "d");
+    });
+    engine->LoadScene("S");
+    engine.Frames(1);
+    for (const char* label : {"keeper", "b", "front", "d"}) {
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), std::string(label) + ".create"), 1) << label;
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), std::string(label) + ".start"), 1) << label;
+    }
+}
+
+TEST_F(EngineTest, ObjectDeactivatedDuringItsCreationCreatesTheRestOnReactivation) {
+    GameObject& object = engine->ActiveScene().CreateObject("O");
+    object.SetActive(false);
+    AddProbe(object, "first").data.onCreate = [](Probe& p) { p.Object().SetActive(false); };
+    AddProbe(object, "second");
+    object.SetActive(true);
+    engine.Frames(1);
+    EXPECT_EQ(journal, std::vector<std::string>{"first.create"});
+    object.SetActive(true);
+    engine.Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first.create", "second.create", "first.start", "second.start",
+                                                 "first.fixed", "second.fixed", "first.update", "second.update"}));
+}
+
+TEST_F(EngineTest, LoadRequestedDuringALoadsCreationWaitsForTheNextFrame) {
+    engine->RegisterScene("A", [](Scene& scene) {
+        AddProbe(scene.CreateObject("Loader"), "a").data.onCreate = [](Probe&) { Engine::Current().LoadScene("B"); };
+    });
+    engine->RegisterScene("B", [](Scene& scene) { AddProbe(scene.CreateObject("B"), "b"); });
+    engine->LoadScene("A");
+    engine.Frames(1);
+    EXPECT_EQ(engine->ActiveScene().Name(), "A");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a.start"), 1) << "A had its first frame";
+    engine.Frames(1);
+    EXPECT_EQ(engine->ActiveScene().Name(), "B");
+}
+
+TEST_F(EngineTest, TwoLoadsInOneFrameFinishTheFirstScenesDestructions) {
+    engine->RegisterScene("A", [](Scene& scene) {
+        GameObject& object = scene.CreateObject("Doomed");
+        AddProbe(object, "doomed", true);
+        AddProbe(object.CreateChild("Inner"), "inner");
+    });
+    engine->RegisterScene("B", [](Scene& scene) { AddProbe(scene.CreateObject("B"), "b"); });
+    engine->LoadScene("A");
+    engine->LoadScene("B");
+    engine.Frames(2);
+    EXPECT_EQ(engine->ActiveScene().Name(), "B");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "doomed.destroy"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b.start"), 1);
+}
+
+TEST_F(EngineTest, ObjectsMadeWhileTheirSceneUnloadsNeverStart) {
+    engine->RegisterScene("A", [](Scene& scene) {
+        AddProbe(scene.CreateObject("Spawner"), "spawner").data.onDestroy = [](Probe& p) {
+            AddProbe(p.Object().GetScene()->CreateObject("Late"), "late");
+        };
+    });
+    engine->RegisterScene("B", [](Scene& scene) { scene.CreateObject("B"); });
+    engine->LoadScene("A");
+    engine.Frames(1);
+    engine->LoadScene("B");
+    engine.Frames(2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "spawner.destroy"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "late.create"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "late.start"), 0);
+}
+
+TEST_F(EngineTest, DestroyedTreesCannotBeReparented) {
+    GameObject& doomed = engine->ActiveScene().CreateObject("Doomed");
+    GameObject& child = doomed.CreateChild("Child");
+    AddProbe(child, "child");
+    AddProbe(doomed, "doomed").data.onDestroy = [&child](Probe&) { child.SetParent(nullptr); };
+    GameObject& bystander = engine->ActiveScene().CreateObject("Bystander");
+    AddProbe(bystander, "bystander");
+    engine.Frames(1);
+    Destroy(doomed);
+    bystander.SetParent(&doomed);
+    engine.Frames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "child.destroy"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "bystander.destroy"), 0);
+    ASSERT_EQ(engine->ActiveScene().Objects().size(), 1u);
+    EXPECT_EQ(engine->ActiveScene().Objects().front().get(), &bystander);
 }
 
 TEST_F(EngineTest, DestructionTakesEffectAtTheEndOfTheFrame) {
