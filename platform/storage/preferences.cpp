@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,27 +16,43 @@ namespace {
 
 using nlohmann::json;
 
-// Reads the section `name` (an object of numbers) into `out`; throws with the JSON pointer of the
-// offending value.
+// Reads the section `name` (an object of numbers) into `out`. A value of the wrong kind is left
+// out and named, with its JSON pointer, in `problems`.
 template <class T>
-void ReadSection(const json& root, const char* name, std::map<std::string, T>& out) {
+void ReadSection(const json& root, const char* name, std::map<std::string, T>& out, std::vector<std::string>& problems) {
     const auto it = root.find(name);
     if (it == root.end()) return;
-    if (!it->is_object()) throw std::runtime_error(std::string("/") + name + ": expected an object");
+    if (!it->is_object()) {
+        problems.push_back(std::string("/") + name + ": expected an object");
+        return;
+    }
     for (const auto& [key, value] : it->items()) {
         const std::string where = std::string("/") + name + "/" + key;
         if constexpr (std::is_same_v<T, int>) {
-            if (!value.is_number_integer()) throw std::runtime_error(where + ": expected an integer");
+            if (!value.is_number_integer()) {
+                problems.push_back(where + ": expected an integer");
+                continue;
+            }
             const auto wide = value.template get<long long>();
             if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
-                throw std::runtime_error(where + ": out of the range of a 32-bit integer");
+                problems.push_back(where + ": out of the range of a 32-bit integer");
+                continue;
             }
             out[key] = static_cast<int>(wide);
         } else {
-            if (!value.is_number()) throw std::runtime_error(where + ": expected a number");
+            if (!value.is_number()) {
+                problems.push_back(where + ": expected a number");
+                continue;
+            }
             out[key] = value.template get<float>();
         }
     }
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : "; ") + part;
+    return text;
 }
 
 }  // namespace
@@ -46,21 +63,22 @@ void Preferences::Load() {
     std::string error;
     const auto bytes = ReadWholeFile(file, error);
     if (!bytes) return;
+    std::vector<std::string> problems;
     try {
         if (!error.empty()) throw std::runtime_error(error);
         const json root = json::parse(*bytes);
         if (!root.is_object()) throw std::runtime_error("expected a JSON object at the top");
-        ReadSection(root, "ints", ints);
-        ReadSection(root, "floats", floats);
+        ReadSection(root, "ints", ints, problems);
+        ReadSection(root, "floats", floats, problems);
     } catch (const std::exception& e) {
-        ints.clear();
-        floats.clear();
-        const auto aside = MoveAside(file, ".unreadable");
-        Log::Error("preferences file " + file.string() + " is unreadable (" + e.what() + "); " +
-                   (aside.empty() ? std::string("it could not be moved aside")
-                                  : "moved it to " + aside.string()) +
-                   " and starting with empty preferences");
+        problems.push_back(e.what());
     }
+    if (problems.empty()) return;
+    // The damaged file is kept for recovery; the next Save writes a fresh one with the values kept.
+    const auto aside = MoveAside(file, ".unreadable");
+    Log::Error("preferences file " + file.string() + " is damaged (" + Joined(problems) + "); " +
+               (aside.empty() ? std::string("it could not be moved aside") : "moved it to " + aside.string()) +
+               "; starting with the " + std::to_string(ints.size() + floats.size()) + " values that could be read");
 }
 
 int Preferences::GetInt(const std::string& key, int defaultValue) const {

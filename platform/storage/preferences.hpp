@@ -10,8 +10,8 @@ namespace rb {
 // by Save. The file is JSON: {"ints": {"Init": 0, ...}, "floats": {"Playtime": 20.0}}.
 class Preferences {
 public:
-    // Loads `file` when it exists. A file that cannot be read is moved aside with the suffix
-    // ".unreadable", an error line names it and the reason, and the store starts empty.
+    // Loads `file` when it exists. A damaged file is moved aside with the suffix ".unreadable" and
+    // an error line names it and each problem; the store keeps every value that could be read.
     explicit Preferences(std::filesystem::path file);
 
     int GetInt(const std::string& key, int defaultValue = 0) const;

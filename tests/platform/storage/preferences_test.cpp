@@ -56,17 +56,21 @@ struct DamagedCase {
     const char* name;
     const char* content;
     const char* reason;  // part of the error line
+    const char* keptKey;  // a sound value beside the damage that must survive, or nullptr
 };
 
 class DamagedPreferences : public ::testing::TestWithParam<DamagedCase> {};
 
-TEST_P(DamagedPreferences, AreMovedAsideAndTheStoreStartsEmpty) {
+TEST_P(DamagedPreferences, AreMovedAsideKeepingTheValuesThatCanBeRead) {
     test::TempDir dir;
     const fs::path file = dir.Path() / "prefs.json";
     test::WriteText(file, GetParam().content);
     LogCapture log;
     Preferences prefs(file);
     EXPECT_FALSE(prefs.HasKey("Init"));
+    if (GetParam().keptKey != nullptr) {
+        EXPECT_EQ(prefs.GetInt(GetParam().keptKey, -1), 2);
+    }
     EXPECT_TRUE(log.Contains(LogLevel::Error, file.string())) << "the line names the file";
     EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().reason));
     EXPECT_FALSE(fs::exists(file));
@@ -79,11 +83,17 @@ TEST_P(DamagedPreferences, AreMovedAsideAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedPreferences,
-    ::testing::Values(DamagedCase{"BrokenJson", "{\"ints\": {\"Init\": 0", "line 1"},
-                      DamagedCase{"NotAnObject", "[1, 2]", "JSON object"},
-                      DamagedCase{"TextForAnInt", "{\"ints\": {\"Init\": \"zero\"}}", "/ints/Init: expected an integer"},
-                      DamagedCase{"IntTooWide", "{\"ints\": {\"Level\": 9999999999}}", "/ints/Level: out of the range"},
-                      DamagedCase{"FloatsNotAnObject", "{\"floats\": 3}", "/floats: expected an object"}),
+    ::testing::Values(
+        DamagedCase{"BrokenJson", "{\"ints\": {\"Init\": 0", "line 1", nullptr},
+        DamagedCase{"NotAnObject", "[1, 2]", "JSON object", nullptr},
+        DamagedCase{"TextForAnInt", "{\"ints\": {\"Init\": \"zero\", \"Stage\": 2}}", "/ints/Init: expected an integer",
+                    "Stage"},
+        DamagedCase{"IntTooWide", "{\"ints\": {\"Level\": 9999999999, \"Stage\": 2}}", "/ints/Level: out of the range",
+                    "Stage"},
+        DamagedCase{"FloatsNotAnObject", "{\"ints\": {\"Stage\": 2}, \"floats\": 3}", "/floats: expected an object",
+                    "Stage"},
+        DamagedCase{"TextForAFloat", "{\"ints\": {\"Stage\": 2}, \"floats\": {\"Playtime\": \"x\"}}",
+                    "/floats/Playtime: expected a number", "Stage"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
