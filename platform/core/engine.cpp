@@ -72,7 +72,8 @@ void Engine::RunFrame(double seconds) {
     RunUpdates();
     RunTimedCalls();
     RunRoutines();
-    for (auto& system : systems) system->Animate(time.deltaTime, time.unscaledDeltaTime);
+    const std::size_t animated = systems.size();
+    for (std::size_t i = 0; i < animated; ++i) systems[i]->Animate(time.deltaTime, time.unscaledDeltaTime);
     ProcessDestruction();
 }
 
@@ -294,7 +295,9 @@ void Engine::RunFixedSteps() {
             Component* component = components[i];
             if (component->started && component->IsLive()) component->OnFixedUpdate();
         }
-        for (auto& system : systems) system->FixedStep(time.fixedDeltaTime);
+        // A system made during the step (first use inside a contact call) joins the next one.
+        const std::size_t stepped = systems.size();
+        for (std::size_t j = 0; j < stepped; ++j) systems[j]->FixedStep(time.fixedDeltaTime);
         time.inFixedStep = false;
         physicsAccumulator -= time.fixedDeltaTime;
         ++steps;

@@ -192,6 +192,37 @@ TEST_F(EngineTest, DestroyedTreesCannotBeReparented) {
     EXPECT_EQ(engine->ActiveScene().Objects().front().get(), &bystander);
 }
 
+struct CountingSystem : EngineSystem {
+    int steps = 0;
+    int animations = 0;
+    void FixedStep(float) override { ++steps; }
+    void Animate(float, float) override { ++animations; }
+};
+template <int N>
+struct LateSystem : CountingSystem {};
+
+// Makes other systems on first use from inside its own calls, as a contact callback may.
+struct SpawningSystem : EngineSystem {
+    void FixedStep(float) override {
+        Engine::Current().System<LateSystem<1>>();
+        Engine::Current().System<LateSystem<2>>();
+    }
+    void Animate(float, float) override {
+        Engine::Current().System<LateSystem<3>>();
+        Engine::Current().System<LateSystem<4>>();
+    }
+};
+
+TEST_F(EngineTest, SystemsMadeDuringAStepOrAnimationJoinTheNextOne) {
+    engine->System<SpawningSystem>();
+    engine.Frames(1);
+    EXPECT_EQ(engine->System<LateSystem<1>>().steps, 0);
+    EXPECT_EQ(engine->System<LateSystem<3>>().animations, 0);
+    engine.Frames(1);
+    EXPECT_EQ(engine->System<LateSystem<2>>().steps, 1);
+    EXPECT_EQ(engine->System<LateSystem<4>>().animations, 1);
+}
+
 TEST_F(EngineTest, DestructionTakesEffectAtTheEndOfTheFrame) {
     GameObject& object = engine->ActiveScene().CreateObject("Doomed");
     Probe& probe = AddProbe(object, "p");
