@@ -1,8 +1,5 @@
 #include "foundation/stage.hpp"
 
-#include "foundation/class_extensions.hpp"
-#include "foundation/constants.hpp"
-
 namespace rb {
 
 const char* StageDisplayName(Stage stage) {
@@ -14,17 +11,6 @@ const char* StageDisplayName(Stage stage) {
         case Stage::none: break;
     }
     return "none";
-}
-
-std::string ClassExtensions::GetStageName(Stage currStage) {
-    switch (currStage) {
-        case Stage::moon: return Constants::PathMoon;
-        case Stage::mars: return Constants::PathMars;
-        case Stage::space: return Constants::PathSpace;
-        case Stage::saturn: return Constants::PathSaturn;
-        case Stage::none: break;
-    }
-    return "error";
 }
 
 }  // namespace rb

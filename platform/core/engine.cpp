@@ -144,7 +144,6 @@ void Engine::UnsubscribeSceneLoaded(int id) {
 void Engine::DontDestroyOnLoad(GameObject& object) {
     GameObject& root = object.Root();
     if (root.GetScene() != active.get()) return;
-    root.survivesLoad = true;
     auto& siblings = active->Root().children;
     const auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == &root; });
     auto moved = std::move(*it);
@@ -370,14 +369,12 @@ void Engine::StartRoutine(Component& owner, Routine routine) {
         return;
     }
     routines.push_back({&owner, routine.Release()});
-    RunningRoutine& entry = routines.back();
-    Resume(entry);
+    Resume(routines.back());
 }
 
-bool Engine::Resume(RunningRoutine& entry) {
-    Routine::Handle handle = entry.handle;
-    handle.resume();
-    return handle.done();
+void Engine::Resume(RunningRoutine entry) {
+    // By value: the routine may start others, which moves the list under it.
+    entry.handle.resume();
 }
 
 void Engine::StopRoutines(const Component& owner) {
@@ -398,10 +395,7 @@ void Engine::RunRoutines() {
             case RoutineWait::Kind::UnscaledTime: ready = time.unscaledTime + kTimeEpsilon >= wait.until; break;
             case RoutineWait::Kind::Condition: ready = wait.condition(); break;
         }
-        if (ready) {
-            RunningRoutine entry = routines[i];
-            Resume(entry);
-        }
+        if (ready) Resume(routines[i]);
     }
     // Ended and stopped routines are freed here, outside of any routine's own execution.
     std::erase_if(routines, [](RunningRoutine& routine) {

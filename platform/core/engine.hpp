@@ -183,7 +183,7 @@ private:
     void StopRoutines(const Component& owner);
     void AddTimedCall(TimedCall call);
     void StartRoutine(Component& owner, Routine routine);
-    bool Resume(RunningRoutine& routine);
+    void Resume(RunningRoutine routine);
 
     EngineConfig config;
     std::uint64_t runId = 0;
@@ -204,7 +204,6 @@ private:
     std::vector<TimedCall> timedCalls;
     std::vector<DelayedDestroy> delayedDestroys;
     std::vector<RunningRoutine> routines;
-    std::uint64_t changeCounter = 0;
 
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex;

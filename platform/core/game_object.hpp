@@ -115,7 +115,6 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool destroyed = false;
-    bool survivesLoad = false;
     Vec3 localPosition;
     float localRotation = 0.0f;
     Vec2 localScale{1.0f, 1.0f};
