@@ -200,6 +200,7 @@ GameObject& Engine::Place(const GameObject& original, GameObject* parent, const 
     GameObject& placed = *copy;
     target->children.push_back(std::move(copy));
     placed.UpdateActiveInHierarchy(nullptr);
+    if (target->destroyed) MarkDestroyed(placed);  // goes with the tree it joined, uncreated
     placed.Touch();
     // Posed before the copy enters its scene, so its creation calls already see where it stands.
     if (pose) {

@@ -181,6 +181,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 GameObject& GameObject::CreateChild(std::string childName) {
     auto child = std::make_unique<GameObject>(std::move(childName));
     child->parent = this;
+    child->destroyed = destroyed;  // a child of a destroyed object goes with it, uncreated
     child->UpdateActiveInHierarchy(nullptr);
     children.push_back(std::move(child));
     return *children.back();

@@ -185,9 +185,15 @@ TEST_F(EngineTest, DestroyedTreesCannotBeReparented) {
     engine.Frames(1);
     Destroy(doomed);
     bystander.SetParent(&doomed);
+    GameObject& copy = Instantiate(bystander, &doomed);
+    GameObject& made = doomed.CreateChild("Made");
+    AddProbe(made, "made");
+    EXPECT_TRUE(copy.IsDestroyed() && made.IsDestroyed()) << "what joins a destroyed tree goes with it";
     engine.Frames(1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "child.destroy"), 1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "bystander.destroy"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "bystander.create"), 0) << "the copy was never created";
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "made.create"), 0);
     ASSERT_EQ(engine->ActiveScene().Objects().size(), 1u);
     EXPECT_EQ(engine->ActiveScene().Objects().front().get(), &bystander);
 }
