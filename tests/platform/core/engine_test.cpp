@@ -175,7 +175,7 @@ TEST_F(EngineTest, ObjectsMadeWhileTheirSceneUnloadsNeverStart) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "late.start"), 0);
 }
 
-TEST_F(EngineTest, DestroyedTreesCannotBeReparented) {
+TEST_F(EngineTest, NothingLeavesOrJoinsADestroyedTree) {
     GameObject& doomed = engine->ActiveScene().CreateObject("Doomed");
     GameObject& child = doomed.CreateChild("Child");
     AddProbe(child, "child");
