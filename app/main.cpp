@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,9 +18,22 @@
 
 namespace {
 
+// The arguments as the shell would take them back: a word with anything but letters, digits and
+// -_./=:,+ goes in single quotes, so the printed command can be pasted as it stands.
 std::string Joined(const std::vector<std::string>& args) {
     std::string out;
-    for (const std::string& arg : args) out += " " + arg;
+    for (const std::string& arg : args) {
+        const bool plain = !arg.empty() && std::all_of(arg.begin(), arg.end(), [](unsigned char c) {
+            return std::isalnum(c) != 0 || std::strchr("-_./=:,+", c) != nullptr;
+        });
+        if (plain) {
+            out += " " + arg;
+            continue;
+        }
+        out += " '";
+        for (const char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        out += "'";
+    }
     return out;
 }
 

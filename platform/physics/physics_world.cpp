@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/joint2d.hpp"
@@ -12,10 +13,7 @@ namespace {
 
 Vec2 ToVec(const b2Vec2& v) { return {v.x, v.y}; }
 
-GameObject* OwnerOf(b2Fixture& fixture) {
-    auto* collider = reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer);
-    return collider != nullptr ? &collider->Object() : nullptr;
-}
+Collider2D* ColliderOf(b2Fixture& fixture) { return reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer); }
 
 }  // namespace
 
@@ -79,10 +77,14 @@ void PhysicsWorld::PushPoses() {
 void PhysicsWorld::Record(b2Contact& contact, bool begin) {
     b2Fixture& fa = *contact.GetFixtureA();
     b2Fixture& fb = *contact.GetFixtureB();
-    GameObject* a = OwnerOf(fa);
-    GameObject* b = OwnerOf(fb);
-    if (a == nullptr || b == nullptr) return;
-    ContactEvent event{a, b, {}, {}, {}, begin};
+    Collider2D* ca = ColliderOf(fa);
+    Collider2D* cb = ColliderOf(fb);
+    if (ca == nullptr || cb == nullptr) return;
+    const auto pair = std::minmax<const Collider2D*>(ca, cb, std::less<>());
+    const int count = touching[pair] += begin ? 1 : -1;
+    if (count <= 0) touching.erase(pair);
+    if (count != (begin ? 1 : 0)) return;
+    ContactEvent event{&ca->Object(), &cb->Object(), {}, {}, {}, begin};
     const b2Body& ba = *fa.GetBody();
     const b2Body& bb = *fb.GetBody();
     b2Vec2 point = 0.5f * (ba.GetWorldCenter() + bb.GetWorldCenter());

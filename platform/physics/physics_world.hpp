@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -10,6 +12,7 @@
 
 namespace rb {
 
+class Collider2D;
 class Rigidbody2D;
 
 // The one Box2D world of an engine. It outlives scenes, so the gravity set by one scene stays in
@@ -62,6 +65,9 @@ private:
     b2World world;
     std::vector<Rigidbody2D*> bodies;  // parents before children, so poses are written top down
     std::vector<ContactEvent> events;
+    // Box2D contacts per touching pair of colliders: a chain is one fixture per edge, yet its
+    // contacts begin with the first touched edge and end with the last.
+    std::map<std::pair<const Collider2D*, const Collider2D*>, int> touching;
 };
 
 // The running engine's physics settings.

@@ -202,7 +202,6 @@ namespace {
 struct WorldItem {
     int order = 0;
     float z = 0.0f;
-    std::size_t sequence = 0;
     const Component* component = nullptr;
 };
 
@@ -263,7 +262,7 @@ private:
     }
 
     void Add(int order, float z, const Component* component) {
-        world.push_back({order, z, world.size(), component});
+        world.push_back({order, z, component});
     }
 
     // World point to screen pixels, origin top left.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,11 @@ public:
                      TextAlignment alignment = TextAlignment::TopLeft);
 };
 
-// This frame's overlay texts; the drawing takes them and starts the next frame empty.
+// This frame's overlay texts; the drawing takes them. Texts of a frame nothing drew (a headless
+// run) are dropped by the next frame's first text, so they never pile up.
 struct TextOverlayState : EngineSystem {
     std::vector<TextOverlay::Entry> entries;
+    std::uint64_t frame = 0;  // the frame the entries belong to
 };
 
 }  // namespace rb

@@ -37,12 +37,16 @@ TEST(Executable, BadFlagIsAUsageError) { EXPECT_NE(RunGame("--frames nine"), 0);
 TEST(Executable, WithoutADisplayTheWindowSaysHowToRunUnderXvfb) {
     test::TempDir dir;
     const std::string out = (dir.Path() / "err.txt").string();
+    // A data folder with a space: the printed command must paste back as the same arguments.
+    const std::string data = (dir.Path() / "my data").string();
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= " + std::string(RETROBURN_EXECUTABLE) +
-                                " --frames 1 --data-dir '" + dir.Path().string() + "' 2>'" + out + "' >/dev/null";
+                                " --frames 1 --data-dir '" + data + "' 2>'" + out + "' >/dev/null";
     EXPECT_NE(std::system(command.c_str()), 0);
     const std::string said = test::ReadText(out);
     EXPECT_NE(said.find("retroburn: no display"), std::string::npos) << said;
-    EXPECT_NE(said.find("xvfb-run -a -s \"-screen 0 1280x720x24\" ./play --frames 1"), std::string::npos) << said;
+    EXPECT_NE(said.find("xvfb-run -a -s \"-screen 0 1280x720x24\" ./play --frames 1 --data-dir '" + data + "'\n"),
+              std::string::npos)
+        << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 

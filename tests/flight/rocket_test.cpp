@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,32 @@ TEST_F(RocketTest, EachFootLandsAndShakesOnItsOwnAndAnyLiftOffEndsTheStay) {
     touch(left, platform, true);
     EXPECT_NEAR(camera.Power(), 0.2f, 1e-6f) << "the earlier shakes are over; a new touchdown shakes again";
     engine.Seconds(4.1);
+    EXPECT_TRUE(Flight().DisableMovement());
+}
+
+TEST_F(RocketTest, TheStayCountsDownEverySecondAndALiftOffStartsItAgain) {
+    Start();
+    GameObject& platform = engine->ActiveScene().CreateObject("Pad");
+    platform.tag = "Platform";
+    GameObject& foot = *Flight().Object().Find("FootLeft");
+    std::vector<std::string> shown;
+    const auto stand = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60.0)); ++i) {
+            engine.Frames(1);
+            for (TextLabel* label : engine->ActiveScene().Root().GetComponentsInChildren<TextLabel>()) {
+                if (label->Object().name == "seen") continue;
+                shown.push_back(label->Text());
+                label->Object().name = "seen";
+            }
+        }
+    };
+    Engine::SendContact(foot, Contact{&platform, {}, {}, {}}, true);
+    stand(3.9);
+    Engine::SendContact(foot, Contact{&platform, {}, {}, {}}, false);
+    stand(0.5);
+    Engine::SendContact(foot, Contact{&platform, {}, {}, {}}, true);
+    stand(4.2);
+    EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "3", "2", "1", "Good Job"}));
     EXPECT_TRUE(Flight().DisableMovement());
 }
 

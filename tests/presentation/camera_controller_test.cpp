@@ -137,12 +137,12 @@ TEST_F(CameraControllerTest, WithoutARocketTheCameraStaysAndAHiddenRocketIsStill
 }
 
 TEST_F(CameraControllerTest, TutorialLeavesTheCameraAlone) {
-    Build(0, 1);
+    Build(1, 1);
     EXPECT_FALSE(CameraController::Instance);
     RocketObject().SetPosition(Vec2{5.0f, 20.0f});
     engine.Frames(2);
     EXPECT_EQ(CameraAt(), (Vec3{0.0f, 0.0f, -10.0f}));
-    EXPECT_FLOAT_EQ(Camera::Main()->OrthographicSize(), 12.0f);
+    EXPECT_FLOAT_EQ(Camera::Main()->OrthographicSize(), Camera::Data{}.orthographicSize) << "zoom 1 would be 15";
 }
 
 TEST_F(CameraControllerTest, ASecondControllerRemovesItselfAndADamagedZoomIsKeptInRange) {

@@ -213,6 +213,9 @@ bool SdlBackend::BeginFrame(Engine& engine) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
+                // A touchpad's fingers arrive here too, at places on the pad, not on the screen;
+                // the pad already moves the mouse.
+                if (SDL_GetTouchDeviceType(event.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) break;
                 // The first finger down is the pointer until it lifts.
                 if (event.type == SDL_FINGERDOWN && !m.fingerDown) {
                     m.fingerDown = true;

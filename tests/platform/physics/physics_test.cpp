@@ -100,6 +100,26 @@ TEST_F(PhysicsTest, ContactsReachTheObjectCarryingTheColliderAfterTheStep) {
     EXPECT_EQ(contacts[3], "Ball-Ground");
 }
 
+TEST_F(PhysicsTest, AChainTouchesLikeOneColliderWhateverNumberOfItsEdgesAreTouched) {
+    Load([](Scene& s) {
+        GameObject& ground = s.CreateObject("Ground");
+        Collider2D& chain = ground.AddComponent<Collider2D>();
+        chain.data.shape = ShapeType::Chain;
+        chain.data.points = {{-5.0f, 0.0f}, {0.0f, 0.0f}, {5.0f, 0.0f}};
+        ground.AddComponent<ContactProbe>();
+        GameObject& crate = s.CreateObject("Crate");
+        crate.SetPosition(Vec2{0.0f, 1.5f});
+        crate.AddComponent<Rigidbody2D>();
+        crate.AddComponent<Collider2D>().data.size = {2.0f, 1.0f};  // lies across the corner
+        crate.AddComponent<ContactProbe>();
+    });
+    engine.Seconds(1.0);
+    EXPECT_EQ(contacts, (std::vector<std::string>{"Ground+Crate", "Crate+Ground"}));
+    Find("Crate").SetPosition(Vec2{0.0f, 8.0f});
+    engine.Frames(2);
+    EXPECT_EQ(contacts, (std::vector<std::string>{"Ground+Crate", "Crate+Ground", "Ground-Crate", "Crate-Ground"}));
+}
+
 TEST_F(PhysicsTest, ChildColliderOfABodyGetsItsOwnContactsOnly) {
     Load([](Scene& s) {
         Ground(s);

@@ -115,6 +115,16 @@ TEST_F(DrawListTest, InterfaceDrawsAfterTheWorldInCanvasOrderAndTheOverlayOnlyOn
     EXPECT_EQ(list.commands[2].text->text, "upper");
     EXPECT_EQ(list.commands[3].text->text, "60 fps");
     EXPECT_EQ(Collect().commands.size(), 3u) << "overlay texts last one frame";
+
+    // Frames nobody drew leave nothing behind.
+    for (int frame = 0; frame < 3; ++frame) {
+        TextOverlay::Draw("stale", {10, 1070}, 30.0f, Color{});
+        engine.Frames(1);
+    }
+    TextOverlay::Draw("59 fps", {10, 1070}, 30.0f, Color{});
+    const DrawList later = Collect();
+    ASSERT_EQ(later.commands.size(), 4u);
+    EXPECT_EQ(later.commands[3].text->text, "59 fps");
 }
 
 TEST_F(DrawListTest, WorldTextScalesWithTheViewAndPlainImagesRoundTheirCorners) {
