@@ -16,6 +16,8 @@ void Component::Invoke(const std::string& name, float delay, std::function<void(
 }
 
 void Component::InvokeRepeating(const std::string& name, float delay, float rate, std::function<void()> fn) {
+    // It would never run, and the component may be freed before the call comes due.
+    if (IsDestroyed()) return;
     Engine& engine = Engine::Current();
     engine.AddTimedCall({this, name, engine.time.gameTime + delay, rate, engine.time.frameCount, std::move(fn), false});
 }

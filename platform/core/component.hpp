@@ -65,7 +65,7 @@ public:
 
     std::weak_ptr<const void> LifetimeToken() const { return lifetime.Token(); }
 
-    // --- timed calls by name, on game time
+    // --- timed calls by name, on game time; a destroyed component schedules nothing
     // Calls `fn` once after `delay` seconds.
     void Invoke(const std::string& name, float delay, std::function<void()> fn);
     // Calls `fn` after `delay` seconds, then every `rate` seconds.

@@ -118,6 +118,26 @@ TEST_F(TimingTest, WaitUntilTestsFromTheNextFrame) {
     EXPECT_EQ(passed, 1);
 }
 
+// Schedules a call on another component from its own destruction call.
+class LateScheduler : public Behaviour<LateScheduler> {
+public:
+    Timed* target = nullptr;
+
+protected:
+    void OnDestroy() override { target->Invoke("Late", 0.0f, [] {}); }
+};
+
+TEST_F(TimingTest, ACallScheduledOnADestroyedComponentIsDropped) {
+    GameObject& object = engine->ActiveScene().CreateObject("Both");
+    Timed& first = object.AddComponent<Timed>();
+    object.AddComponent<LateScheduler>().target = &first;
+    Destroy(object);
+    first.Invoke("Late", 0.0f, [] {});
+    EXPECT_FALSE(first.IsInvoking("Late"));
+    engine.Frames(2);
+    EXPECT_EQ(engine->ActiveScene().Objects().size(), 1u) << "only the fixture's own object is left";
+}
+
 TEST_F(TimingTest, DelayedDestroyRunsOnGameTimeAndToleratesAnEarlierEnd) {
     GameObject& later = engine->ActiveScene().CreateObject("Later");
     GameObject& gone = engine->ActiveScene().CreateObject("Gone");
