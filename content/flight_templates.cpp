@@ -86,8 +86,6 @@ void BuildRocketTemplate(GameObject& root) {
     flame.data.spread = 12.0f;
     flame.data.speed = {3.0f, 5.0f};
     flame.data.lifetime = {0.25f, 0.45f};
-    flame.data.size = {0.25f, 0.35f};
-    flame.data.endSize = 0.2f;
     flame.data.inheritVelocity = 1.0f;
     flame.data.colorOverLife = {{0.0f, Color{1.0f, 0.95f, 0.6f, 1.0f}},
                                 {0.4f, Color{1.0f, 0.5f, 0.1f, 0.9f}},
@@ -127,8 +125,6 @@ void BuildExplosionTemplate(GameObject& root) {
     fire.data.spread = 180.0f;
     fire.data.speed = {1.5f, 6.0f};
     fire.data.lifetime = {0.4f, 0.9f};
-    fire.data.size = {0.4f, 0.9f};
-    fire.data.endSize = 2.0f;
     fire.data.drag = 2.0f;
     fire.data.maxParticles = 300;
     fire.data.colorOverLife = {{0.0f, Color{1.0f, 0.9f, 0.5f, 1.0f}},
