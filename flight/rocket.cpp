@@ -1,11 +1,11 @@
 #include "flight/rocket.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "flight/explosion.hpp"
 #include "foundation/constants.hpp"
+#include "foundation/number_format.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/rigidbody2d.hpp"
@@ -152,9 +152,8 @@ void Rocket::CheckWin() {
 void Rocket::ShowCountDown(bool& shown, float mark) {
     if (stayTimeCurr <= mark || shown) return;
     shown = true;
-    // Halves go to the even neighbour under the default rounding mode.
-    const float left = std::nearbyint(static_cast<float>(Constants::stayTime) - stayTimeCurr);
-    AnimatedText::ShowText(Object().Position().XY(), std::to_string(static_cast<int>(left)));
+    AnimatedText::ShowText(Object().Position().XY(),
+                           NumberFormat::Whole(static_cast<float>(Constants::stayTime) - stayTimeCurr));
 }
 
 float Rocket::GetFuelInPercent() const { return static_cast<float>(data.fuel) / startFuel * 100.0f; }

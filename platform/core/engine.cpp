@@ -30,6 +30,7 @@ std::uint64_t CurrentRunId() { return current != nullptr ? current->RunId() : 0;
 
 Engine::Engine(EngineConfig engineConfig)
     : random(engineConfig.seed),
+      cosmeticRandom(engineConfig.cosmeticSeed),
       prefs(engineConfig.dataDir / "prefs.json"),
       config(std::move(engineConfig)),
       active(std::make_unique<Scene>("")),

@@ -53,7 +53,8 @@ private:
 
 struct EngineConfig {
     std::filesystem::path dataDir;
-    std::uint32_t seed = 5489u;
+    std::uint32_t seed = 5489u;         // of the gameplay stream
+    std::uint32_t cosmeticSeed = 8191u;  // of the cosmetic stream
 };
 
 // Runs the scenes: one frame is physics steps (each followed by its contact calls), interface
@@ -122,7 +123,11 @@ public:
 
     TimeState time;
     InputState input;
+    // Two streams: what decides a flight (meteorites, camera shake, which moves the view the rocket
+    // must stay in) draws from `random`; effects no outcome depends on (particles) from
+    // `cosmeticRandom`, so drawing more or fewer of them changes no flight.
     RandomSource random;
+    RandomSource cosmeticRandom;
     Preferences prefs;
     ResourceStore resources;
 
@@ -229,10 +234,18 @@ public:
     static GameObject* FindWithTag(std::string_view tag) { return Engine::Current().FindWithTag(tag); }
 };
 
+// Draws of gameplay: whatever can change the outcome of a flight.
 class Random {
 public:
     static float Range(float a, float b) { return Engine::Current().random.Range(a, b); }
     static int Range(int a, int b) { return Engine::Current().random.Range(a, b); }
+};
+
+// Draws of looks only: nothing that touches the physics or the outcome may use them.
+class CosmeticRandom {
+public:
+    static float Range(float a, float b) { return Engine::Current().cosmeticRandom.Range(a, b); }
+    static int Range(int a, int b) { return Engine::Current().cosmeticRandom.Range(a, b); }
 };
 
 class Resources {
