@@ -10,10 +10,13 @@
 #include "content/content.hpp"
 #include "foundation/constants.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/backend/sdl/sdl_audio.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/storage/atomic_file.hpp"
 #include "platform/storage/data_dir.hpp"
+#include "presentation/fps_display.hpp"
 #include "tools/flight_run.hpp"
 
 namespace {
@@ -121,6 +124,14 @@ int main(int argc, char** argv) {
                      error.c_str(), Joined(args).c_str());
         return 1;
     }
+    std::string noSound;
+    if (auto sound = rb::SdlAudio::Open(noSound)) {
+        engine.System<rb::AudioSystem>().UseDevice(std::move(sound));
+    } else {
+        std::fprintf(stderr, "retroburn: no sound (%s); the game goes on silent\n", noSound.c_str());
+    }
+    // Kept through every scene; F3 shows and hides it.
+    engine.PersistentScene().CreateObject("FPSDisplay").AddComponent<rb::FPSDisplay>().data.shown = options->fps;
     if (options->autopilot || !flight.script.empty()) {
         rb::Pilot pilot(flight);
         PilotedBackend piloted(*backend, pilot);
@@ -128,6 +139,8 @@ int main(int argc, char** argv) {
     } else {
         rb::RunLoop(engine, *backend, options->frames);
     }
+    // The sound card closes before the window takes SDL down.
+    engine.System<rb::AudioSystem>().UseDevice(nullptr);
     if (!options->screenshot.empty() && !backend->SaveScreenshot(options->screenshot, error)) {
         std::fprintf(stderr, "retroburn: %s\n", error.c_str());
         return 1;

@@ -1,6 +1,7 @@
 #include "content/main_menu_scene.hpp"
 
 #include "content/progress_store.hpp"
+#include "content/sounds.hpp"
 #include "foundation/init_game.hpp"
 #include "foundation/playtime_controller.hpp"
 #include "platform/core/scene.hpp"
@@ -15,6 +16,8 @@ void BuildMainMenuScene(Scene& scene) {
     GameObject& startup = scene.CreateObject("Startup");
     startup.AddComponent<InitGame>();
     startup.AddComponent<PlaytimeController>();
+
+    AddMusic(scene);
 }
 
 }  // namespace rb

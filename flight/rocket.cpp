@@ -13,6 +13,8 @@
 #include "platform/render/particle_emitter.hpp"
 #include "platform/storage/preferences.hpp"
 #include "presentation/camera_controller.hpp"
+#include "presentation/game_sounds.hpp"
+#include "presentation/sound_controller.hpp"
 #include "progress/file_manager.hpp"
 #include "ui/game/animated_text.hpp"
 #include "ui/game/toast.hpp"
@@ -79,6 +81,7 @@ void Rocket::StartVelocity() {
 }
 
 void Rocket::OnFixedUpdate() {
+    mainFiring = sideFiring = false;
     if (!disableMovement) Movement();
 }
 
@@ -95,18 +98,21 @@ void Rocket::Movement() {
         --data.fuel;
         fired = true;
         shake = kMainEngineShake;
+        mainFiring = true;
     }
     if (Input::GetKey(Key::Right) || UserInput.right) {
         force += -right * data.engineForce.x;
         --data.fuel;
         fired = true;
         shake += kSideThrusterShake;
+        sideFiring = true;
     }
     if (Input::GetKey(Key::Left) || UserInput.left) {
         force += right * data.engineForce.x;
         --data.fuel;
         fired = true;
         shake += kSideThrusterShake;
+        sideFiring = true;
     }
     if (fired) {
         engineRB->AddForce(force);
@@ -154,6 +160,7 @@ void Rocket::ShowCountDown(bool& shown, float mark) {
     shown = true;
     AnimatedText::ShowText(Object().Position().XY(),
                            NumberFormat::Whole(static_cast<float>(Constants::stayTime) - stayTimeCurr));
+    GameSounds::CountDown();
 }
 
 float Rocket::GetFuelInPercent() const { return static_cast<float>(data.fuel) / startFuel * 100.0f; }
@@ -183,6 +190,7 @@ void Rocket::LandedSuccessfully() {
     if (disableMovement) return;
     disableMovement = true;
     AnimatedText::ShowText(Object().Position().XY(), "Good Job");
+    GameSounds::Win();
 
     const float t = Time::TimeSinceLevelLoad();
     const float timeShare = std::max(
@@ -209,6 +217,7 @@ void Rocket::LandingFailed() {
     if (disableMovement) return;
     disableMovement = true;
     Explosion::CreateExplosion(Object().Position());
+    if (SoundController* music = SoundController::Instance.Get()) music->SlowDown();
     Object().SetActive(false);
 }
 
