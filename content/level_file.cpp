@@ -8,6 +8,7 @@
 
 #include "content/autopilot_route.hpp"
 #include "content/flight_templates.hpp"
+#include "content/help_arrow.hpp"
 #include "content/looks.hpp"
 #include "flight/black_hole_collision.hpp"
 #include "flight/box.hpp"
@@ -364,6 +365,7 @@ void BuildLayout(const LevelLayout& layout, GameObject& root) {
         if (entry.box) object.AddComponent<Box>();
         DressLevelObject(object);
     }
+    if (CarriesHelpArrow(layout)) AddHelpArrow(root);
     if (!layout.waypoints.empty()) root.CreateChild("AutopilotRoute").AddComponent<AutopilotRoute>().data.waypoints = layout.waypoints;
 }
 

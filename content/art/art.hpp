@@ -23,6 +23,7 @@ inline constexpr const char* kMeteorit = "Meteorit";
 inline constexpr const char* kBlackHole = "BlackHole";  // for a hole of radius 1
 inline constexpr const char* kMoonBackdrop = "Backgrounds/Moon";
 inline constexpr const char* kMarsBackdrop = "Backgrounds/Mars";
+inline constexpr const char* kHelpArrow = "Interface/HelpArrow";  // points along -x
 
 // The size of the backdrop pictures, world units.
 inline constexpr float kBackdropWidth = 60.0f;
@@ -61,6 +62,7 @@ Artwork Meteorit();
 Artwork BlackHole();
 Artwork MoonBackdrop();
 Artwork MarsBackdrop();
+Artwork HelpArrow();
 
 }  // namespace art
 }  // namespace rb
