@@ -26,6 +26,9 @@ public:
     virtual ~EngineSystem() = default;
     // One physics step of `dt` seconds, after the components' OnFixedUpdate.
     virtual void FixedStep(float /*dt*/) {}
+    // After the physics steps, before the components' per-frame calls (the interface's pointer and
+    // key events are handled here, so handlers run before this frame's OnUpdate).
+    virtual void BeforeUpdates() {}
     // After timed calls and routines; `dt` is scaled, `unscaledDt` is real frame time (seconds).
     virtual void Animate(float /*dt*/, float /*unscaledDt*/) {}
 };
@@ -57,9 +60,9 @@ struct EngineConfig {
     bool cosmetics = true;
 };
 
-// Runs the scenes: one frame is physics steps (each followed by its contact calls), per-frame calls,
-// due timed calls and routine resumptions, animation, then end-of-frame destruction. Drawing belongs
-// to the backend. One engine exists at a time; Engine::Current() reaches it.
+// Runs the scenes: one frame is physics steps (each followed by its contact calls), interface
+// events, per-frame calls, due timed calls and routine resumptions, animation, then end-of-frame
+// destruction. Drawing belongs to the backend. One engine exists at a time; Engine::Current() reaches it.
 class Engine {
 public:
     explicit Engine(EngineConfig config);
