@@ -5,6 +5,7 @@
 #include "flight/rocket.hpp"
 #include "foundation/class_extensions.hpp"
 #include "foundation/constants.hpp"
+#include "foundation/tutorial_mode.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/storage/preferences.hpp"
@@ -35,7 +36,7 @@ void UIGameController::OnCreate() {
         return;
     }
     Instance = this;
-    isTutorial = PlayerPrefs::GetInt(Constants::PlayerPref_tutorial) > 0;
+    isTutorial = TutorialMode::Preference() > 0;
 }
 
 void UIGameController::OnStart() {
