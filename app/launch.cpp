@@ -95,6 +95,8 @@ int RunGame(const Launch& launch, const WindowRun& window) {
     }
     if (options.stage) {
         OpenLevel(engine, *options.stage, options.level);
+    } else if (options.tutorial) {
+        OpenTutorial(engine);
     } else {
         engine.LoadScene(Constants::Scene_MainMenu);
     }
