@@ -103,7 +103,7 @@ void Pilot::Steer(double secondsSinceLoad, InputState& input) {
     input.SetKey(Key::Right, right);
 }
 
-FlightResult Fly(Engine& engine, const FlightRun& run) {
+FlightResult Fly(Engine& engine, const FlightRun& run, const FlightWatch& watch) {
     OpenLevel(engine, run.stage, run.level);
     Pilot pilot(run);
     // The level loads in frame 0.
@@ -118,6 +118,7 @@ FlightResult Fly(Engine& engine, const FlightRun& run) {
         result.seconds = static_cast<double>(i + 1) / kFramesPerSecond;
         const Rocket* rocket = Rocket::Instance.Get();
         if (rocket == nullptr) break;  // the level brought no rocket: nothing can happen
+        if (watch) watch(*rocket, result.seconds);
         result.fuel = rocket->Fuel();
         if (!rocket->DisableMovement()) continue;
         result.outcome = rocket->Object().ActiveSelf() ? "won" : "lost";
