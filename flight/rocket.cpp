@@ -1,11 +1,11 @@
 #include "flight/rocket.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "flight/explosion.hpp"
 #include "foundation/constants.hpp"
+#include "foundation/number_format.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/rigidbody2d.hpp"
@@ -16,6 +16,7 @@
 #include "progress/file_manager.hpp"
 #include "ui/game/animated_text.hpp"
 #include "ui/game/toast.hpp"
+#include "ui/game/ui_win_panel_controller.hpp"
 
 namespace rb {
 
@@ -152,9 +153,8 @@ void Rocket::CheckWin() {
 void Rocket::ShowCountDown(bool& shown, float mark) {
     if (stayTimeCurr <= mark || shown) return;
     shown = true;
-    // Halves go to the even neighbour under the default rounding mode.
-    const float left = std::nearbyint(static_cast<float>(Constants::stayTime) - stayTimeCurr);
-    AnimatedText::ShowText(Object().Position().XY(), std::to_string(static_cast<int>(left)));
+    AnimatedText::ShowText(Object().Position().XY(),
+                           NumberFormat::Whole(static_cast<float>(Constants::stayTime) - stayTimeCurr));
 }
 
 float Rocket::GetFuelInPercent() const { return static_cast<float>(data.fuel) / startFuel * 100.0f; }
@@ -194,16 +194,18 @@ void Rocket::LandedSuccessfully() {
                             Constants::WinPara_MultiplierFuel;
     points = std::clamp(timeShare + fuelShare, 0.0f, static_cast<float>(Constants::maxPointsPerLevel));
 
-    FileManager* store = FileManager::Inst.Get();
-    if (store == nullptr) return;
-    store->SetPoints(selectedStage, selectedLevel, points);
-    store->UnlockLevel(selectedStage, selectedLevel + 1);
-    store->SaveGame();
-    // Stage totals reach the leaderboard only while every stored level holds a score a landing
-    // can give.
-    if (!store->VerifyPoints()) {
-        Toast::ShowMessage("no leaderboard upload (points not legit)", Toast::Position::bottom, 1.0f);
+    bool isHighscore = false;
+    if (FileManager* store = FileManager::Inst.Get()) {
+        isHighscore = store->SetPoints(selectedStage, selectedLevel, points);
+        store->UnlockLevel(selectedStage, selectedLevel + 1);
+        store->SaveGame();
+        // Stage totals reach the leaderboard only while every stored level holds a score a landing
+        // can give.
+        if (!store->VerifyPoints()) {
+            Toast::ShowMessage("no leaderboard upload (points not legit)", Toast::Position::bottom, 1.0f);
+        }
     }
+    if (UIWinPanelController* panel = UIWinPanelController::Instance.Get()) panel->EnableWinpanel(points, isHighscore);
 }
 
 void Rocket::LandingFailed() {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/wait.h>
+
 #include "platform/storage/preferences.hpp"
 #include "tests/support/test_engine.hpp"
 
@@ -56,13 +58,15 @@ TEST(Executable, WithoutADisplayTheWindowSaysHowToRunUnderXvfb) {
 namespace rb {
 namespace {
 
-// Runs the game and returns what it printed on standard output and error.
-std::string Output(const std::string& args, const std::string& environment = "") {
+// Runs the game, expecting the exit status `status`, and returns what it printed on standard
+// output and error.
+std::string Output(const std::string& args, const std::string& environment = "", int status = 0) {
     const test::TempDir dir;
     const auto out = dir.Path() / "out.txt";
     const std::string command = environment + " " + std::string(RETROBURN_EXECUTABLE) + " " + args + " >'" +
                                 out.string() + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const int waited = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(waited) && WEXITSTATUS(waited) == status) << command << "\n" << test::ReadText(out);
     return test::ReadText(out);
 }
 
@@ -84,9 +88,36 @@ TEST(Executable, ABrokenLevelFileIsReportedAndTheFlightRunsWithoutIt) {
     test::WriteText(assets.Path() / "levels" / "moon" / "level00.json", "{\"rocket\": {\"position\": [0, 10], \"fuel\": -5}}");
     const std::string out = Output("--headless --data-dir '" + data.Path().string() +
                                        "' --stage moon --level 0 --autopilot --max-seconds 2",
-                                   "RETROBURN_ASSET_DIR='" + assets.Path().string() + "'");
+                                   "RETROBURN_ASSET_DIR='" + assets.Path().string() + "'", 1);
     EXPECT_NE(out.find("levels/moon/level00.json: rocket.fuel: must be between 1 and 1000000, not -5"), std::string::npos) << out;
-    EXPECT_NE(out.find(R"("outcome": "undecided")"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"("outcome": "undecided", "seconds": 0.016666666666666666, "fuel": 0, "points": 0, )"
+                       R"("error": "moon level 0 could not be set up: levels/moon/level00.json: rocket.fuel: must be )"),
+              std::string::npos)
+        << out;
+}
+
+// Scripts notice through the exit status when the player's progress could not be kept.
+TEST(Executable, ASaveThatFailsEndsTheRunWithAFailingStatus) {
+    const test::TempDir dir;
+    test::WriteText(dir.Path() / "file", "");
+    const std::string dataDir = (dir.Path() / "file").string();
+    std::string out = Output("--headless --frames 2 --data-dir '" + dataDir + "'", "", 1);
+    EXPECT_NE(out.find("retroburn: cannot create the data directory " + dataDir), std::string::npos) << out;
+    EXPECT_NE(out.find("saves failed in this run; the first: could not save the preferences: cannot create the folder " +
+                       dataDir),
+              std::string::npos)
+        << out;
+    out = Output("--headless --stage moon --level 0 --autopilot --max-seconds 60 --data-dir '" + dataDir + "'", "", 1);
+    EXPECT_NE(out.find(R"("outcome": "won")"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"(, "error": "could not save the preferences: cannot create the folder )"), std::string::npos) << out;
+}
+
+TEST(Executable, AFlightOfAStageWithoutLevelsFails) {
+    const test::TempDir data;
+    const std::string out =
+        Output("--headless --data-dir '" + data.Path().string() + "' --stage space --level 0 --autopilot", "", 1);
+    EXPECT_NE(out.find(R"("error": "space level 0 has no layout: only moon and mars have levels"})"), std::string::npos)
+        << out;
 }
 
 }  // namespace

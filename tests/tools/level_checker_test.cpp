@@ -185,7 +185,7 @@ TEST(ParValues, DamagedFilesNameThePlaceAndTheProblem) {
 
 TEST(ParValues, AResultMovesOnlyBeyondTheMargin) {
     const ParValue par{Stage::mars, 3, 30.0, 500, 400.0};
-    const auto result = [](double seconds, int fuel, float points) { return FlightResult{Stage::mars, 3, "won", seconds, fuel, points}; };
+    const auto result = [](double seconds, int fuel, float points) { return FlightResult{Stage::mars, 3, "won", seconds, fuel, points, {}}; };
     EXPECT_EQ(ParDrift(result(30.5, 510, 411.0f), par), "");
     EXPECT_EQ(ParDrift(result(31.0, 500, 400.0f), par), "seconds 31.00, par 30.00");
     EXPECT_EQ(ParDrift(result(30.0, 484, 388.0f), par), "fuel 484, par 500");

@@ -457,6 +457,7 @@ LevelCheck CheckLevel(const LevelJob& job) {
         const Rigidbody2D* body = rocket.Object().GetComponent<Rigidbody2D>();
         check.path.push_back({rocket.Object().Position().XY(), body != nullptr ? body->Velocity().Length() : 0.0f});
     });
+    if (!check.result.error.empty()) check.problems.push_back(check.result.error);
     for (const LogLine& line : log.Lines()) {
         if (line.level == LogLevel::Error) check.problems.push_back("logged an error: " + line.text);
     }

@@ -68,7 +68,7 @@ Json ToJson(const LevelCheck& check) {
 LevelCheck FromJson(const Json& json, const LevelJob& job) {
     LevelCheck check;
     check.result = {job.stage, job.level, json.at("outcome").get<std::string>(), json.at("seconds").get<double>(),
-                    json.at("fuel").get<int>(), json.at("points").get<float>()};
+                    json.at("fuel").get<int>(), json.at("points").get<float>(), {}};
     check.hazards = json.at("hazards").get<std::vector<std::string>>();
     check.problems = json.at("problems").get<std::vector<std::string>>();
     return check;
