@@ -11,7 +11,8 @@ namespace rb {
 
 namespace {
 
-constexpr float kMargin = 1.5f;  // world units around what is drawn
+constexpr float kMargin = 3.0f;      // world units around what is drawn
+constexpr float kMinHeight = 12.0f;  // world units
 constexpr Color kBackground{0.06f, 0.07f, 0.10f, 1.0f};
 constexpr Color kWon{0.30f, 0.95f, 0.40f, 1.0f};
 constexpr Color kNotWon{1.0f, 0.25f, 0.25f, 1.0f};
@@ -52,18 +53,24 @@ Area Around(std::span<const Vec2> points, float grow) {
 }  // namespace
 
 bool DrawFlight(const LevelCheck& check, const std::filesystem::path& path, std::string& error) {
-    // Everything drawn, kept inside the playing field.
-    std::vector<Vec2> all;
-    for (const LevelShape& shape : check.shapes) all.insert(all.end(), shape.points.begin(), shape.points.end());
-    for (const PathPoint& point : check.path) all.push_back(point.position);
-    if (all.empty()) {
+    // The flight and the level's parts around it; lines of ground are cut to the view.
+    std::vector<Vec2> seen;
+    for (const LevelShape& shape : check.shapes) {
+        if (shape.closed) seen.insert(seen.end(), shape.points.begin(), shape.points.end());
+    }
+    for (const PathPoint& point : check.path) seen.push_back(point.position);
+    if (seen.empty()) {
         error = "cannot draw " + path.string() + ": the level has nothing to draw";
         return false;
     }
-    Area view = Around(all, kMargin);
+    Area view = Around(seen, kMargin);
+    // At least kMinHeight high, down to the bottom of the field where the ground lies.
+    view.min.y = std::min(view.min.y, CameraController::kFieldBottom);
+    view.max.y = std::max(view.max.y, view.min.y + kMinHeight);
     view.min = {std::max(view.min.x, CameraController::kFieldLeft), std::max(view.min.y, CameraController::kFieldBottom - kMargin)};
     view.max = {std::min(view.max.x, CameraController::kFieldRight), std::min(view.max.y, CameraController::kFieldTop)};
-    Raster raster(view, static_cast<float>(FlightPicture::kWidth) / (view.max.x - view.min.x));
+    const Vec2 size = view.max - view.min;
+    Raster raster(view, std::min(static_cast<float>(FlightPicture::kWidth) / size.x, static_cast<float>(FlightPicture::kMaxHeight) / size.y));
     const float pixel = 1.0f / raster.PixelsPerUnit();
     raster.Fill([](Vec2) { return -1.0f; }, kBackground, raster.Whole());
 

@@ -11,7 +11,8 @@ namespace rb {
 // over them, coloured by speed from blue (still) through green to red (kFastSpeed and more); the
 // path ends in a green dot for a win, a red one otherwise.
 struct FlightPicture {
-    static constexpr int kWidth = 720;       // pixels
+    static constexpr int kWidth = 720;  // pixels, at most
+    static constexpr int kMaxHeight = 400;
     static constexpr float kFastSpeed = 8.0f;  // world units per second
 };
 

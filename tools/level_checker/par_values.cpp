@@ -99,9 +99,9 @@ std::string ParValuesText(const std::vector<ParValue>& values) {
     std::string text = "{\n  \"levels\": [\n";
     for (std::size_t i = 0; i < values.size(); ++i) {
         const ParValue& v = values[i];
-        const Json line = {{"stage", StageDisplayName(v.stage)}, {"level", v.level}, {"seconds", Rounded(v.seconds)},
-                           {"fuel", v.fuel}, {"points", Rounded(v.points)}};
-        text += "    " + line.dump() + (i + 1 < values.size() ? ",\n" : "\n");
+        text += std::string("    {\"stage\": \"") + StageDisplayName(v.stage) + "\", \"level\": " + std::to_string(v.level) +
+                ", \"seconds\": " + Json(Rounded(v.seconds)).dump() + ", \"fuel\": " + std::to_string(v.fuel) +
+                ", \"points\": " + Json(Rounded(v.points)).dump() + (i + 1 < values.size() ? "},\n" : "}\n");
     }
     return text + "  ]\n}\n";
 }
