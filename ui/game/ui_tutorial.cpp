@@ -1,6 +1,7 @@
 #include "ui/game/ui_tutorial.hpp"
 
 #include "foundation/constants.hpp"
+#include "foundation/tutorial_mode.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/storage/preferences.hpp"
@@ -17,7 +18,7 @@ void Play(GameObject& panel, const char* state) {
 }  // namespace
 
 void UITutorial::OnCreate() {
-    if (PlayerPrefs::GetInt(Constants::PlayerPref_tutorial) == 0) Destroy(*this);
+    if (TutorialMode::Preference() == 0) Destroy(*this);
 }
 
 void UITutorial::OnStart() {
