@@ -1,25 +1,27 @@
+// The game in a window. A headless run is handed to the headless runner beside this executable,
+// which has no window backend, so no SDL library is loaded into it.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/options.hpp"
-#include "content/content.hpp"
-#include "foundation/constants.hpp"
-#include "platform/backend/headless/headless_backend.hpp"
+#include "app/launch.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/backend/sdl/sdl_audio.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/storage/atomic_file.hpp"
-#include "platform/storage/data_dir.hpp"
 #include "presentation/fps_display.hpp"
-#include "tools/flight_run.hpp"
 
 namespace {
+
+constexpr const char* kHeadlessRunner = "retroburn-headless";
 
 // The arguments as the shell would take them back: a word with anything but letters, digits and
 // -_./=:,+ goes in single quotes, so the printed command can be pasted as it stands.
@@ -57,72 +59,28 @@ private:
     rb::Pilot& pilot;
 };
 
-}  // namespace
+// Replaces this process with the headless runner, given the same arguments; returns only when
+// that fails.
+int HandToHeadlessRunner(char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::string runner = (ec ? std::filesystem::path(argv[0]) : self).parent_path() / kHeadlessRunner;
+    argv[0] = const_cast<char*>(runner.c_str());
+    execv(runner.c_str(), argv);
+    std::fprintf(stderr, "retroburn: cannot start the headless runner %s: %s\n", runner.c_str(), std::strerror(errno));
+    return rb::kExitFailed;
+}
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
+    const rb::AppOptions& options = launch.options;
     std::string error;
-    const auto options = rb::ParseOptions(args, error);
-    if (!options) {
-        std::fprintf(stderr, "retroburn: %s\n", error.c_str());
-        return 2;
-    }
-    if (options->help) {
-        std::fputs(rb::UsageText().c_str(), stdout);
-        return 0;
-    }
-    if (options->version) {
-        std::printf("retroburn %s\n", RETROBURN_VERSION);
-        return 0;
-    }
-
-    rb::FlightRun flight;
-    if (options->stage) {
-        flight.stage = *options->stage;
-        flight.level = options->level;
-        flight.autopilot = options->autopilot;
-        flight.maxSeconds = options->maxSeconds;
-        if (!options->inputFile.empty()) {
-            const std::optional<std::string> text = rb::ReadWholeFile(options->inputFile, error);
-            if (!text || !error.empty()) {
-                std::fprintf(stderr, "retroburn: %s: %s\n", options->inputFile.c_str(),
-                             error.empty() ? "no such file" : error.c_str());
-                return 2;
-            }
-            const auto script = rb::ParseInputScript(*text, options->inputFile, error);
-            if (!script) {
-                std::fprintf(stderr, "retroburn: %s\n", error.c_str());
-                return 2;
-            }
-            flight.script = *script;
-        }
-    }
-
-    rb::Engine engine({rb::ResolveDataDir(options->dataDir)});
-    rb::RegisterContent(engine);
-    if (options->stage && options->headless) {
-        std::printf("%s\n", rb::ResultLine(rb::Fly(engine, flight)).c_str());
-        return 0;
-    }
-    if (options->stage) {
-        rb::OpenLevel(engine, *options->stage, options->level);
-    } else {
-        engine.LoadScene(rb::Constants::Scene_MainMenu);
-    }
-
-    if (options->headless) {
-        rb::HeadlessBackend backend;
-        rb::RunLoop(engine, backend, options->frames);
-        return 0;
-    }
-
     rb::SdlOptions window;
-    window.fixedStep = !options->screenshot.empty();
+    window.fixedStep = !options.screenshot.empty();
     auto backend = rb::SdlBackend::Open(window, error);
     if (!backend) {
         std::fprintf(stderr, "retroburn: %s; without a screen run it under Xvfb: xvfb-run -a -s \"-screen 0 1280x720x24\" ./play%s\n",
-                     error.c_str(), Joined(args).c_str());
-        return 1;
+                     error.c_str(), Joined(launch.args).c_str());
+        return rb::kExitFailed;
     }
     std::string noSound;
     if (auto sound = rb::SdlAudio::Open(noSound)) {
@@ -131,19 +89,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "retroburn: no sound (%s); the game goes on silent\n", noSound.c_str());
     }
     // Kept through every scene; F3 shows and hides it.
-    engine.PersistentScene().CreateObject("FPSDisplay").AddComponent<rb::FPSDisplay>().data.shown = options->fps;
-    if (options->autopilot || !flight.script.empty()) {
-        rb::Pilot pilot(flight);
+    engine.PersistentScene().CreateObject("FPSDisplay").AddComponent<rb::FPSDisplay>().data.shown = options.fps;
+    if (options.autopilot || !launch.flight.script.empty()) {
+        rb::Pilot pilot(launch.flight);
         PilotedBackend piloted(*backend, pilot);
-        rb::RunLoop(engine, piloted, options->frames);
+        rb::RunLoop(engine, piloted, options.frames);
     } else {
-        rb::RunLoop(engine, *backend, options->frames);
+        rb::RunLoop(engine, *backend, options.frames);
     }
     // The sound card closes before the window takes SDL down.
     engine.System<rb::AudioSystem>().UseDevice(nullptr);
-    if (!options->screenshot.empty() && !backend->SaveScreenshot(options->screenshot, error)) {
+    if (!options.screenshot.empty() && !backend->SaveScreenshot(options.screenshot, error)) {
         std::fprintf(stderr, "retroburn: %s\n", error.c_str());
-        return 1;
+        return rb::kExitFailed;
     }
-    return 0;
+    return rb::Finished();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = 0;
+    const auto launch = rb::ReadLaunch(std::vector<std::string>(argv + 1, argv + argc), status);
+    if (!launch) return status;
+    if (launch->options.headless) return HandToHeadlessRunner(argv);
+    return rb::RunGame(*launch, RunWindow);
 }

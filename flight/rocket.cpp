@@ -18,6 +18,8 @@
 #include "progress/file_manager.hpp"
 #include "ui/game/animated_text.hpp"
 #include "ui/game/toast.hpp"
+#include "ui/game/ui_game_controller.hpp"
+#include "ui/game/ui_win_panel_controller.hpp"
 
 namespace rb {
 
@@ -201,22 +203,25 @@ void Rocket::LandedSuccessfully() {
                             Constants::WinPara_MultiplierFuel;
     points = std::clamp(timeShare + fuelShare, 0.0f, static_cast<float>(Constants::maxPointsPerLevel));
 
-    FileManager* store = FileManager::Inst.Get();
-    if (store == nullptr) return;
-    store->SetPoints(selectedStage, selectedLevel, points);
-    store->UnlockLevel(selectedStage, selectedLevel + 1);
-    store->SaveGame();
-    // Stage totals reach the leaderboard only while every stored level holds a score a landing
-    // can give.
-    if (!store->VerifyPoints()) {
-        Toast::ShowMessage("no leaderboard upload (points not legit)", Toast::Position::bottom, 1.0f);
+    bool isHighscore = false;
+    if (FileManager* store = FileManager::Inst.Get()) {
+        isHighscore = store->SetPoints(selectedStage, selectedLevel, points);
+        store->UnlockLevel(selectedStage, selectedLevel + 1);
+        store->SaveGame();
+        // Stage totals reach the leaderboard only while every stored level holds a score a landing
+        // can give.
+        if (!store->VerifyPoints()) {
+            Toast::ShowMessage("no leaderboard upload (points not legit)", Toast::Position::bottom, 1.0f);
+        }
     }
+    if (UIWinPanelController* panel = UIWinPanelController::Instance.Get()) panel->EnableWinpanel(points, isHighscore);
 }
 
 void Rocket::LandingFailed() {
     if (disableMovement) return;
     disableMovement = true;
     Explosion::CreateExplosion(Object().Position());
+    if (UIGameController* screen = UIGameController::Instance.Get()) screen->ShowLosePanel();
     if (SoundController* music = SoundController::Instance.Get()) music->SlowDown();
     Object().SetActive(false);
 }
