@@ -7,6 +7,7 @@
 #include "content/main_menu_scene.hpp"
 #include "content/message_templates.hpp"
 #include "foundation/constants.hpp"
+#include "online/local_services.hpp"
 #include "flight/explosion.hpp"
 #include "flight/meteorit_spawner.hpp"
 #include "platform/core/engine.hpp"
@@ -25,6 +26,7 @@ void RegisterContent(Engine& engine) {
     engine.resources.AddTemplate(Explosion::kTemplatePath, BuildExplosionTemplate);
     RegisterLevels(engine.resources);
     art::RegisterPictures(engine);
+    InstallLocalServices(engine);
 }
 
 }  // namespace rb

@@ -3,6 +3,7 @@
 #include "content/progress_store.hpp"
 #include "foundation/init_game.hpp"
 #include "foundation/playtime_controller.hpp"
+#include "online/local_services.hpp"
 #include "platform/core/scene.hpp"
 
 namespace rb {
@@ -15,6 +16,7 @@ void BuildMainMenuScene(Scene& scene) {
     GameObject& startup = scene.CreateObject("Startup");
     startup.AddComponent<InitGame>();
     startup.AddComponent<PlaytimeController>();
+    AddOnlineControllers(startup);
 }
 
 }  // namespace rb

@@ -6,6 +6,8 @@
 
 #include "flight/explosion.hpp"
 #include "foundation/constants.hpp"
+#include "online/achievement_controller.hpp"
+#include "online/google_play_games_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/rigidbody2d.hpp"
@@ -199,11 +201,17 @@ void Rocket::LandedSuccessfully() {
     store->SetPoints(selectedStage, selectedLevel, points);
     store->UnlockLevel(selectedStage, selectedLevel + 1);
     store->SaveGame();
+    GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
     // Stage totals reach the leaderboard only while every stored level holds a score a landing
     // can give.
-    if (!store->VerifyPoints()) {
+    if (store->VerifyPoints()) {
+        const float total = store->GetStagePoints(selectedStage);
+        if (games != nullptr) games->PostScore(selectedStage, static_cast<int>(total));
+        if (AchievementController* achievements = AchievementController::Instance.Get()) achievements->CheckPoints(total);
+    } else {
         Toast::ShowMessage("no leaderboard upload (points not legit)", Toast::Position::bottom, 1.0f);
     }
+    if (games != nullptr) games->FetchLeaderboardData(selectedStage, [](bool) {});
 }
 
 void Rocket::LandingFailed() {

@@ -69,6 +69,7 @@ void Engine::RunFrame(double seconds) {
 
     RunPendingStarts();
     RunFixedSteps();
+    mainLoop.Drain();
     RunUpdates();
     RunTimedCalls();
     RunRoutines();

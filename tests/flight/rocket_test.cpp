@@ -17,6 +17,7 @@
 #include "presentation/camera_controller.hpp"
 #include "tests/support/flight_level.hpp"
 #include "tests/support/test_engine.hpp"
+#include "ui/game/toast.hpp"
 
 namespace rb {
 namespace {
@@ -222,7 +223,8 @@ TEST_F(RocketTest, TheStayCountsDownEverySecondAndALiftOffStartsItAgain) {
         for (int i = 0; i < static_cast<int>(std::lround(seconds * 60.0)); ++i) {
             engine.Frames(1);
             for (TextLabel* label : engine->ActiveScene().Root().GetComponentsInChildren<TextLabel>()) {
-                if (label->Object().name == "seen") continue;
+                // Only the floating texts: the sign-in at the start shows a toast.
+                if (label->Object().name == "seen" || label->Object().Root().tag == Toast::kTag) continue;
                 shown.push_back(label->Text());
                 label->Object().name = "seen";
             }
