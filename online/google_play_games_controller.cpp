@@ -170,6 +170,9 @@ void GooglePlayGamesController::FetchLeaderboardData(Stage stage, std::function<
                     store->SetRank(stage, static_cast<int>(i),
                                    Rank(name, rows[i].value, rows[i].rank, rows[i].playerId == controller->userID));
                 }
+                // The rows are kept to be shown after a restart; the next store to be made reloads
+                // the save files, so unsaved rows would be gone by the next scene.
+                store->SaveGame();
             }
             if (callback) callback(true);
         });
