@@ -6,6 +6,7 @@
 #include "content/levels.hpp"
 #include "content/main_menu_scene.hpp"
 #include "content/message_templates.hpp"
+#include "content/transition_template.hpp"
 #include "foundation/constants.hpp"
 #include "online/local_services.hpp"
 #include "flight/explosion.hpp"
@@ -13,6 +14,7 @@
 #include "platform/core/engine.hpp"
 #include "ui/game/animated_text.hpp"
 #include "ui/game/toast.hpp"
+#include "ui/menu/scene_transition.hpp"
 
 namespace rb {
 
@@ -20,6 +22,7 @@ void RegisterContent(Engine& engine) {
     engine.RegisterScene(Constants::Scene_MainMenu, BuildMainMenuScene);
     engine.resources.AddTemplate(AnimatedText::kTemplatePath, BuildAnimatedTextTemplate);
     engine.resources.AddTemplate(Toast::kTemplatePath, BuildToastMessageTemplate);
+    engine.resources.AddTemplate(SceneTransition::kTemplatePath, BuildSceneTransitionTemplate);
     engine.RegisterScene(Constants::Scene_Game, BuildGameScene);
     engine.resources.AddTemplate(kRocketTemplatePath, BuildRocketTemplate);
     engine.resources.AddTemplate(MeteoritSpawner::kTemplatePath, BuildMeteoritTemplate);

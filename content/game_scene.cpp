@@ -1,10 +1,10 @@
 #include "content/game_scene.hpp"
 
+#include "content/game_interface.hpp"
 #include "content/levels.hpp"
 #include "content/looks.hpp"
 #include "content/progress_store.hpp"
 #include "flight/init_level.hpp"
-#include "online/local_services.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
 #include "presentation/camera_background_color.hpp"
@@ -15,9 +15,6 @@ namespace rb {
 void BuildGameScene(Scene& scene) {
     // Before the level: a win stores its points through it.
     AddProgressStore(scene);
-    // Before the level set-up, which reports the level start to them. Coming from the menu these
-    // copies go at once; a level opened directly starts the services here and keeps them.
-    AddOnlineControllers(scene.CreateObject("OnlineServices"));
 
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.tag = Camera::kMainTag;
@@ -32,6 +29,8 @@ void BuildGameScene(Scene& scene) {
     InitLevel& init = setup.AddComponent<InitLevel>();
     init.data.levelMoon = LevelResourcePaths("moon");
     init.data.levelMars = LevelResourcePaths("mars");
+
+    AddGameInterface(scene);
 }
 
 }  // namespace rb

@@ -51,6 +51,8 @@ void BuildToastMessageTemplate(GameObject& root) {
     Image& backing = box.AddComponent<Image>();
     backing.data.color = Color{0.07f, 0.05f, 0.11f, 0.86f};
     backing.data.cornerRadius = 36.0f;
+    // A message never stops a press meant for the buttons it covers.
+    backing.data.raycastTarget = false;
 
     GameObject& content = box.CreateChild("Content");
     Stretch(content, {36.0f, 12.0f});

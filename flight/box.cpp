@@ -2,6 +2,7 @@
 
 #include "flight/rocket.hpp"
 #include "platform/physics/rigidbody2d.hpp"
+#include "ui/game/userhelp_arrow.hpp"
 
 namespace rb {
 
@@ -15,6 +16,7 @@ void Box::OnContactBegin(const Contact& contact) {
             body->Sleep();
             body->SetSimulated(false);
         }
+        if (UserhelpArrow* arrow = UserhelpArrow::Instance.Get()) arrow->CollectedRock();
     }
     if (other->tag == "Platform" && isCollected) {
         Rocket* rocket = Rocket::Instance.Get();

@@ -1,6 +1,7 @@
 #include "flight/init_level.hpp"
 
 #include "foundation/constants.hpp"
+#include "foundation/tutorial_mode.hpp"
 #include "online/achievement_controller.hpp"
 #include "online/google_play_games_controller.hpp"
 #include "online/google_play_games_ids.hpp"
@@ -14,7 +15,7 @@
 namespace rb {
 
 void InitLevel::OnCreate() {
-    if (PlayerPrefs::GetInt(Constants::PlayerPref_tutorial) != 0) return;
+    if (TutorialMode::Preference() != 0) return;
     const int stage = PlayerPrefs::GetInt(Constants::PlayerPref_stage);
     const int level = PlayerPrefs::GetInt(Constants::PlayerPref_level);
     if (stage < 0 || stage >= kStageCount) {

@@ -1,11 +1,11 @@
 #include "flight/rocket.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "flight/explosion.hpp"
 #include "foundation/constants.hpp"
+#include "foundation/number_format.hpp"
 #include "online/achievement_controller.hpp"
 #include "online/google_play_games_controller.hpp"
 #include "platform/core/engine.hpp"
@@ -18,6 +18,8 @@
 #include "progress/file_manager.hpp"
 #include "ui/game/animated_text.hpp"
 #include "ui/game/toast.hpp"
+#include "ui/game/ui_info_panel.hpp"
+#include "ui/game/ui_win_panel_controller.hpp"
 
 namespace rb {
 
@@ -154,9 +156,8 @@ void Rocket::CheckWin() {
 void Rocket::ShowCountDown(bool& shown, float mark) {
     if (stayTimeCurr <= mark || shown) return;
     shown = true;
-    // Halves go to the even neighbour under the default rounding mode.
-    const float left = std::nearbyint(static_cast<float>(Constants::stayTime) - stayTimeCurr);
-    AnimatedText::ShowText(Object().Position().XY(), std::to_string(static_cast<int>(left)));
+    AnimatedText::ShowText(Object().Position().XY(),
+                           NumberFormat::Whole(static_cast<float>(Constants::stayTime) - stayTimeCurr));
 }
 
 float Rocket::GetFuelInPercent() const { return static_cast<float>(data.fuel) / startFuel * 100.0f; }
@@ -196,22 +197,33 @@ void Rocket::LandedSuccessfully() {
                             Constants::WinPara_MultiplierFuel;
     points = std::clamp(timeShare + fuelShare, 0.0f, static_cast<float>(Constants::maxPointsPerLevel));
 
-    FileManager* store = FileManager::Inst.Get();
-    if (store == nullptr) return;
-    store->SetPoints(selectedStage, selectedLevel, points);
-    store->UnlockLevel(selectedStage, selectedLevel + 1);
-    store->SaveGame();
+    bool isHighscore = false;
     GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
-    // Stage totals reach the leaderboard only while every stored level holds a score a landing
-    // can give.
-    if (store->VerifyPoints()) {
-        const float total = store->GetStagePoints(selectedStage);
-        if (games != nullptr) games->PostScore(selectedStage, static_cast<int>(total));
-        if (AchievementController* achievements = AchievementController::Instance.Get()) achievements->CheckPoints(total);
-    } else {
-        Toast::ShowMessage("no leaderboard upload (points not legit)", Toast::Position::bottom, 1.0f);
+    if (FileManager* store = FileManager::Inst.Get()) {
+        isHighscore = store->SetPoints(selectedStage, selectedLevel, points);
+        store->UnlockLevel(selectedStage, selectedLevel + 1);
+        store->SaveGame();
+        // Stage totals reach the leaderboard only while every stored level holds a score a landing
+        // can give.
+        if (store->VerifyPoints()) {
+            const float total = store->GetStagePoints(selectedStage);
+            if (games != nullptr) games->PostScore(selectedStage, static_cast<int>(total));
+            if (AchievementController* achievements = AchievementController::Instance.Get()) {
+                achievements->CheckPoints(total);
+            }
+        } else {
+            Toast::ShowMessage("no leaderboard upload (points not legit)", Toast::Position::bottom, 1.0f);
+        }
     }
-    if (games != nullptr) games->FetchLeaderboardData(selectedStage, [](bool) {});
+    if (UIWinPanelController* panel = UIWinPanelController::Instance.Get()) panel->EnableWinpanel(points, isHighscore);
+    if (games != nullptr) {
+        // The panels that exist when the answer comes: the player may have moved on by then.
+        games->FetchLeaderboardData(selectedStage, [](bool success) {
+            if (UIWinPanelController* panel = UIWinPanelController::Instance.Get()) panel->UpdateRankText(success);
+            if (!success) return;
+            if (UIInfoPanel* info = UIInfoPanel::Instance.Get()) info->UpdateRank();
+        });
+    }
 }
 
 void Rocket::LandingFailed() {

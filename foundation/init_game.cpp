@@ -21,18 +21,27 @@ void InitGame::OnCreate() {
 }
 
 void InitGame::FirstRunInitialisation() {
-    if (PlayerPrefs::GetInt(Constants::PlayerPref_init, 1) != 1) return;
+    // "Init" = 1 asks for a fresh start: every key gets its first-run value. Without "Init" (a new
+    // store, or one whose "Init" was damaged and left out) only the keys that are missing as well
+    // get theirs, so a damaged "Init" costs nothing the player set.
+    const bool initKnown = PlayerPrefs::HasKey(Constants::PlayerPref_init);
+    if (initKnown && PlayerPrefs::GetInt(Constants::PlayerPref_init, 1) != 1) return;
+    const auto setInt = [initKnown](const char* key, int value) {
+        if (initKnown || !PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, value);
+    };
     PlayerPrefs::SetInt(Constants::PlayerPref_init, 0);
-    PlayerPrefs::SetInt(Constants::PlayerPref_sound, 1);
-    PlayerPrefs::SetInt(Constants::PlayerPref_consent, 0);
-    PlayerPrefs::SetInt(Constants::PlayerPref_gotConsent, 0);
-    PlayerPrefs::SetInt(Constants::PlayerPref_stage, 0);
-    PlayerPrefs::SetInt(Constants::PlayerPref_level, 0);
-    PlayerPrefs::SetInt(Constants::PlayerPref_tutorial, 1);
-    PlayerPrefs::SetFloat(Constants::PlayerPref_playtime, 0.0f);
-    PlayerPrefs::SetInt(Constants::PlayerPref_adCounter, 0);
-    PlayerPrefs::SetInt(Constants::PlayerPref_cameraZoomLevel, 0);
-    PlayerPrefs::SetInt(Constants::PlayerPref_rateGameQuestion, 1);
+    setInt(Constants::PlayerPref_sound, 1);
+    setInt(Constants::PlayerPref_consent, 0);
+    setInt(Constants::PlayerPref_gotConsent, 0);
+    setInt(Constants::PlayerPref_stage, 0);
+    setInt(Constants::PlayerPref_level, 0);
+    setInt(Constants::PlayerPref_tutorial, 1);
+    if (initKnown || !PlayerPrefs::HasKey(Constants::PlayerPref_playtime)) {
+        PlayerPrefs::SetFloat(Constants::PlayerPref_playtime, 0.0f);
+    }
+    setInt(Constants::PlayerPref_adCounter, 0);
+    setInt(Constants::PlayerPref_cameraZoomLevel, 0);
+    setInt(Constants::PlayerPref_rateGameQuestion, 1);
     PlayerPrefs::Save();
 }
 

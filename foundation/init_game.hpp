@@ -6,7 +6,8 @@
 namespace rb {
 
 // The start-up component on the menu scene's start-up object. The first copy of a run keeps its
-// object alive for the whole run, initialises the preferences on the very first start, paces frames,
+// object alive for the whole run, initialises the preferences on the very first start (or the keys
+// missing beside a lost "Init"), paces frames,
 // and on its first frame unlocks the first moon and mars levels in the progress store and saves it
 // (nothing when no store exists). Later copies (the menu scene loaded again) destroy their object
 // during creation.

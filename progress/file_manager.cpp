@@ -8,6 +8,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/storage/atomic_file.hpp"
+#include "platform/storage/save_failures.hpp"
 #include "progress/stage_data_codec.hpp"
 
 namespace rb {
@@ -79,18 +80,25 @@ void FileManager::SaveGame() {
 
 std::unique_ptr<StageData> FileManager::LoadStageData(const std::string& path) {
     const std::filesystem::path file = FullPath(path);
-    std::string readError;
-    const auto bytes = ReadWholeFile(file, readError);
-    if (!bytes) {
+    const FileRead read = ReadRegularFile(file, kMaxStoreFileBytes);
+    if (read.outcome == ReadOutcome::Missing) {
         Log::Info("new");
         return std::make_unique<StageData>();
     }
     Log::Info("load: " + path);
-    if (!readError.empty()) {
-        SetAside(file, readError);
+    if (read.outcome == ReadOutcome::Unopenable) {
+        // It may well hold the player's progress (a file the game may not open, a link to a drive
+        // that is not there): leave it where it is and never write over it in this run.
+        keptUnreadable.insert(file);
+        Log::Error("save file " + file.string() + " " + read.error +
+                   "; it is left as it is and will not be overwritten; the stage starts with a new record");
         return std::make_unique<StageData>();
     }
-    DecodedStageData decoded = DecodeStageData(*bytes);
+    if (read.outcome == ReadOutcome::TooLarge) {
+        SetAside(file, read.error);
+        return std::make_unique<StageData>();
+    }
+    DecodedStageData decoded = DecodeStageData(read.bytes);
     if (!decoded.record) {
         SetAside(file, decoded.error);
         return std::make_unique<StageData>();
@@ -111,13 +119,17 @@ void FileManager::SetAside(const std::filesystem::path& file, const std::string&
 bool FileManager::SaveStageData(const StageData& data, const std::string& path) {
     const std::filesystem::path file = FullPath(path);
     if (keptUnreadable.contains(file)) {
-        Log::Error("did not write the save file " + file.string() +
-                   ": it holds an unreadable earlier record that could not be moved aside");
+        const std::string reason = "did not write the save file " + file.string() +
+                                   ": it holds an earlier record that could not be read and is kept as it is";
+        Log::Error(reason);
+        SaveFailures::Record(reason);
         return false;
     }
     const std::string error = WriteFileAtomically(file, EncodeStageData(data));
     if (!error.empty()) {
-        Log::Error("could not write the save file " + file.string() + ": " + error);
+        const std::string reason = "could not write the save file " + file.string() + ": " + error;
+        Log::Error(reason);
+        SaveFailures::Record(reason);
         return false;
     }
     return true;

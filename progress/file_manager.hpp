@@ -33,11 +33,13 @@ public:
     // error line and keeps its previous content; the others are still written.
     void SaveGame();
     // The record in the file `path` of the data directory; a new record when there is no such
-    // file. A file that cannot be read or decoded is moved aside (its name plus ".unreadable-"
-    // and the UTC time) with an error line, and the stage starts with a new record.
+    // file. A file that cannot be decoded is moved aside (its name plus ".unreadable-" and the
+    // UTC time) with an error line, and the stage starts with a new record. A file that cannot be
+    // opened or is no regular file gets an error line too, but stays in place and is not
+    // overwritten by this store.
     std::unique_ptr<StageData> LoadStageData(const std::string& path);
-    // Writes `data` to the file `path` of the data directory; false with an error line when it
-    // failed, leaving the earlier file as it was.
+    // Writes `data` to the file `path` of the data directory; false with an error line, recorded
+    // in SaveFailures, when it failed, leaving the earlier file as it was.
     bool SaveStageData(const StageData& data, const std::string& path);
     // Deletes the four save files; the records in memory stay and the next SaveGame writes them.
     void DeleteAll();
@@ -79,7 +81,7 @@ private:
     // Moves an unreadable save file out of the way and says so in the log.
     void SetAside(const std::filesystem::path& file, const std::string& reason);
 
-    // Unreadable files that could not be moved aside: they are never overwritten by this store.
+    // Unreadable files left in place: they are never overwritten by this store.
     std::set<std::filesystem::path> keptUnreadable;
 };
 

@@ -40,7 +40,9 @@ void RegisterPictures(Engine& engine) {
     const std::pair<const char*, Artwork (*)()> pictures[] = {
         {kHull, RocketHull}, {kEngine, RocketEngine}, {kFoot, RocketFoot},
         {kPuff, Puff},           {kMeteorit, Meteorit},   {kBlackHole, BlackHole},
-        {kMoonBackdrop, MoonBackdrop}, {kMarsBackdrop, MarsBackdrop},
+        {kMoonBackdrop, MoonBackdrop}, {kMarsBackdrop, MarsBackdrop}, {kHelpArrow, HelpArrow},
+        {kTutorialMainEngine, TutorialMainEngine}, {kTutorialLeftThruster, TutorialLeftThruster},
+        {kTutorialRightThruster, TutorialRightThruster}, {kTutorialLanding, TutorialLanding},
     };
     for (const auto& [path, artwork] : pictures) engine.resources.AddPicture(MakePicture(path, artwork()));
 }

@@ -30,6 +30,7 @@ std::uint64_t CurrentRunId() { return current != nullptr ? current->RunId() : 0;
 
 Engine::Engine(EngineConfig engineConfig)
     : random(engineConfig.seed),
+      cosmeticRandom(engineConfig.cosmeticSeed),
       prefs(engineConfig.dataDir / "prefs.json"),
       config(std::move(engineConfig)),
       active(std::make_unique<Scene>("")),
@@ -70,6 +71,9 @@ void Engine::RunFrame(double seconds) {
     RunPendingStarts();
     RunFixedSteps();
     mainLoop.Drain();
+    // Systems made by a handler join the next frame.
+    const std::size_t before = systems.size();
+    for (std::size_t i = 0; i < before; ++i) systems[i]->BeforeUpdates();
     RunUpdates();
     RunTimedCalls();
     RunRoutines();

@@ -27,6 +27,9 @@ public:
     virtual ~EngineSystem() = default;
     // One physics step of `dt` seconds, after the components' OnFixedUpdate.
     virtual void FixedStep(float /*dt*/) {}
+    // After the physics steps, before the components' per-frame calls (the interface's pointer and
+    // key events are handled here, so handlers run before this frame's OnUpdate).
+    virtual void BeforeUpdates() {}
     // After timed calls and routines; `dt` is scaled, `unscaledDt` is real frame time (seconds).
     virtual void Animate(float /*dt*/, float /*unscaledDt*/) {}
 };
@@ -51,13 +54,14 @@ private:
 
 struct EngineConfig {
     std::filesystem::path dataDir;
-    std::uint32_t seed = 5489u;
+    std::uint32_t seed = 5489u;         // of the gameplay stream
+    std::uint32_t cosmeticSeed = 8191u;  // of the cosmetic stream
 };
 
 // Runs the scenes: one frame is physics steps (each followed by its contact calls), the work handed
-// over from other threads, per-frame calls, due timed calls and routine resumptions, animation, then
-// end-of-frame destruction. Drawing belongs to the backend. One engine exists at a time;
-// Engine::Current() reaches it.
+// over from other threads, interface events, per-frame calls, due timed calls and routine
+// resumptions, animation, then end-of-frame destruction. Drawing belongs to the backend. One engine
+// exists at a time; Engine::Current() reaches it.
 class Engine {
 public:
     explicit Engine(EngineConfig config);
@@ -121,7 +125,11 @@ public:
 
     TimeState time;
     InputState input;
+    // Two streams: what decides a flight (meteorites, camera shake, which moves the view the rocket
+    // must stay in) draws from `random`; effects no outcome depends on (particles) from
+    // `cosmeticRandom`, so drawing more or fewer of them changes no flight.
     RandomSource random;
+    RandomSource cosmeticRandom;
     Preferences prefs;
     ResourceStore resources;
     // Work from other threads for the main loop; drained every frame after the physics steps.
@@ -230,10 +238,18 @@ public:
     static GameObject* FindWithTag(std::string_view tag) { return Engine::Current().FindWithTag(tag); }
 };
 
+// Draws of gameplay: whatever can change the outcome of a flight.
 class Random {
 public:
     static float Range(float a, float b) { return Engine::Current().random.Range(a, b); }
     static int Range(int a, int b) { return Engine::Current().random.Range(a, b); }
+};
+
+// Draws of looks only: nothing that touches the physics or the outcome may use them.
+class CosmeticRandom {
+public:
+    static float Range(float a, float b) { return Engine::Current().cosmeticRandom.Range(a, b); }
+    static int Range(int a, int b) { return Engine::Current().cosmeticRandom.Range(a, b); }
 };
 
 class Resources {

@@ -33,6 +33,12 @@ AnimationTrack AnchoredPositionTrack(std::string target, std::vector<std::pair<f
     });
 }
 
+AnimationTrack SizeDeltaTrack(std::string target, std::vector<std::pair<float, Vec2>> keys) {
+    return Track(std::move(target), keys, OfVec2, [](GameObject& object, const AnimationValue& v) {
+        if (auto* rect = object.GetComponent<RectTransform>()) rect->SetSizeDelta({v[0], v[1]});
+    });
+}
+
 AnimationTrack ColorTrack(std::string target, std::vector<std::pair<float, Color>> keys) {
     return Track(
         std::move(target), keys, [](Color c) { return AnimationValue{c.r, c.g, c.b, c.a}; },

@@ -15,6 +15,8 @@ namespace rb {
 
 // The anchored position of a screen rectangle, canvas units.
 AnimationTrack AnchoredPositionTrack(std::string target, std::vector<std::pair<float, Vec2>> keys);
+// The size beyond the anchors of a screen rectangle, canvas units.
+AnimationTrack SizeDeltaTrack(std::string target, std::vector<std::pair<float, Vec2>> keys);
 // The colour of whatever the target shows: image, text label or picture renderer.
 AnimationTrack ColorTrack(std::string target, std::vector<std::pair<float, Color>> keys);
 // The picture of a picture renderer or an image, each frame held until the next.

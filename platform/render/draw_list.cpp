@@ -11,6 +11,7 @@
 #include "platform/render/shape_renderer.hpp"
 #include "platform/render/sprite_renderer.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/interface_events.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text_overlay.hpp"
 
@@ -23,7 +24,13 @@ constexpr float kFeather = 1.0f;
 // Corners of a round collider as drawn.
 constexpr int kCircleSegments = 48;
 
+// The ring around the control with the keyboard focus, canvas units.
+constexpr float kFocusRingGap = 6.0f;
+constexpr float kFocusRingWidth = 5.0f;
+constexpr Color kFocusRingColor{1.0f, 0.86f, 0.35f, 1.0f};
+
 Color Transparent(Color c) { return {c.r, c.g, c.b, 0.0f}; }
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 float SignedArea(std::span<const Vec2> points) {
     float area = 0.0f;
@@ -230,7 +237,9 @@ public:
         std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
             return a->data.sortingOrder < b->data.sortingOrder;
         });
-        for (const Canvas* canvas : canvases) DrawInterface(canvas->Object());
+        const auto* events = engine.FindSystem<InterfaceEvents>();
+        focusRingOn = events != nullptr && events->FocusVisible() ? events->Focused() : nullptr;
+        for (const Canvas* canvas : canvases) DrawInterface(canvas->Object(), Color{});
         DrawOverlay();
     }
 
@@ -357,33 +366,55 @@ private:
         }
     }
 
-    void DrawInterface(const GameObject& object) {
+    // `tint` multiplies the colours of the subtree: the looks of the controls above it.
+    void DrawInterface(const GameObject& object, Color tint) {
         if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+        const Selectable* control = nullptr;
+        for (const Selectable* c : object.GetComponents<Selectable>()) {
+            if (c->IsLive()) control = c;
+        }
+        if (control != nullptr) tint = Multiply(tint, control->Tint());
+        Rect box;
+        const Image* image = nullptr;
         if (const auto* rect = object.GetComponent<RectTransform>(); rect != nullptr && rect->IsLive()) {
-            const Rect box = CanvasPixelRect(rect->CanvasRect());
-            if (const auto* image = object.GetComponent<Image>(); image != nullptr && image->IsLive()) {
-                DrawImage(*image, box);
+            box = CanvasPixelRect(rect->CanvasRect());
+            image = object.GetComponent<Image>();
+            if (image != nullptr && image->IsLive()) {
+                DrawImage(*image, box, tint);
+            } else {
+                image = nullptr;
             }
             if (const auto* label = object.GetComponent<TextLabel>(); label != nullptr && label->IsLive()) {
-                AddText(*label, box, label->data.fontSize * scale);
+                AddText(*label, box, label->data.fontSize * scale, tint);
             }
         }
-        for (const auto& child : object.Children()) DrawInterface(*child);
+        for (const auto& child : object.Children()) DrawInterface(*child, tint);
+        if (control != nullptr && control == focusRingOn) DrawFocusRing(box, image);
     }
 
-    void DrawImage(const Image& image, Rect box) {
+    // A bright band just outside the focused control, following its corners.
+    void DrawFocusRing(Rect box, const Image* image) {
+        const float gap = kFocusRingGap * scale;
+        const Rect ring{box.x - gap, box.y - gap, box.width + 2.0f * gap, box.height + 2.0f * gap};
+        const float radius = (image != nullptr ? image->data.cornerRadius : 0.0f) * scale + gap;
+        const auto points = RoundedRectPoints(ring, radius, std::clamp(static_cast<int>(radius / 3.0f), 1, 12));
+        MeshBuilder(Mesh(nullptr)).Stroke(points, true, kFocusRingWidth * scale, kFocusRingColor);
+    }
+
+    void DrawImage(const Image& image, Rect box, Color tint) {
+        const Color color = Multiply(image.data.color, tint);
         if (image.data.picture != nullptr) {
             const std::array<Vec2, 4> corners{Vec2{box.x, box.y}, Vec2{box.x + box.width, box.y},
                                               Vec2{box.x + box.width, box.y + box.height}, Vec2{box.x, box.y + box.height}};
-            MeshBuilder(Mesh(image.data.picture)).Quad(corners, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, image.data.color);
+            MeshBuilder(Mesh(image.data.picture)).Quad(corners, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, color);
             return;
         }
         const float radius = image.data.cornerRadius * scale;
         const int segments = std::clamp(static_cast<int>(radius / 3.0f), 1, 12);
-        MeshBuilder(Mesh(nullptr)).FillConvex(RoundedRectPoints(box, radius, segments), image.data.color);
+        MeshBuilder(Mesh(nullptr)).FillConvex(RoundedRectPoints(box, radius, segments), color);
     }
 
-    void AddText(const TextLabel& label, Rect box, float pixelSize) {
+    void AddText(const TextLabel& label, Rect box, float pixelSize, Color tint = Color{}) {
         if (label.data.text.empty()) return;
         DrawText text;
         text.text = label.data.text;
@@ -391,11 +422,11 @@ private:
         text.pixelSize = pixelSize;
         text.alignment = label.data.alignment;
         text.bold = label.data.bold;
-        text.corners = {label.CornerColor(true, true), label.CornerColor(true, false), label.CornerColor(false, true),
-                        label.CornerColor(false, false)};
+        text.corners = {Multiply(label.CornerColor(true, true), tint), Multiply(label.CornerColor(true, false), tint),
+                        Multiply(label.CornerColor(false, true), tint), Multiply(label.CornerColor(false, false), tint)};
         text.outlinePixels = label.data.outline * pixelSize;
         text.outlineColor = label.data.outlineColor;
-        text.outlineColor.a *= label.data.color.a;
+        text.outlineColor.a *= label.data.color.a * tint.a;
         text.shrinkToFit = label.data.shrinkToFit;
         out.commands.emplace_back().text = std::move(text);
     }
@@ -417,6 +448,7 @@ private:
 
     Engine& engine;
     DrawList& out;
+    const Selectable* focusRingOn = nullptr;
     const Camera* camera = nullptr;
     float scale = 1.0f;
     std::vector<WorldItem> world;

@@ -16,13 +16,13 @@ void ParticleEmitter::Emit(int count) {
     const float baseAngle = object.Rotation();
     for (int i = 0; i < count && static_cast<int>(particles.size()) < data.maxParticles; ++i) {
         // Draw order is fixed: angle, speed, lifetime, size.
-        const float angle = baseAngle + Random::Range(-data.spread, data.spread);
-        const float speed = Random::Range(data.speed.min, data.speed.max);
+        const float angle = baseAngle + CosmeticRandom::Range(-data.spread, data.spread);
+        const float speed = CosmeticRandom::Range(data.speed.min, data.speed.max);
         Particle p;
         p.position = origin;
         p.velocity = data.direction.Rotated(angle) * speed + ownVelocity * data.inheritVelocity;
-        p.lifetime = std::max(1e-3f, Random::Range(data.lifetime.min, data.lifetime.max));
-        p.size = Random::Range(data.size.min, data.size.max);
+        p.lifetime = std::max(1e-3f, CosmeticRandom::Range(data.lifetime.min, data.lifetime.max));
+        p.size = CosmeticRandom::Range(data.size.min, data.size.max);
         particles.push_back(p);
     }
 }

@@ -32,7 +32,8 @@ struct Particle {
 // Throws particles out of its object on request (Emit) and, when `rate` is set, steadily. Each one
 // leaves along the object's `direction` within `spread` degrees to either side, slows with `drag`,
 // falls with `gravity`, and changes size and colour over its life. Particles move in the world
-// once emitted. All draws come from the engine's random source, so a run replays exactly.
+// once emitted. All draws come from the engine's cosmetic random stream: a run replays exactly, and
+// no flight depends on how many particles were drawn.
 class ParticleEmitter : public Behaviour<ParticleEmitter> {
 public:
     struct Data {

@@ -22,12 +22,16 @@ std::string UtcNow() {
 
 StateRead ReadStateFile(const std::filesystem::path& file, const std::string& what,
                         const std::function<void(const std::string& bytes)>& decode) {
-    std::string error;
-    const std::optional<std::string> bytes = ReadWholeFile(file, error);
-    if (!bytes) return StateRead::missing;
+    const FileRead read = ReadRegularFile(file, kMaxStoreFileBytes);
+    if (read.outcome == ReadOutcome::Missing) return StateRead::missing;
+    if (read.outcome == ReadOutcome::Unopenable) {
+        // Not ours to move or replace.
+        Log::Error(what + " " + file.string() + " " + read.error + "; it is left as it is and not overwritten");
+        return StateRead::stuck;
+    }
     try {
-        if (!error.empty()) throw std::runtime_error(error);
-        decode(*bytes);
+        if (read.outcome == ReadOutcome::TooLarge) throw std::runtime_error(read.error);
+        decode(read.bytes);
         return StateRead::read;
     } catch (const std::exception& e) {
         const std::filesystem::path aside = MoveAside(file, ".unreadable");

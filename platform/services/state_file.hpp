@@ -18,10 +18,11 @@ enum class StateRead {
     read,
     missing,
     setAside,  // it was damaged and has been moved aside: a new one may be written
-    stuck,     // it was damaged and could not be moved aside: it must not be overwritten
+    stuck,     // it cannot be opened, or was damaged and could not be moved aside: it must not be
+               // overwritten
 };
 
-// Reads `file` and hands its content to `decode`, which throws std::runtime_error with
+// Reads `file` (a regular file of at most kMaxStoreFileBytes) and hands its content to `decode`, which throws std::runtime_error with
 // "/place: problem" for content it rejects. A file that cannot be read or is rejected is moved
 // aside with the suffix ".unreadable", and an error line names `what`, the file, the place and
 // the problem. Main loop only (it logs).

@@ -3,18 +3,64 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <random>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rb {
 
 namespace {
 
+constexpr const char* kTemporaryMark = ".tmp";
+constexpr std::size_t kTemporaryDigits = 8;
+
 std::string ErrnoText() { return std::strerror(errno); }
+
+// Eight random hex digits. Drawn from the system on every call, so two processes forked from one
+// never draw the same sequence.
+std::string RandomDigits() {
+    std::random_device device;
+    const unsigned value = device();
+    char text[kTemporaryDigits + 1];
+    std::snprintf(text, sizeof text, "%08x", value);
+    return text;
+}
+
+// Opens a new temporary file beside `target` for writing; sets `temp` to its path. Never opens an
+// existing file or a link (O_EXCL), so a link planted beside the target cannot redirect the write.
+int CreateTemporaryFile(const std::filesystem::path& target, std::filesystem::path& temp, std::string& error) {
+    // Collisions need another writer drawing the same 32 bits; a few tries settle any of them.
+    constexpr int kTries = 16;
+    for (int i = 0; i < kTries; ++i) {
+        temp = target;
+        temp += std::string(kTemporaryMark) + "-" + RandomDigits();
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
+    }
+    error = "cannot create " + temp.string() + ": " + ErrnoText();
+    return -1;
+}
+
+// Makes the rename itself durable; a failure here leaves the new file in place, so it is ignored.
+void FlushFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
 
 }  // namespace
 
@@ -22,14 +68,14 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::string
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     if (ec) return "cannot create the folder " + target.parent_path().string() + ": " + ec.message();
-    std::filesystem::path temp = target;
-    temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "cannot create " + temp.string() + ": " + ErrnoText();
+    std::filesystem::path temp;
+    std::string error;
+    const int fd = CreateTemporaryFile(target, temp, error);
+    if (fd < 0) return error;
     auto fail = [&](const char* what) {
         const std::string reason = std::string("cannot ") + what + " " + temp.string() + ": " + ErrnoText();
         ::close(fd);
-        std::remove(temp.c_str());
+        ::unlink(temp.c_str());
         return reason;
     };
     std::size_t done = 0;
@@ -43,29 +89,100 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::string
     }
     if (::fsync(fd) != 0) return fail("flush");
     if (::close(fd) != 0) {
-        std::remove(temp.c_str());
-        return "cannot close " + temp.string() + ": " + ErrnoText();
+        const std::string reason = "cannot close " + temp.string() + ": " + ErrnoText();
+        ::unlink(temp.c_str());
+        return reason;
     }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return "cannot replace " + target.string() + ": " + ec.message();
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const std::string reason = "cannot replace " + target.string() + ": " + ErrnoText();
+        ::unlink(temp.c_str());
+        return reason;
     }
+    FlushFolder(target.parent_path());
     return {};
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open: " + ErrnoText();
-        return std::string();
+bool IsTemporaryFileName(const std::string& name) {
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0) return false;
+    const std::string_view tail = std::string_view(name).substr(mark + std::strlen(kTemporaryMark));
+    if (tail.empty()) return true;
+    if (tail.size() != kTemporaryDigits + 1 || tail.front() != '-') return false;
+    for (const char c : tail.substr(1)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) error = "cannot read: " + ErrnoText();
-    return buffer.str();
+    return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::filesystem::path& dir) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!IsTemporaryFileName(name)) continue;
+        // Only files and links (a link is removed, never what it points to); a folder of that
+        // name is not one of ours.
+        const auto status = entry.symlink_status(ec);
+        if (ec || !(std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))) continue;
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    FileRead read;
+    // Non-blocking, so a pipe in the file's place cannot stall the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        // ENOTDIR: a file stands where a folder of the path should be, so nothing is at the path.
+        struct stat link {};
+        if (errno == ENOTDIR || (errno == ENOENT && ::lstat(path.c_str(), &link) != 0)) return read;
+        read.outcome = ReadOutcome::Unopenable;
+        read.error = errno == ENOENT ? std::string("cannot open: it is a link to nothing") : "cannot open: " + ErrnoText();
+        return read;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        read.outcome = ReadOutcome::Unopenable;
+        read.error = std::string("cannot read: it is ") + KindOf(info.st_mode) + ", not a regular file";
+        ::close(fd);
+        return read;
+    }
+    auto tooLarge = [&] {
+        read.outcome = ReadOutcome::TooLarge;
+        read.bytes.clear();
+        read.error = "cannot read: larger than " + std::to_string(maxBytes) + " bytes";
+        ::close(fd);
+        return read;
+    };
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return tooLarge();
+    read.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            read.outcome = ReadOutcome::Unopenable;
+            read.bytes.clear();
+            read.error = "cannot read: " + ErrnoText();
+            ::close(fd);
+            return read;
+        }
+        // The file may grow while it is read.
+        if (read.bytes.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge();
+        read.bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    read.outcome = ReadOutcome::Read;
+    return read;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error, std::size_t maxBytes) {
+    FileRead read = ReadRegularFile(path, maxBytes);
+    if (read.outcome == ReadOutcome::Missing) return std::nullopt;
+    error = read.error;
+    return std::move(read.bytes);
 }
 
 std::filesystem::path MoveAside(const std::filesystem::path& path, const std::string& suffix) {

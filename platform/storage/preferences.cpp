@@ -1,5 +1,7 @@
 #include "platform/storage/preferences.hpp"
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/storage/atomic_file.hpp"
+#include "platform/storage/save_failures.hpp"
 
 namespace rb {
 
@@ -33,18 +36,28 @@ void ReadSection(const json& root, const char* name, std::map<std::string, T>& o
                 problems.push_back(where + ": expected an integer");
                 continue;
             }
-            const auto wide = value.template get<long long>();
-            if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
+            // Read through the parser's own kind: a value above the range of a signed 64-bit
+            // number is held unsigned and would wrap if read as signed.
+            const bool fits = value.is_number_unsigned()
+                                  ? value.template get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()}
+                                  : value.template get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                        value.template get<std::int64_t>() <= std::numeric_limits<int>::max();
+            if (!fits) {
                 problems.push_back(where + ": out of the range of a 32-bit integer");
                 continue;
             }
-            out[key] = static_cast<int>(wide);
+            out[key] = static_cast<int>(value.template get<std::int64_t>());
         } else {
             if (!value.is_number()) {
                 problems.push_back(where + ": expected a number");
                 continue;
             }
-            out[key] = value.template get<float>();
+            const double wide = value.template get<double>();
+            if (!(std::fabs(wide) <= std::numeric_limits<float>::max())) {
+                problems.push_back(where + ": out of the range of a 32-bit float");
+                continue;
+            }
+            out[key] = static_cast<float>(wide);
         }
     }
 }
@@ -60,13 +73,19 @@ std::string Joined(const std::vector<std::string>& parts) {
 Preferences::Preferences(std::filesystem::path path) : file(std::move(path)) { Load(); }
 
 void Preferences::Load() {
-    std::string error;
-    const auto bytes = ReadWholeFile(file, error);
-    if (!bytes) return;
+    const FileRead read = ReadRegularFile(file, kMaxStoreFileBytes);
+    if (read.outcome == ReadOutcome::Missing) return;
+    if (read.outcome == ReadOutcome::Unopenable) {
+        // Not ours to move or replace: whatever it holds may still be the player's.
+        keepFile = true;
+        Log::Error("preferences file " + file.string() + " " + read.error +
+                   "; it is left as it is and not overwritten in this run; starting with the first-run values");
+        return;
+    }
     std::vector<std::string> problems;
     try {
-        if (!error.empty()) throw std::runtime_error(error);
-        const json root = json::parse(*bytes);
+        if (read.outcome == ReadOutcome::TooLarge) throw std::runtime_error(read.error);
+        const json root = json::parse(read.bytes);
         if (!root.is_object()) throw std::runtime_error("expected a JSON object at the top");
         ReadSection(root, "ints", ints, problems);
         ReadSection(root, "floats", floats, problems);
@@ -93,7 +112,14 @@ float Preferences::GetFloat(const std::string& key, float defaultValue) const {
     return it == floats.end() ? defaultValue : it->second;
 }
 
-void Preferences::SetFloat(const std::string& key, float value) { floats[key] = value; }
+void Preferences::SetFloat(const std::string& key, float value) {
+    // JSON has no infinity or NaN: stored, such a value would make the whole file unreadable.
+    if (!std::isfinite(value)) {
+        Log::Error("the preference \"" + key + "\" keeps its value: " + std::to_string(value) + " is not a finite number");
+        return;
+    }
+    floats[key] = value;
+}
 
 bool Preferences::HasKey(const std::string& key) const { return ints.contains(key) || floats.contains(key); }
 
@@ -106,9 +132,11 @@ bool Preferences::Save() const {
     json root = {{"ints", json::object()}, {"floats", json::object()}};
     for (const auto& [key, value] : ints) root["ints"][key] = value;
     for (const auto& [key, value] : floats) root["floats"][key] = value;
-    const std::string error = WriteFileAtomically(file, root.dump(2) + "\n");
+    const std::string error = keepFile ? file.string() + " could not be read and is not overwritten"
+                                       : WriteFileAtomically(file, root.dump(2) + "\n");
     if (!error.empty()) {
         Log::Error("could not save the preferences: " + error);
+        SaveFailures::Record("could not save the preferences: " + error);
         return false;
     }
     return true;

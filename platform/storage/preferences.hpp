@@ -11,17 +11,22 @@ namespace rb {
 class Preferences {
 public:
     // Loads `file` when it exists. A damaged file is moved aside with the suffix ".unreadable" and
-    // an error line names it and each problem; the store keeps every value that could be read.
+    // an error line names it and each problem; the store keeps every value that could be read
+    // (ints within 32 bits, floats within the finite range of a 32-bit float). A file that
+    // exists but cannot be opened, or is no regular file, is left alone and Save refuses to
+    // replace it.
     explicit Preferences(std::filesystem::path file);
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     void SetInt(const std::string& key, int value);
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    // A value that is not finite is refused with an error line; the key keeps its value.
     void SetFloat(const std::string& key, float value);
     bool HasKey(const std::string& key) const;
     void DeleteAll();
 
-    // Writes the whole store atomically; false with an error line when that failed.
+    // Writes the whole store atomically; false with an error line, recorded in SaveFailures,
+    // when that failed.
     bool Save() const;
     const std::filesystem::path& File() const { return file; }
 
@@ -31,6 +36,7 @@ private:
     std::filesystem::path file;
     std::map<std::string, int> ints;
     std::map<std::string, float> floats;
+    bool keepFile = false;  // the file could not be read: this run must not replace it
 };
 
 // The running engine's preferences store.

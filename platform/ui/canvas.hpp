@@ -39,6 +39,9 @@ class Canvas : public Behaviour<Canvas> {
 public:
     struct Data {
         int sortingOrder = 0;
+        // An arrow key with no focus shown focuses this canvas's first control (menus; not where
+        // the arrow keys steer the rocket).
+        bool arrowKeysStartFocus = false;
     } data;
 
     // The canvas of the running screen, in canvas units.

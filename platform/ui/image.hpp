@@ -14,6 +14,9 @@ public:
         Color color;
         const Picture* picture = nullptr;  // owned by the resources
         float cornerRadius = 0.0f;         // canvas units, plain fills only
+        // A pointer landing on the image stops here: it presses the control the image belongs to,
+        // or nothing, but never what lies below.
+        bool raycastTarget = true;
     } data;
 
     Color GetColor() const { return data.color; }

@@ -68,6 +68,28 @@ TEST(Startup, InitMarkerBackAtOneResetsEveryKey) {
     EXPECT_EQ(PlaytimeController::Playtime.Get(), 0.0f);
 }
 
+// A lost "Init" (damaged, or missing from a file that holds other keys) must cost only itself: the
+// keys that could be read keep the player's values, the missing ones get their first-run values.
+TEST(Startup, ADamagedOrMissingInitKeepsEveryKeyThatCouldBeRead) {
+    for (const char* init : {"\"Init\": \"zero\", ", ""}) {
+        test::TempDir dir;
+        test::WriteText(dir.Path() / "prefs.json",
+                        std::string("{\"ints\": {") + init +
+                            "\"Sound\": 0, \"Consent\": 1, \"GotConsent\": 1, \"CameraZoom\": 2, \"Tutorial\": 0}, "
+                            "\"floats\": {\"Playtime\": 500.0}}");
+        test::TestEngine engine(dir.Path());
+        StartGame(engine);
+        const std::map<std::string, int> expected{{"Init", 0},     {"Sound", 0}, {"Consent", 1},
+                                                  {"GotConsent", 1}, {"Stage", 0}, {"Level", 0},
+                                                  {"Tutorial", 0}, {"ACnt", 0},  {"CameraZoom", 2},
+                                                  {"RateGameQuestion", 1}};
+        Preferences saved(dir.Path() / "prefs.json");
+        for (const auto& [key, value] : expected) EXPECT_EQ(saved.GetInt(key, -1), value) << init << key;
+        EXPECT_EQ(saved.GetFloat("Playtime"), 500.0f) << init;
+        EXPECT_EQ(PlaytimeController::Playtime.Get(), 500.0f) << init;
+    }
+}
+
 TEST(Startup, LoadingTheMenuAgainLeavesOneStartupObject) {
     test::TempDir dir;
     test::TestEngine engine(dir.Path());

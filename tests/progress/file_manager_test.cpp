@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.hpp"
+#include "platform/storage/save_failures.hpp"
 #include "progress/file_manager.hpp"
 #include "progress/stage_data_codec.hpp"
 #include "tests/support/test_engine.hpp"
@@ -322,20 +325,78 @@ TEST_F(FileManagerTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverOverwritten
     EXPECT_EQ(test::ReadText(File(name)), "garbage");
 }
 
+// Something in a save file's place that the game cannot open, or that is no file at all, may still
+// hold the player's progress: it is named in the log, left where it is and not written over.
+TEST_F(FileManagerTest, ASaveFileThatCannotBeOpenedIsLeftInPlaceAndNotOverwritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }, "it is a folder"},
+        {"endless device", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); },
+         "it is a character device"},
+        {"no permission",
+         [](const std::filesystem::path& f) {
+             test::WriteText(f, EncodeStageData(StageData()));
+             std::filesystem::permissions(f, std::filesystem::perms::none);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& name : Files()) std::filesystem::remove_all(File(name));
+        c.make(File("Moon"));
+        if (std::string(c.name) == "no permission" && access(File("Moon").c_str(), R_OK) == 0) continue;  // root
+        log.Clear();
+        FileManager& store = CreateStore();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "save file " + File("Moon").string() + " cannot")) << c.name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason)) << c.name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "will not be overwritten")) << c.name;
+        EXPECT_EQ(Files(), std::vector<std::string>{"Moon"}) << c.name << ": nothing moved aside";
+
+        store.UnlockLevel(Stage::moon, 0);
+        store.UnlockLevel(Stage::mars, 0);
+        log.Clear();
+        const int failures = SaveFailures::Count();
+        store.SaveGame();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "did not write the save file " + File("Moon").string())) << c.name;
+        EXPECT_EQ(SaveFailures::Count(), failures + 1) << c.name;
+        EXPECT_EQ(Files(), (std::vector<std::string>{"Mars", "Moon", "Saturn", "Space"})) << c.name;
+        const bool wasFile = std::string(c.name) == "no permission";
+        EXPECT_EQ(std::filesystem::is_regular_file(std::filesystem::symlink_status(File("Moon"))), wasFile)
+            << c.name << ": still what it was";
+        if (wasFile) std::filesystem::permissions(File("Moon"), std::filesystem::perms::owner_all);
+    }
+}
+
 TEST_F(FileManagerTest, AFailedWriteKeepsThePreviousFileAndTheOtherStagesAreStillSaved) {
     FileManager& store = CreateStore();
     store.SaveGame();
     const std::string previous = test::ReadText(File("Moon"));
-    // The temporary file beside "Moon" can't be created where a folder stands.
-    std::filesystem::create_directory(File("Moon.tmp"));
+    // Where "Moon" stands, no file can be replaced: a folder.
+    std::filesystem::remove(File("Moon"));
+    std::filesystem::create_directories(File("Moon") / "inside");
     store.UnlockLevel(Stage::moon, 0);
     store.UnlockLevel(Stage::saturn, 0);
     log.Clear();
     store.SaveGame();
-    const std::string error = "could not write the save file " + File("Moon").string() + ": cannot create ";
+    const std::string error = "could not write the save file " + File("Moon").string() + ": cannot replace ";
     EXPECT_TRUE(log.Contains(LogLevel::Error, error));
-    EXPECT_EQ(test::ReadText(File("Moon")), previous);
+    EXPECT_TRUE(std::filesystem::is_directory(File("Moon") / "inside"));
     EXPECT_TRUE(CreateStore().LevelIsUnlocked(Stage::saturn, 0));
+    EXPECT_EQ(SaveFailures::Count(), 1);
+    EXPECT_EQ(SaveFailures::First().rfind(error, 0), 0u) << SaveFailures::First();
+
+    std::filesystem::remove_all(File("Moon"));
+    test::WriteText(File("Moon"), previous);
+    {
+        test::FileSizeLimit full(64);
+        store.SaveGame();
+    }
+    EXPECT_EQ(test::ReadText(File("Moon")), previous) << "a full disk leaves the previous file whole";
+    EXPECT_EQ(SaveFailures::Count(), 5) << "and fails all four files";
+    EXPECT_EQ(Files().size(), 4u) << "no temporary file is left behind";
 }
 
 TEST_F(FileManagerTest, ListsOfTheWrongLengthAreRepairedWithAWarningNamingTheFile) {

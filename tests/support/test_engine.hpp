@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +20,20 @@ public:
 
 private:
     std::filesystem::path path;
+};
+
+// While it lives, no file of this process may grow beyond `bytes`: writes past it fail with EFBIG,
+// as on a full disk (SIGXFSZ is ignored meanwhile). Works for root too, unlike file permissions.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(std::uint64_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    std::uint64_t previousSoft;
+    void (*previousHandler)(int);
 };
 
 // Writes `text` to `path`, replacing it.

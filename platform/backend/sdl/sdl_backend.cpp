@@ -5,6 +5,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/backend/sdl/sdl_painter.hpp"
 #include "platform/core/engine.hpp"
@@ -28,6 +30,12 @@ bool KeyFor(SDL_Keycode code, Key& key) {
         case SDLK_RIGHT: key = Key::Right; return true;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: key = Key::Back; return true;
+        case SDLK_TAB: key = Key::Tab; return true;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: key = Key::Shift; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE: key = Key::Submit; return true;
         default: return false;
     }
 }
@@ -59,8 +67,8 @@ struct SdlBackend::Impl {
     double frameSeconds = kFixedFrameSeconds;
     int vsync = -1;  // what the renderer was last set to
     bool fullScreen = false;
-    SDL_FingerID finger = 0;
-    bool fingerDown = false;
+    // Fingers down on a touch screen, by SDL's id, and the pointer number each was given.
+    std::vector<std::pair<SDL_FingerID, int>> fingers;
     bool sdlStarted = false;
     bool ttfStarted = false;
 
@@ -84,8 +92,20 @@ struct SdlBackend::Impl {
                 windowY * static_cast<float>(ph) / static_cast<float>(std::max(1, wh))};
     }
 
-    void SetPointer(InputState& input, Vec2 pixel, bool down) const {
-        input.SetPointer(CanvasScaling::FromPixels(pixel, Screen::Width(), Screen::Height()), down);
+    void SetPointer(InputState& input, int id, Vec2 pixel, bool down) const {
+        input.SetPointer(id, CanvasScaling::FromPixels(pixel, Screen::Width(), Screen::Height()), down);
+    }
+
+    // The pointer number of a finger: the lowest one from 1 not taken by another finger.
+    int PointerOfFinger(SDL_FingerID finger, bool mayAdd) {
+        for (const auto& [id, number] : fingers) {
+            if (id == finger) return number;
+        }
+        if (!mayAdd) return -1;
+        int number = 1;
+        while (std::any_of(fingers.begin(), fingers.end(), [number](const auto& f) { return f.second == number; })) ++number;
+        fingers.emplace_back(finger, number);
+        return number;
     }
 
     void ApplyFullScreen(bool on) {
@@ -198,16 +218,21 @@ bool SdlBackend::BeginFrame(Engine& engine) {
                         input.SetKey(static_cast<Key>(k), false);
                     }
                 }
+                if (event.window.event == SDL_WINDOWEVENT_LEAVE) input.RemoveMouse();
                 break;
-            case SDL_MOUSEMOTION:
+            case SDL_MOUSEMOTION: {
                 if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-                m.SetPointer(input, m.PixelsOf(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
-                             input.pointerHeld);
+                const PointerState* mouse = input.Pointer(InputState::kMouse);
+                m.SetPointer(input, InputState::kMouse,
+                             m.PixelsOf(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
+                             mouse != nullptr && mouse->held);
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-                m.SetPointer(input, m.PixelsOf(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
+                m.SetPointer(input, InputState::kMouse,
+                             m.PixelsOf(static_cast<float>(event.button.x), static_cast<float>(event.button.y)),
                              event.type == SDL_MOUSEBUTTONDOWN);
                 break;
             case SDL_FINGERDOWN:
@@ -216,15 +241,13 @@ bool SdlBackend::BeginFrame(Engine& engine) {
                 // A touchpad's fingers arrive here too, at places on the pad, not on the screen;
                 // the pad already moves the mouse.
                 if (SDL_GetTouchDeviceType(event.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) break;
-                // The first finger down is the pointer until it lifts.
-                if (event.type == SDL_FINGERDOWN && !m.fingerDown) {
-                    m.fingerDown = true;
-                    m.finger = event.tfinger.fingerId;
-                }
-                if (!m.fingerDown || event.tfinger.fingerId != m.finger) break;
+                // Every finger is a pointer of its own, so two buttons can be held at once.
+                const int number = m.PointerOfFinger(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+                if (number < 0) break;
                 const bool down = event.type != SDL_FINGERUP;
-                if (!down) m.fingerDown = false;
-                m.SetPointer(input, {event.tfinger.x * static_cast<float>(pw), event.tfinger.y * static_cast<float>(ph)}, down);
+                if (!down) std::erase_if(m.fingers, [&](const auto& f) { return f.second == number; });
+                m.SetPointer(input, number, {event.tfinger.x * static_cast<float>(pw), event.tfinger.y * static_cast<float>(ph)},
+                             down);
                 break;
             }
             default: break;

@@ -89,5 +89,16 @@ TEST(ParticleEmitter, SameSeedGivesTheSameParticles) {
     EXPECT_EQ(first, run());
 }
 
+TEST(ParticleEmitter, ParticlesLeaveTheGameplayStreamAlone) {
+    // The next gameplay draw after emitting many particles, and after emitting none.
+    auto nextGameplayDraw = [](int particles) {
+        const test::TempDir dir;
+        test::TestEngine engine(dir.Path());
+        engine->ActiveScene().CreateObject("E").AddComponent<ParticleEmitter>().Emit(particles);
+        return Random::Range(0.0f, 1.0f);
+    };
+    EXPECT_EQ(nextGameplayDraw(150), nextGameplayDraw(0));
+}
+
 }  // namespace
 }  // namespace rb

@@ -2,10 +2,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <vector>
 
 #include "platform/core/log.hpp"
 #include "platform/storage/atomic_file.hpp"
 #include "platform/storage/preferences.hpp"
+#include "platform/storage/save_failures.hpp"
 #include "tests/support/test_engine.hpp"
 
 namespace rb {
@@ -32,24 +36,31 @@ TEST(Preferences, ValuesSurviveASaveAndAReload) {
     const float expected = 0.1f;
     EXPECT_EQ(std::memcmp(&playtime, &expected, sizeof playtime), 0) << "floats read back bit for bit";
     EXPECT_FALSE(reloaded.HasKey("Missing"));
-    EXPECT_FALSE(fs::exists(fs::path(file) += ".tmp"));
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        EXPECT_EQ(entry.path().filename(), "prefs.json") << "no temporary file is left";
+    }
 }
 
 TEST(Preferences, FailedSaveKeepsThePreviousFileWhole) {
     test::TempDir dir;
+    test::TestEngine engine(dir.Path() / "engine");
     const fs::path file = dir.Path() / "prefs.json";
     Preferences prefs(file);
     prefs.SetInt("Sound", 1);
     ASSERT_TRUE(prefs.Save());
     const std::string before = test::ReadText(file);
 
-    // A folder where the temporary file must go makes the write fail before the rename.
-    fs::create_directory(fs::path(file) += ".tmp");
     prefs.SetInt("Sound", 0);
     LogCapture log;
-    EXPECT_FALSE(prefs.Save());
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "prefs.json.tmp"));
+    {
+        test::FileSizeLimit full(8);
+        EXPECT_FALSE(prefs.Save());
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "prefs.json.tmp-"));
     EXPECT_EQ(test::ReadText(file), before);
+    EXPECT_EQ(SaveFailures::Count(), 1) << "the run knows a save failed";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1)
+        << "the failed temporary file is gone";
 }
 
 struct DamagedCase {
@@ -90,11 +101,66 @@ INSTANTIATE_TEST_SUITE_P(
                     "Stage"},
         DamagedCase{"IntTooWide", "{\"ints\": {\"Level\": 9999999999, \"Stage\": 2}}", "/ints/Level: out of the range",
                     "Stage"},
+        DamagedCase{"IntBeyond64Bits", "{\"ints\": {\"Level\": 18446744073709551615, \"Stage\": 2}}",
+                    "/ints/Level: out of the range", "Stage"},
+        DamagedCase{"FloatBeyondAFloat", "{\"ints\": {\"Stage\": 2}, \"floats\": {\"Playtime\": 1e39}}",
+                    "/floats/Playtime: out of the range of a 32-bit float", "Stage"},
         DamagedCase{"FloatsNotAnObject", "{\"ints\": {\"Stage\": 2}, \"floats\": 3}", "/floats: expected an object",
                     "Stage"},
         DamagedCase{"TextForAFloat", "{\"ints\": {\"Stage\": 2}, \"floats\": {\"Playtime\": \"x\"}}",
                     "/floats/Playtime: expected a number", "Stage"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Preferences, ANumberThatIsNotFiniteIsRefusedAndTheFileStaysReadable) {
+    test::TempDir dir;
+    const fs::path file = dir.Path() / "prefs.json";
+    Preferences prefs(file);
+    prefs.SetFloat("Playtime", 30.0f);
+    LogCapture log;
+    for (const float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()}) {
+        prefs.SetFloat("Playtime", bad);
+        prefs.SetFloat("Zoom", bad);
+    }
+    EXPECT_EQ(prefs.GetFloat("Playtime"), 30.0f) << "the key keeps its value";
+    EXPECT_FALSE(prefs.HasKey("Zoom"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "the preference \"Zoom\" keeps its value"));
+    ASSERT_TRUE(prefs.Save());
+    log.Clear();
+    EXPECT_EQ(Preferences(file).GetFloat("Playtime"), 30.0f);
+    EXPECT_TRUE(log.Lines().empty()) << "the game reads its own file back without a complaint";
+}
+
+// Things in the file's place that the game must not move or replace: whatever they hold may still
+// be the player's.
+TEST(Preferences, AFileThatCannotBeOpenedIsLeftAloneAndNotOverwritten) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"folder", [](const fs::path& f) { fs::create_directory(f); }, "it is a folder"},
+        {"endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "a character device"},
+        {"link loop", [](const fs::path& f) { fs::create_symlink(f.filename(), f); }, "cannot open"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const fs::path file = dir.Path() / "prefs.json";
+        c.make(file);
+        test::TestEngine engine(dir.Path() / "engine");
+        LogCapture log;
+        Preferences prefs(file);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "preferences file " + file.string() + " " )) << c.name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason)) << c.name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "not overwritten")) << c.name;
+        EXPECT_FALSE(fs::exists(fs::path(file) += ".unreadable")) << c.name << ": not moved aside";
+        prefs.SetInt("Sound", 0);
+        EXPECT_FALSE(prefs.Save()) << c.name;
+        EXPECT_EQ(SaveFailures::Count(), 1) << c.name;
+        EXPECT_TRUE(fs::is_symlink(file) || fs::is_directory(file)) << c.name << ": still in place";
+    }
+}
 
 }  // namespace
 }  // namespace rb

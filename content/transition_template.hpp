@@ -1,0 +1,10 @@
+#pragma once
+
+namespace rb {
+
+class GameObject;
+
+// The template of the scene transition's cover ("SceneTransition").
+void BuildSceneTransitionTemplate(GameObject& root);
+
+}  // namespace rb

@@ -1,0 +1,12 @@
+#include "platform/ui/button.hpp"
+
+namespace rb {
+
+void Button::Click() {
+    if (!IsInteractable() || !IsLive()) return;
+    // A listener may add listeners or end the button's scene.
+    const auto calls = listeners;
+    for (const auto& listener : calls) listener();
+}
+
+}  // namespace rb

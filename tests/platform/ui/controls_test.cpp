@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/animator.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/hold_button.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/interface_events.hpp"
+#include "platform/ui/panel_slide.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/switch.hpp"
+#include "tests/support/ui_driver.hpp"
+
+namespace rb {
+namespace {
+
+// A canvas of the reference size (a run without a window is 1920 x 1080) with controls placed by
+// their centres.
+class ControlsTest : public ::testing::Test {
+protected:
+    GameObject& Box(const std::string& name, Vec2 centre, Vec2 size, GameObject* parent = nullptr) {
+        GameObject& object = (parent != nullptr ? *parent : canvas).CreateChild(name);
+        RectTransform& rect = object.AddComponent<RectTransform>();
+        rect.data.anchorMin = rect.data.anchorMax = {0.0f, 0.0f};
+        rect.data.anchoredPosition = centre;
+        rect.data.sizeDelta = size;
+        object.AddComponent<Image>();
+        return object;
+    }
+    Button& MakeButton(const std::string& name, Vec2 centre, std::vector<std::string>* clicks) {
+        Button& button = Box(name, centre, {200.0f, 100.0f}).AddComponent<Button>();
+        button.AddListener([clicks, name] { clicks->push_back(name); });
+        return button;
+    }
+    InterfaceEvents& Events() { return engine->System<InterfaceEvents>(); }
+
+    test::TempDir dir;
+    test::TestEngine engine{dir.Path()};
+    GameObject& canvas = [this]() -> GameObject& {
+        GameObject& c = engine->ActiveScene().CreateObject("Canvas");
+        c.AddComponent<Canvas>();
+        return c;
+    }();
+    test::UiDriver player{engine};
+};
+
+TEST_F(ControlsTest, AClickIsAPressLetGoOverTheSameButton) {
+    std::vector<std::string> clicks;
+    MakeButton("A", {300, 300}, &clicks);
+    MakeButton("B", {700, 300}, &clicks);
+
+    player.Click({300, 300});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"A"}));
+
+    // Pressed on A, let go on B: neither is clicked.
+    player.PointerDown(InputState::kMouse, {300, 300});
+    player.PointerMove(InputState::kMouse, {700, 300});
+    player.PointerUp(InputState::kMouse);
+    // A touch that goes down and up within one frame still clicks.
+    player.PointerDown(1, {700, 320});
+    EXPECT_EQ(clicks.size(), 1u);
+    player.PointerUp(1);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"A", "B"}));
+    player.Click({500, 300});  // between them
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(ControlsTest, LooksFollowHoverPressAndThePressableFlag) {
+    std::vector<std::string> clicks;
+    Button& button = MakeButton("A", {300, 300}, &clicks);
+    EXPECT_EQ(button.CurrentState(), Selectable::State::Normal);
+    player.PointerMove(InputState::kMouse, {300, 300});
+    EXPECT_EQ(button.CurrentState(), Selectable::State::Hover);
+    player.PointerDown(InputState::kMouse, {300, 300});
+    EXPECT_EQ(button.CurrentState(), Selectable::State::Pressed);
+    EXPECT_EQ(button.Tint(), button.control.looks.pressed);
+    // Dragged off it shows unpressed; a finger never hovers.
+    player.PointerMove(InputState::kMouse, {900, 900});
+    EXPECT_EQ(button.CurrentState(), Selectable::State::Normal);
+    player.PointerUp(InputState::kMouse);
+    player.PointerDown(2, {300, 300});
+    player.PointerUp(2);
+    EXPECT_EQ(button.CurrentState(), Selectable::State::Normal);
+    EXPECT_EQ(clicks.size(), 1u);
+
+    button.SetInteractable(false);
+    EXPECT_EQ(button.CurrentState(), Selectable::State::Disabled);
+    player.Click({300, 300});
+    EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(ControlsTest, WhatIsDrawnOnTopTakesThePress) {
+    std::vector<std::string> clicks;
+    MakeButton("Under", {300, 300}, &clicks);
+    GameObject& cover = Box("Cover", {300, 300}, {100, 100});  // drawn after the button
+    player.Click({300, 300});
+    EXPECT_TRUE(clicks.empty());
+    player.Click({380, 300});  // the part of the button the cover leaves free
+    EXPECT_EQ(clicks.size(), 1u);
+    cover.GetComponent<Image>()->data.raycastTarget = false;
+    player.Click({300, 300});
+    EXPECT_EQ(clicks.size(), 2u);
+
+    // An icon on the button belongs to the button.
+    Button& withIcon = MakeButton("Icon", {700, 300}, &clicks);
+    Box("Glyph", {0, 0}, {40, 40}, &withIcon.Object());
+    withIcon.Object().Find("Glyph")->GetComponent<RectTransform>()->data.anchorMin = {0.5f, 0.5f};
+    withIcon.Object().Find("Glyph")->GetComponent<RectTransform>()->data.anchorMax = {0.5f, 0.5f};
+    player.Click({700, 300});
+    EXPECT_EQ(clicks.back(), "Icon");
+}
+
+TEST_F(ControlsTest, HoldButtonsReportDownAndUpForEachFinger) {
+    std::vector<std::string> heard;
+    auto hold = [&](const std::string& name, Vec2 centre) -> HoldButton& {
+        HoldButton& button = Box(name, centre, {200, 200}).AddComponent<HoldButton>();
+        button.AddListener([&heard, name](bool down) { heard.push_back(name + (down ? " down" : " up")); });
+        return button;
+    };
+    hold("Left", {300, 300});
+    HoldButton& up = hold("Up", {1600, 300});
+
+    player.PointerDown(1, {300, 300});
+    player.PointerDown(2, {1600, 300});
+    EXPECT_TRUE(up.IsHeld());
+    // Sliding off does not let go; lifting anywhere does.
+    player.PointerMove(1, {900, 600});
+    player.PointerUp(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"Left down", "Up down", "Left up"}));
+    // Hidden while held: the hold ends, so nothing stays pressed.
+    up.Object().SetActive(false);
+    EXPECT_EQ(heard.back(), "Up up");
+    player.PointerUp(2);
+    EXPECT_EQ(heard.size(), 4u);
+}
+
+TEST_F(ControlsTest, SwitchesShowOneOfTwoPicturesAndReportClicks) {
+    Picture off;
+    Picture on;
+    Switch& sw = Box("Sound", {300, 300}, {100, 100}).AddComponent<Switch>();
+    sw.data.pictures = {&off, &on};
+    std::vector<bool> heard;
+    sw.AddListener([&](bool isOn) { heard.push_back(isOn); });
+    sw.SetOn(true);
+    EXPECT_EQ(sw.Object().GetComponent<Image>()->GetPicture(), &on);
+    player.Click({300, 300});
+    EXPECT_FALSE(sw.IsOn());
+    EXPECT_EQ(sw.Object().GetComponent<Image>()->GetPicture(), &off);
+    EXPECT_EQ(heard, std::vector<bool>{false});
+}
+
+TEST_F(ControlsTest, TabArrowsAndEnterDriveTheFocus) {
+    std::vector<std::string> clicks;
+    // Two rows: A B on top, C below; D is covered by a panel and E lies off the screen.
+    Button& a = MakeButton("A", {300, 700}, &clicks);
+    Button& b = MakeButton("B", {700, 690}, &clicks);
+    Button& c = MakeButton("C", {300, 300}, &clicks);
+    MakeButton("D", {1500, 300}, &clicks);
+    Box("Panel", {1500, 300}, {400, 400});
+    MakeButton("E", {2500, 300}, &clicks);
+
+    // Arrows do nothing before the focus is shown on a canvas that does not ask for it.
+    player.Tap(Key::Right);
+    EXPECT_FALSE(Events().FocusVisible());
+    player.Tap(Key::Tab);
+    EXPECT_EQ(Events().Focused(), &a);
+    EXPECT_TRUE(Events().FocusVisible());
+    EXPECT_EQ(a.CurrentState(), Selectable::State::Hover);
+    player.Tap(Key::Tab);
+    EXPECT_EQ(Events().Focused(), &b);
+    player.Tap(Key::Tab);
+    EXPECT_EQ(Events().Focused(), &c);
+    player.Tap(Key::Tab);  // D and E cannot take it: back to A
+    EXPECT_EQ(Events().Focused(), &a);
+    player.KeyDown(Key::Shift);
+    player.Tap(Key::Tab);
+    player.KeyUp(Key::Shift);
+    EXPECT_EQ(Events().Focused(), &c);
+    player.Tap(Key::Up);
+    EXPECT_EQ(Events().Focused(), &a);
+    player.Tap(Key::Right);
+    EXPECT_EQ(Events().Focused(), &b);
+
+    player.KeyDown(Key::Submit);
+    EXPECT_EQ(b.CurrentState(), Selectable::State::Pressed);
+    EXPECT_TRUE(clicks.empty());
+    player.KeyUp(Key::Submit);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"B"}));
+
+    // A pointer press hides the ring; Enter then presses nothing.
+    player.Click({1000, 1000});
+    EXPECT_FALSE(Events().FocusVisible());
+    player.Tap(Key::Submit);
+    EXPECT_EQ(clicks.size(), 1u);
+
+    // A menu's canvas lets the first arrow show the focus.
+    canvas.GetComponent<Canvas>()->data.arrowKeysStartFocus = true;
+    b.SetInteractable(false);
+    player.Tap(Key::Down);
+    EXPECT_TRUE(Events().FocusVisible());
+    EXPECT_EQ(Events().Focused(), &a);
+}
+
+TEST_F(ControlsTest, PanelsReportTheirSlideThroughTheNormalizedTime) {
+    GameObject& panel = Box("Panel", {0, 0}, {400, 400});
+    Animator& animator = panel.AddComponent<Animator>();
+    animator.data.states = {RestState("Hidden", {-500, 0}), SlideState("SlideIn", {-500, 0}, {500, 0}, 0.5f)};
+    animator.data.defaultState = "Hidden";
+    animator.Play("Hidden");
+    EXPECT_EQ(animator.NormalizedTime(), 1.0f);
+    animator.Play("SlideIn");
+    engine.Seconds(0.25);
+    const float t = animator.NormalizedTime();
+    EXPECT_GT(t, 0.0f);
+    EXPECT_LT(t, 1.0f);
+    // Eased: past the middle at half the time.
+    EXPECT_GT(panel.GetComponent<RectTransform>()->AnchoredPosition().x, 0.0f);
+    engine.Seconds(0.3);
+    EXPECT_EQ(animator.NormalizedTime(), 1.0f);
+    EXPECT_EQ(panel.GetComponent<RectTransform>()->AnchoredPosition(), (Vec2{500, 0}));
+}
+
+}  // namespace
+}  // namespace rb

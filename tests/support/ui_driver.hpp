@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "platform/input/input.hpp"
+#include "tests/support/test_engine.hpp"
+
+namespace rb {
+class GameObject;
+}
+
+namespace rb::test {
+
+// Plays a player on a test engine through the real input path: what it holds goes into the
+// engine's input before every headless frame, as a window would put it there.
+class UiDriver {
+public:
+    explicit UiDriver(TestEngine& engine) : engine(engine) {}
+
+    // Runs `count` frames with the keys and pointers as they are held now.
+    void Frames(int count);
+    // A click: the pointer goes down at `position` (canvas units) for one frame, then up for one.
+    void Click(Vec2 position, int pointer = InputState::kMouse);
+    // A click at the centre of the object's screen rectangle.
+    void Click(const GameObject& control, int pointer = InputState::kMouse);
+    // The pointer down (or, for the mouse, moved) at `position`; one frame.
+    void PointerDown(int pointer, Vec2 position);
+    void PointerMove(int pointer, Vec2 position);
+    // The pointer up where it is; one frame. A finger is then gone.
+    void PointerUp(int pointer);
+    // A key down for one frame, then up for one.
+    void Tap(Key key);
+    void KeyDown(Key key);
+    void KeyUp(Key key);
+
+private:
+    struct Held {
+        int id;
+        Vec2 position;
+        bool down;
+    };
+    TestEngine& engine;
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};
+    std::vector<Held> pointers;
+};
+
+// The centre of the object's screen rectangle, canvas units.
+Vec2 CentreOf(const GameObject& object);
+
+}  // namespace rb::test

@@ -1,0 +1,73 @@
+#include "ui/game/ui_info_panel.hpp"
+
+#include "flight/rocket.hpp"
+#include "foundation/constants.hpp"
+#include "foundation/tutorial_mode.hpp"
+#include "foundation/number_format.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/render/animator.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/storage/preferences.hpp"
+#include "progress/file_manager.hpp"
+
+namespace rb {
+
+namespace {
+
+// Canvas units below the anchor at the top of the screen.
+constexpr float kTopOffset = 25.0f;
+constexpr float kLowFuelPercent = 10.0f;
+
+}  // namespace
+
+Ref<UIInfoPanel> UIInfoPanel::Instance;
+
+void UIInfoPanel::OnCreate() {
+    if (Instance) {
+        Destroy(*this);
+        return;
+    }
+    Instance = this;
+    if (TutorialMode::Preference() >= 1) Destroy(*this);
+}
+
+void UIInfoPanel::OnStart() {
+    IsWon = false;
+    const Camera* camera = Camera::Main();
+    canvasHeight = camera != nullptr ? static_cast<float>(camera->PixelHeight()) : 0.0f;
+    InvokeRepeating("UpdatePositon", 1.0f, 1.0f, [this] { UpdatePositon(); });
+    if (auto* animator = Object().GetComponent<Animator>()) animator->Play(kSlideIn);
+    rect = Object().GetComponent<RectTransform>();
+    if (rect) rect->SetAnchoredPosition({rect->AnchoredPosition().x, kTopOffset});
+    UpdateRank();
+}
+
+void UIInfoPanel::UpdatePositon() {
+    if (!rect || canvasHeight <= 0.0f) return;
+    // The advertising banner is not shown yet in this build of the game: its height is 0 and the
+    // panel stays at the top.
+    const float bannerHeight = 0.0f;
+    rect->SetAnchorMax({1.0f, 1.0f - bannerHeight / canvasHeight});
+}
+
+void UIInfoPanel::DisplayInfos() {
+    if (!IsWon && data.refTime) {
+        data.refTime->SetText(data.textTime + NumberFormat::Rounded(Time::TimeSinceLevelLoad(), 2) + " s");
+    }
+    const Rocket* rocket = Rocket::Instance.Get();
+    if (rocket == nullptr || !data.refFuel) return;
+    const float p = rocket->GetFuelInPercent();
+    if (p < kLowFuelPercent) data.refFuel->SetColor(kLowFuel);
+    data.refFuel->SetText(data.textFuel + NumberFormat::Whole(p) + " %");
+}
+
+void UIInfoPanel::UpdateRank() {
+    const FileManager* store = FileManager::Inst.Get();
+    if (store == nullptr || !data.refRank) return;
+    const int rank = store->GetMyRank(static_cast<Stage>(PlayerPrefs::GetInt(Constants::PlayerPref_stage)));
+    if (rank == -1) return;
+    data.refRank->SetText("My Rank: " + std::to_string(rank));
+}
+
+}  // namespace rb
