@@ -18,6 +18,7 @@
 #include "progress/file_manager.hpp"
 #include "ui/game/animated_text.hpp"
 #include "ui/game/toast.hpp"
+#include "ui/game/ui_game_controller.hpp"
 #include "ui/game/ui_info_panel.hpp"
 #include "ui/game/ui_win_panel_controller.hpp"
 
@@ -230,6 +231,7 @@ void Rocket::LandingFailed() {
     if (disableMovement) return;
     disableMovement = true;
     Explosion::CreateExplosion(Object().Position());
+    if (UIGameController* screen = UIGameController::Instance.Get()) screen->ShowLosePanel();
     Object().SetActive(false);
 }
 

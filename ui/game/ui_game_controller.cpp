@@ -50,10 +50,10 @@ void UIGameController::OnStart() {
     if (data.buttonSkipLevel) {
         if (auto* button = data.buttonSkipLevel->GetComponent<Button>()) {
             const FileManager* store = FileManager::Inst.Get();
-            const bool nextOpen = store != nullptr && store->LevelIsUnlocked(stage, level + 1);
-            // Neither on the last level nor when the next one is open already.
+            // Neither on the last level nor when the next one is open already; the last level
+            // never asks for a level 40.
             const int lastLevel = static_cast<int>(Constants::LevelsPerStage) - 1;
-            button->SetInteractable(level < lastLevel && !nextOpen);
+            button->SetInteractable(level < lastLevel && store != nullptr && !store->LevelIsUnlocked(stage, level + 1));
         }
     }
     if (data.pauseTitle) data.pauseTitle->SetText(std::string(StageDisplayName(stage)) + " " + std::to_string(level + 1));
