@@ -31,7 +31,7 @@ std::optional<Stage> StageNamed(const json& name) {
 
 }  // namespace
 
-std::filesystem::path AutopilotRows::DefaultFile() { return AssetDir() / "par_values.json"; }
+std::filesystem::path AutopilotRows::DefaultFile() { return AssetDir() / "levels" / "par.json"; }
 
 bool AutopilotRows::IsAutopilot(const std::string& playerId) { return playerId.starts_with(kIdPrefix); }
 

@@ -11,9 +11,9 @@ namespace rb {
 
 // The autopilot's rows of the local leaderboards, so that a single player has something to beat:
 // for each stage, its total after the first 1, 2, 3, 4, 5, 10, 20, 30 and 40 levels, as far as the
-// stage has levels. The points come from the par values the level checker writes by flying every
-// shipped level with the autopilot: {"levels": [{"stage": "moon", "level": 0, "points": 537.2,
-// ...}, ...]}. Rows are named "Autopilot, N levels" under the player id "autopilot-STAGE-N".
+// stage has levels. The points come from the par values the level checker keeps by flying every
+// shipped level with the autopilot, assets/levels/par.json:
+// {"levels": [{"stage": "moon", "level": 0, "points": 537.2, ...}, ...]}. Rows are named "Autopilot, N levels" under the player id "autopilot-STAGE-N".
 class AutopilotRows {
 public:
     static std::filesystem::path DefaultFile();
