@@ -13,7 +13,8 @@ namespace rb {
 // for each stage, its total after the first 1, 2, 3, 4, 5, 10, 20, 30 and 40 levels, as far as the
 // stage has levels. The points come from the par values the level checker keeps by flying every
 // shipped level with the autopilot, assets/levels/par.json:
-// {"levels": [{"stage": "moon", "level": 0, "points": 537.2, ...}, ...]}. Rows are named "Autopilot, N levels" under the player id "autopilot-STAGE-N".
+// {"levels": [{"stage": "moon", "level": 0, "points": 537.2, ...}, ...]}. Rows are named
+// "Autopilot, N levels" under the player id "autopilot-STAGE-N".
 class AutopilotRows {
 public:
     static std::filesystem::path DefaultFile();
