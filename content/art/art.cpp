@@ -43,6 +43,7 @@ void RegisterPictures(Engine& engine) {
         {kMoonBackdrop, MoonBackdrop}, {kMarsBackdrop, MarsBackdrop}, {kHelpArrow, HelpArrow},
     };
     for (const auto& [path, artwork] : pictures) engine.resources.AddPicture(MakePicture(path, artwork()));
+    RegisterMenuPictures(engine);
 }
 
 }  // namespace rb::art
