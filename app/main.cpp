@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +15,24 @@
 #include "platform/core/engine.hpp"
 #include "platform/storage/atomic_file.hpp"
 #include "platform/storage/data_dir.hpp"
+#include "platform/storage/data_dir_lock.hpp"
+#include "platform/storage/save_failures.hpp"
 #include "tools/flight_run.hpp"
 
 namespace {
+
+// Exit statuses (listed in --help).
+constexpr int kExitFailed = 1;  // a save, the level, the window or the screenshot failed
+constexpr int kExitUsage = 2;   // a bad command line or input file
+constexpr int kExitBusy = 3;    // another game holds the data directory
+
+// The status of a run that got to its end: failed when any save of the run failed.
+int Finished() {
+    if (rb::SaveFailures::Count() == 0) return 0;
+    std::fprintf(stderr, "retroburn: %d save%s failed in this run; the first: %s\n", rb::SaveFailures::Count(),
+                 rb::SaveFailures::Count() == 1 ? "" : "s", rb::SaveFailures::First().c_str());
+    return kExitFailed;
+}
 
 // The arguments as the shell would take them back: a word with anything but letters, digits and
 // -_./=:,+ goes in single quotes, so the printed command can be pasted as it stands.
@@ -62,7 +78,7 @@ int main(int argc, char** argv) {
     const auto options = rb::ParseOptions(args, error);
     if (!options) {
         std::fprintf(stderr, "retroburn: %s\n", error.c_str());
-        return 2;
+        return kExitUsage;
     }
     if (options->help) {
         std::fputs(rb::UsageText().c_str(), stdout);
@@ -84,25 +100,42 @@ int main(int argc, char** argv) {
             if (!text || !error.empty()) {
                 std::fprintf(stderr, "retroburn: %s: %s\n", options->inputFile.c_str(),
                              error.empty() ? "no such file" : error.c_str());
-                return 2;
+                return kExitUsage;
             }
             const auto script = rb::ParseInputScript(*text, options->inputFile, error);
             if (!script) {
                 std::fprintf(stderr, "retroburn: %s\n", error.c_str());
-                return 2;
+                return kExitUsage;
             }
             flight.script = *script;
         }
     }
 
-    rb::Engine engine({rb::ResolveDataDir(options->dataDir)});
+    // Before anything in the data directory is read: one game at a time may use it.
+    const std::filesystem::path dataDir = rb::ResolveDataDir(options->dataDir);
+    rb::DataDirLock::Outcome locked{};
+    const auto lock = rb::DataDirLock::Acquire(dataDir, locked, error);
+    if (locked == rb::DataDirLock::Outcome::Busy) {
+        std::fprintf(stderr, "retroburn: %s; only one game at a time may use it\n", error.c_str());
+        return kExitBusy;
+    }
+    if (!lock) std::fprintf(stderr, "retroburn: %s; going on without the lock\n", error.c_str());
+
+    rb::Engine engine({dataDir});
     rb::RegisterContent(engine);
     if (options->stage && options->headless) {
-        std::printf("%s\n", rb::ResultLine(rb::Fly(engine, flight)).c_str());
-        return 0;
+        const rb::FlightResult result = rb::Fly(engine, flight);
+        std::printf("%s\n", rb::ResultLine(result).c_str());
+        if (!result.error.empty()) {
+            std::fprintf(stderr, "retroburn: %s\n", result.error.c_str());
+            return kExitFailed;
+        }
+        return Finished();
     }
     if (options->stage) {
         rb::OpenLevel(engine, *options->stage, options->level);
+    } else if (options->tutorial) {
+        rb::OpenTutorial(engine);
     } else {
         engine.LoadScene(rb::Constants::Scene_MainMenu);
     }
@@ -110,7 +143,7 @@ int main(int argc, char** argv) {
     if (options->headless) {
         rb::HeadlessBackend backend;
         rb::RunLoop(engine, backend, options->frames);
-        return 0;
+        return Finished();
     }
 
     rb::SdlOptions window;
@@ -119,7 +152,7 @@ int main(int argc, char** argv) {
     if (!backend) {
         std::fprintf(stderr, "retroburn: %s; without a screen run it under Xvfb: xvfb-run -a -s \"-screen 0 1280x720x24\" ./play%s\n",
                      error.c_str(), Joined(args).c_str());
-        return 1;
+        return kExitFailed;
     }
     if (options->autopilot || !flight.script.empty()) {
         rb::Pilot pilot(flight);
@@ -130,7 +163,7 @@ int main(int argc, char** argv) {
     }
     if (!options->screenshot.empty() && !backend->SaveScreenshot(options->screenshot, error)) {
         std::fprintf(stderr, "retroburn: %s\n", error.c_str());
-        return 1;
+        return kExitFailed;
     }
-    return 0;
+    return Finished();
 }

@@ -3,9 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "tools/flight_run.hpp"
+
 namespace rb {
 
 namespace {
+
+constexpr auto kMaxDay = static_cast<long>(kMaxFlightSeconds);
 
 bool ParseCount(const std::string& text, std::uint64_t& out) {
     const char* end = text.data() + text.size();
@@ -26,7 +30,8 @@ bool ParseStage(const std::string& text, Stage& out) {
 bool ParseSeconds(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end && std::isfinite(out) && out > 0.0;
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(out) && out > 0.0 &&
+           out <= kMaxFlightSeconds;
 }
 
 // Flags that only a flight takes.
@@ -127,6 +132,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             levelGiven = true;
         } else if (arg == "--autopilot") {
             options.autopilot = true;
+        } else if (arg == "--tutorial") {
+            options.tutorial = true;
         } else if (arg == "--input") {
             const std::string* file = value();
             if (file == nullptr) return std::nullopt;
@@ -139,7 +146,12 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             const std::string* seconds = value();
             if (seconds == nullptr) return std::nullopt;
             if (!ParseSeconds(*seconds, options.maxSeconds)) {
-                error = "--max-seconds needs a number of seconds above 0, not \"" + *seconds + "\"";
+                error = "--max-seconds needs a number of seconds above 0 and at most " + std::to_string(kMaxDay) +
+                        ", not \"" + *seconds + "\"";
+                return std::nullopt;
+            }
+            if (FlightFrames(options.maxSeconds) == 0) {
+                error = "--max-seconds " + *seconds + " is shorter than one frame (1/60 s)";
                 return std::nullopt;
             }
             secondsGiven = true;
@@ -156,7 +168,16 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         error = "--screenshot needs --frames N: the number of frames to run before the picture";
         return std::nullopt;
     }
+    if (options.tutorial && options.stage) {
+        error = "--tutorial does not go with --stage";
+        return std::nullopt;
+    }
     if (!CheckFlight(options, levelGiven, secondsGiven, error)) return std::nullopt;
+    if (options.headless && !options.frames && !options.stage) {
+        // Headless, nothing would ever end the run.
+        error = "--headless needs --frames N, or a flight: --stage S --level N";
+        return std::nullopt;
+    }
     return options;
 }
 
@@ -169,21 +190,28 @@ std::string UsageText() {
            "                    (default: $RETROBURN_DATA_DIR, else $XDG_DATA_HOME/retroburn,\n"
            "                    else ~/.local/share/retroburn)\n"
            "  --headless        run without a window, 1/60 s per frame, as fast as possible\n"
+           "                    (needs --frames N or a flight)\n"
            "  --frames N        run N frames, then quit\n"
            "  --screenshot FILE after the last frame, write it to FILE as PNG (needs --frames;\n"
            "                    every frame then advances the game by exactly 1/60 s)\n"
+           "  --tutorial        open the game scene as the first-run tutorial\n"
            "\n"
            "one level straight from the game scene:\n"
            "  --stage S         moon, mars, space or saturn; loads the game scene directly\n"
            "  --level N         level index 0..39 (the game shows it plus one)\n"
            "  --autopilot       the autopilot flies\n"
            "  --input FILE      or: hold keys as FILE says, one \"FROM TO KEYS\" line per span\n"
-           "                    (seconds of game time; KEYS from U, L, R)\n"
-           "  --max-seconds S   headless: end the flight undecided after S seconds (default 120)\n"
+           "                    (seconds of game time; KEYS from U, L, R; # starts a comment)\n"
+           "  --max-seconds S   headless: end the flight undecided after S seconds (default 120,\n"
+           "                    at most 86400)\n"
            "With --headless the flight prints one JSON line with the outcome; in the window the\n"
            "player flies unless --autopilot or --input is given.\n"
            "\n"
-           "Keys: arrows steer, Escape goes back, F11 switches full screen.\n";
+           "Keys: arrows steer, Escape goes back, F11 switches full screen.\n"
+           "\n"
+           "Exit status: 0 when all went well; 1 when something failed at run time (a save, the\n"
+           "level, the window, the screenshot), with the reason on standard error; 2 for a bad\n"
+           "command line or input file; 3 when another game is running on the data directory.\n";
 }
 
 }  // namespace rb

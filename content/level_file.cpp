@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -73,11 +74,15 @@ void OnlyKeys(const Json& object, const std::string& place, std::initializer_lis
 
 float Number(const Json& value, const std::string& place, float lo, float hi) {
     if (!value.is_number()) Fail(place, "must be a number, not " + Describe(value));
+    // Compared as the 32-bit float the game keeps, the precision the limits are given in: 0.05 in
+    // a file is the float nearest 0.05, which is the limit itself.
     const double v = value.get<double>();
-    if (!std::isfinite(v) || v < lo || v > hi) {
+    const bool inFloatRange = std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max();
+    const float f = inFloatRange ? static_cast<float>(v) : 0.0f;
+    if (!inFloatRange || f < lo || f > hi) {
         Fail(place, "must be between " + Shortest(lo) + " and " + Shortest(hi) + ", not " + value.dump());
     }
-    return static_cast<float>(v);
+    return f;
 }
 
 int Whole(const Json& value, const std::string& place, int lo, int hi) {

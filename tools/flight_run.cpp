@@ -4,10 +4,16 @@
 #include <cmath>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "content/main_menu_scene.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
+#include "foundation/tutorial_mode.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/storage/save_failures.hpp"
 #include "tools/autopilot.hpp"
 
 namespace rb {
@@ -30,6 +36,11 @@ std::string Shortest(T value) {
     return std::string(buffer, end);
 }
 
+// A JSON string; bytes that are not UTF-8 (a file name can hold any) become U+FFFD.
+std::string ErrorText(const std::string& error) {
+    return nlohmann::json(error).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace
 
 std::optional<std::vector<InputSpan>> ParseInputScript(std::string_view text, const std::string& fileName,
@@ -42,12 +53,12 @@ std::optional<std::vector<InputSpan>> ParseInputScript(std::string_view text, co
             error = fileName + ":" + std::to_string(number) + ": " + problem;
             return std::nullopt;
         };
-        std::istringstream words(line);
+        std::istringstream words(line.substr(0, line.find('#')));
         std::string from;
         std::string to;
         std::string keys;
         std::string extra;
-        if (!(words >> from) || from.front() == '#') continue;
+        if (!(words >> from)) continue;
         if (!(words >> to >> keys) || (words >> extra)) return fail("expected \"FROM TO KEYS\", e.g. \"0 1.5 UL\"");
         InputSpan span;
         if (!ParseSeconds(from, span.from)) return fail("FROM must be seconds (0 or more), not \"" + from + "\"");
@@ -70,12 +81,19 @@ std::optional<std::vector<InputSpan>> ParseInputScript(std::string_view text, co
 }
 
 void OpenLevel(Engine& engine, Stage stage, int level) {
-    // The frame settings of the game's start-up, which a level opened directly does not pass.
-    engine.time.vSyncCount = Constants::useVSync;
-    engine.time.targetFrameRate = Constants::fps;
+    // The start-up the menu scene would have run: the first run's preferences, frame pacing, and
+    // the first levels unlocked once the game scene's progress store exists.
+    AddStartup(engine.ActiveScene());
+    TutorialMode::HoldBack();
     engine.prefs.SetInt(Constants::PlayerPref_stage, static_cast<int>(stage));
     engine.prefs.SetInt(Constants::PlayerPref_level, level);
-    engine.prefs.SetInt(Constants::PlayerPref_tutorial, 0);
+    engine.prefs.Save();
+    engine.LoadScene(Constants::Scene_Game);
+}
+
+void OpenTutorial(Engine& engine) {
+    AddStartup(engine.ActiveScene());
+    engine.prefs.SetInt(Constants::PlayerPref_tutorial, 1);
     engine.prefs.Save();
     engine.LoadScene(Constants::Scene_Game);
 }
@@ -103,7 +121,53 @@ void Pilot::Steer(double secondsSinceLoad, InputState& input) {
     input.SetKey(Key::Right, right);
 }
 
+std::uint64_t FlightFrames(double maxSeconds) {
+    if (!(maxSeconds > 0.0 && maxSeconds <= kMaxFlightSeconds)) return 0;
+    const double frames = std::ceil(maxSeconds / HeadlessBackend::kFrameSeconds - 1e-9);
+    return frames > 0.0 ? static_cast<std::uint64_t>(frames) : 0;
+}
+
+namespace {
+
+// Runs the frame that sets the level up and returns the first error it logged, if any. The
+// lines still reach the log.
+std::string SetUpLevel(Engine& engine, Backend& backend) {
+    std::vector<LogLine> lines;
+    {
+        LogCapture setup;
+        RunLoop(engine, backend, 1);
+        lines = setup.Lines();
+    }
+    std::string firstError;
+    for (const LogLine& line : lines) {
+        Log::Write(line.level, line.text);
+        if (line.level == LogLevel::Error && firstError.empty()) firstError = line.text;
+    }
+    return firstError;
+}
+
+std::string NoRocket(const FlightRun& run, const std::string& setupError) {
+    const std::string level = std::string(StageDisplayName(run.stage)) + " level " + std::to_string(run.level);
+    if (!setupError.empty()) return level + " could not be set up: " + setupError;
+    if (run.stage == Stage::space || run.stage == Stage::saturn) {
+        return level + " has no layout: only moon and mars have levels";
+    }
+    return level + " set up no rocket";
+}
+
+}  // namespace
+
 FlightResult Fly(Engine& engine, const FlightRun& run) {
+    FlightResult result;
+    result.stage = run.stage;
+    result.level = run.level;
+    const std::uint64_t frames = FlightFrames(run.maxSeconds);
+    if (frames == 0) {
+        result.error = "a flight must last from one frame (1/60 s) to " + Shortest(kMaxFlightSeconds) + " s, not " +
+                       Shortest(run.maxSeconds) + " s";
+        return result;
+    }
+    const int failedSaves = SaveFailures::Count();
     OpenLevel(engine, run.stage, run.level);
     Pilot pilot(run);
     // The level loads in frame 0.
@@ -111,19 +175,27 @@ FlightResult Fly(Engine& engine, const FlightRun& run) {
         pilot.Steer(static_cast<double>(frame) * HeadlessBackend::kFrameSeconds, input);
     });
 
-    FlightResult result{run.stage, run.level};
-    const auto frames = static_cast<std::uint64_t>(std::ceil(run.maxSeconds / HeadlessBackend::kFrameSeconds - 1e-9));
     for (std::uint64_t i = 0; i < frames; ++i) {
-        RunLoop(engine, backend, 1);
+        std::string setupError;
+        if (i == 0) {
+            setupError = SetUpLevel(engine, backend);
+        } else {
+            RunLoop(engine, backend, 1);
+        }
         result.seconds = static_cast<double>(i + 1) / kFramesPerSecond;
         const Rocket* rocket = Rocket::Instance.Get();
-        if (rocket == nullptr) break;  // the level brought no rocket: nothing can happen
+        if (rocket == nullptr) {
+            // Nothing can happen without a rocket.
+            result.error = NoRocket(run, setupError);
+            break;
+        }
         result.fuel = rocket->Fuel();
         if (!rocket->DisableMovement()) continue;
         result.outcome = rocket->Object().ActiveSelf() ? "won" : "lost";
         result.points = rocket->Points();
         break;
     }
+    if (result.error.empty() && SaveFailures::Count() > failedSaves) result.error = SaveFailures::First();
     return result;
 }
 
@@ -131,7 +203,8 @@ std::string ResultLine(const FlightResult& result) {
     return std::string("{\"stage\": \"") + StageDisplayName(result.stage) + "\", \"level\": " +
            std::to_string(result.level) + ", \"outcome\": \"" + result.outcome +
            "\", \"seconds\": " + Shortest(result.seconds) + ", \"fuel\": " + std::to_string(result.fuel) +
-           ", \"points\": " + Shortest(result.points) + "}";
+           ", \"points\": " + Shortest(result.points) +
+           (result.error.empty() ? std::string() : ", \"error\": " + ErrorText(result.error)) + "}";
 }
 
 }  // namespace rb

@@ -26,10 +26,18 @@ struct InputSpan {
 };
 
 // Reads an input script: one span a line, "FROM TO KEYS" with KEYS made of U, L and R ("UL");
-// blank lines and lines starting with '#' are skipped. On a bad line returns nothing and sets
+// '#' starts a comment that runs to the end of its line, and blank lines are skipped. On a bad line returns nothing and sets
 // `error` to "<fileName>:<line>: <problem>".
 std::optional<std::vector<InputSpan>> ParseInputScript(std::string_view text, const std::string& fileName,
                                                        std::string& error);
+
+// The longest flight a run may ask for, seconds of game time: a day, far beyond any level and
+// small enough for its frame count to be exact.
+constexpr double kMaxFlightSeconds = 86400.0;
+
+// The frames of 1/60 s that a flight of `maxSeconds` runs at most; 0 for a time that flies no
+// frame or lies outside 0..kMaxFlightSeconds.
+std::uint64_t FlightFrames(double maxSeconds);
 
 struct FlightRun {
     Stage stage = Stage::moon;
@@ -46,12 +54,17 @@ struct FlightResult {
     double seconds = 0.0;               // game time since the level was loaded, at the outcome
     int fuel = 0;
     float points = 0.0f;
+    std::string error;  // why the flight could not be flown or saved; empty when all went well
 };
 
-// Writes "Stage", "Level" and "Tutorial" = 0 to the preferences and saves them, as a stage panel
-// does, sets the start-up's frame settings (vertical sync off, 60 frames per second), and loads
-// "Game" at the next frame.
+// Starts the game the way the menu would (the start-up's first-run set-up, frame pacing and
+// unlocking), writes "Stage" and "Level" to the preferences and saves them, as a stage panel does,
+// and loads "Game" at the next frame. The run never turns into the tutorial; the stored
+// "Tutorial" key is left for the first visit through the menu.
 void OpenLevel(Engine& engine, Stage stage, int level);
+
+// The same start-up, then "Game" as the tutorial: "Tutorial" = 1, saved.
+void OpenTutorial(Engine& engine);
 
 // Holds the keys of a flight before each frame: the autopilot's on-screen controls, or the keys
 // the script holds at that time.
@@ -68,10 +81,12 @@ private:
 };
 
 // Flies one level headless in `engine`, whose content is registered: opens the level and runs
-// frames of 1/60 s until the level is decided or `maxSeconds` have passed.
+// frames of 1/60 s until the level is decided or `maxSeconds` have passed. A level that sets up
+// no rocket, or a save that fails, is named in `error`.
 FlightResult Fly(Engine& engine, const FlightRun& run);
 
-// The result as one JSON line: {"stage": "moon", "level": 3, "outcome": "won", ...}.
+// The result as one JSON line: {"stage": "moon", "level": 3, "outcome": "won", ...}, ending with
+// "error": "..." when the flight has one.
 std::string ResultLine(const FlightResult& result);
 
 }  // namespace rb

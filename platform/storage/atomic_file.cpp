@@ -134,8 +134,9 @@ FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes
     // Non-blocking, so a pipe in the file's place cannot stall the open.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
+        // ENOTDIR: a file stands where a folder of the path should be, so nothing is at the path.
         struct stat link {};
-        if (errno == ENOENT && ::lstat(path.c_str(), &link) != 0) return read;
+        if (errno == ENOTDIR || (errno == ENOENT && ::lstat(path.c_str(), &link) != 0)) return read;
         read.outcome = ReadOutcome::Unopenable;
         read.error = errno == ENOENT ? std::string("cannot open: it is a link to nothing") : "cannot open: " + ErrnoText();
         return read;

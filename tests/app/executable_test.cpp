@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/wait.h>
+
 #include "platform/storage/preferences.hpp"
+#include "tests/support/saved_progress.hpp"
 #include "tests/support/test_engine.hpp"
 
 namespace rb {
@@ -56,13 +59,15 @@ TEST(Executable, WithoutADisplayTheWindowSaysHowToRunUnderXvfb) {
 namespace rb {
 namespace {
 
-// Runs the game and returns what it printed on standard output and error.
-std::string Output(const std::string& args, const std::string& environment = "") {
+// Runs the game, expecting the exit status `status`, and returns what it printed on standard
+// output and error.
+std::string Output(const std::string& args, const std::string& environment = "", int status = 0) {
     const test::TempDir dir;
     const auto out = dir.Path() / "out.txt";
     const std::string command = environment + " " + std::string(RETROBURN_EXECUTABLE) + " " + args + " >'" +
                                 out.string() + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    const int waited = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(waited) && WEXITSTATUS(waited) == status) << command << "\n" << test::ReadText(out);
     return test::ReadText(out);
 }
 
@@ -71,10 +76,22 @@ TEST(Executable, AFlightPrintsItsOutcomeAsOneJsonLine) {
     const std::string out = Output("--headless --data-dir '" + data.Path().string() +
                                    "' --stage moon --level 0 --autopilot --max-seconds 60");
     EXPECT_NE(out.find(R"({"stage": "moon", "level": 0, "outcome": "won", "seconds": )"), std::string::npos) << out;
+    // A first run straight into a level still does the first run's set-up, and leaves the
+    // tutorial waiting for the first visit through the menu.
     Preferences prefs(data.Path() / "prefs.json");
+    EXPECT_EQ(prefs.GetInt("Init", -1), 0);
+    EXPECT_EQ(prefs.GetInt("Sound", -1), 1);
     EXPECT_EQ(prefs.GetInt("Stage", -1), 0);
     EXPECT_EQ(prefs.GetInt("Level", -1), 0);
-    EXPECT_EQ(prefs.GetInt("Tutorial", -1), 0);
+    EXPECT_EQ(prefs.GetInt("Tutorial", -1), 1);
+    const auto moon = test::SavedStage(data.Path(), "Moon");
+    const auto mars = test::SavedStage(data.Path(), "Mars");
+    ASSERT_TRUE(moon && mars);
+    EXPECT_TRUE(moon->levels[0].isUnlocked);
+    EXPECT_TRUE(moon->levels[1].isUnlocked) << "the win opened the next level";
+    EXPECT_GT(moon->levels[0].points, 0.0f);
+    EXPECT_TRUE(mars->levels[0].isUnlocked);
+    EXPECT_FALSE(mars->levels[1].isUnlocked);
 }
 
 TEST(Executable, ABrokenLevelFileIsReportedAndTheFlightRunsWithoutIt) {
@@ -84,9 +101,36 @@ TEST(Executable, ABrokenLevelFileIsReportedAndTheFlightRunsWithoutIt) {
     test::WriteText(assets.Path() / "levels" / "moon" / "level00.json", "{\"rocket\": {\"position\": [0, 10], \"fuel\": -5}}");
     const std::string out = Output("--headless --data-dir '" + data.Path().string() +
                                        "' --stage moon --level 0 --autopilot --max-seconds 2",
-                                   "RETROBURN_ASSET_DIR='" + assets.Path().string() + "'");
+                                   "RETROBURN_ASSET_DIR='" + assets.Path().string() + "'", 1);
     EXPECT_NE(out.find("levels/moon/level00.json: rocket.fuel: must be between 1 and 1000000, not -5"), std::string::npos) << out;
-    EXPECT_NE(out.find(R"("outcome": "undecided")"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"("outcome": "undecided", "seconds": 0.016666666666666666, "fuel": 0, "points": 0, )"
+                       R"("error": "moon level 0 could not be set up: levels/moon/level00.json: rocket.fuel: must be )"),
+              std::string::npos)
+        << out;
+}
+
+// Scripts notice through the exit status when the player's progress could not be kept.
+TEST(Executable, ASaveThatFailsEndsTheRunWithAFailingStatus) {
+    const test::TempDir dir;
+    test::WriteText(dir.Path() / "file", "");
+    const std::string dataDir = (dir.Path() / "file").string();
+    std::string out = Output("--headless --frames 2 --data-dir '" + dataDir + "'", "", 1);
+    EXPECT_NE(out.find("retroburn: cannot create the data directory " + dataDir), std::string::npos) << out;
+    EXPECT_NE(out.find("saves failed in this run; the first: could not save the preferences: cannot create the folder " +
+                       dataDir),
+              std::string::npos)
+        << out;
+    out = Output("--headless --stage moon --level 0 --autopilot --max-seconds 60 --data-dir '" + dataDir + "'", "", 1);
+    EXPECT_NE(out.find(R"("outcome": "won")"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"(, "error": "could not save the preferences: cannot create the folder )"), std::string::npos) << out;
+}
+
+TEST(Executable, AFlightOfAStageWithoutLevelsFails) {
+    const test::TempDir data;
+    const std::string out =
+        Output("--headless --data-dir '" + data.Path().string() + "' --stage space --level 0 --autopilot", "", 1);
+    EXPECT_NE(out.find(R"("error": "space level 0 has no layout: only moon and mars have levels"})"), std::string::npos)
+        << out;
 }
 
 }  // namespace

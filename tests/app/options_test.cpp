@@ -38,6 +38,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--stage", "mars", "--level", "2", "--max-seconds", "5"}, "--max-seconds is for headless flights"},
         {{"--headless", "--stage", "mars", "--level", "2"}, "a flight needs either --autopilot or --input FILE"},
         {{"--level", "2"}, "--level, --autopilot, --input and --max-seconds need --stage"},
+        {{"--tutorial", "--stage", "moon", "--level", "1"}, "--tutorial does not go with --stage"},
+        {{"--headless", "--tutorial"}, "--headless needs --frames N, or a flight: --stage S --level N"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;
@@ -74,8 +76,15 @@ TEST(Options, BadFlightsSayWhatIsWrong) {
         {{"--headless", "--stage", "venus"}, "--stage needs moon, mars, space or saturn, not \"venus\""},
         {{"--headless", "--stage", "moon", "--level", "40"}, "--level needs a level index 0..39, not \"40\""},
         {{"--headless", "--stage", "moon", "--level", "-1"}, "--level needs a level index 0..39, not \"-1\""},
-        {{"--headless", "--max-seconds", "0"}, "--max-seconds needs a number of seconds above 0, not \"0\""},
-        {{"--headless", "--max-seconds", "inf"}, "--max-seconds needs a number of seconds above 0, not \"inf\""},
+        {{"--headless", "--max-seconds", "0"}, "--max-seconds needs a number of seconds above 0 and at most 86400, not \"0\""},
+        {{"--headless", "--max-seconds", "inf"},
+         "--max-seconds needs a number of seconds above 0 and at most 86400, not \"inf\""},
+        {{"--headless", "--stage", "moon", "--level", "1", "--autopilot", "--max-seconds", "3e18"},
+         "--max-seconds needs a number of seconds above 0 and at most 86400, not \"3e18\""},
+        {{"--headless", "--stage", "moon", "--level", "1", "--autopilot", "--max-seconds", "1e-12"},
+         "--max-seconds 1e-12 is shorter than one frame (1/60 s)"},
+        {{"--headless"}, "--headless needs --frames N, or a flight: --stage S --level N"},
+        {{"--headless", "--data-dir", "d"}, "--headless needs --frames N, or a flight: --stage S --level N"},
         {{"--headless", "--autopilot"}, "--level, --autopilot, --input and --max-seconds need --stage"},
         {{"--headless", "--stage", "moon", "--autopilot"}, "--stage needs --level"},
         {{"--headless", "--stage", "moon", "--level", "1"}, "a flight needs either --autopilot or --input FILE"},

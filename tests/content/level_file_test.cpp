@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/level_file.hpp"
 #include "content/levels.hpp"
@@ -80,6 +81,27 @@ TEST(LevelFile, BadFilesNameTheFileThePlaceAndTheProblem) {
         const std::string error = Error(text);
         EXPECT_EQ(error.substr(0, message.size()), message) << error;
     }
+}
+
+// docs/levels.md gives the limits as the values a file may hold; each limit itself must pass,
+// although 0.05 or 0.1 as a 32-bit float is not the same number as the decimal.
+TEST(LevelFile, TheDocumentedLimitsThemselvesAreAccepted) {
+    const std::vector<std::string> accepted{
+        WithObject(R"({"name": "A", "shapes": [{"type": "box", "size": [0.05, 200]}]})"),
+        WithObject(R"({"name": "A", "shapes": [{"type": "circle", "radius": 0.05}]})"),
+        WithObject(R"({"name": "A", "shapes": [{"type": "circle", "radius": 50}]})"),
+        WithObject(R"({"name": "A", "components": {"MeteoritSpawner": {"spawnTime": 0.1}}})"),
+        WithObject(R"({"name": "A", "components": {"MeteoritSpawner": {"spawnTime": 60}}})"),
+        WithObject(R"({"name": "A", "position": [-200, 200]})"),
+    };
+    for (const std::string& text : accepted) {
+        std::string error;
+        EXPECT_TRUE(ParseLevel(text, "moon/level07.json", error)) << error;
+    }
+    EXPECT_EQ(Error(WithObject(R"({"name": "A", "shapes": [{"type": "circle", "radius": 0.049}]})")),
+              "moon/level07.json: objects[0].shapes[0].radius: must be between 0.05 and 50, not 0.049");
+    EXPECT_EQ(Error(WithObject(R"({"name": "A", "shapes": [{"type": "circle", "radius": 1e39}]})")),
+              "moon/level07.json: objects[0].shapes[0].radius: must be between 0.05 and 50, not 1e+39");
 }
 
 TEST(LevelFile, ReadsEveryPartOfALevel) {

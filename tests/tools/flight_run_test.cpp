@@ -22,6 +22,15 @@ TEST(InputScript, ReadsSpansAndSkipsCommentsAndBlankLines) {
     EXPECT_TRUE((*spans)[2].right);
 }
 
+TEST(InputScript, AHashStartsACommentAnywhereInALine) {
+    std::string error;
+    const auto spans = ParseInputScript("0 1 U # lift off\n1 2 L# turn\n  # only a note\n", "in.txt", error);
+    ASSERT_TRUE(spans) << error;
+    ASSERT_EQ(spans->size(), 2u);
+    EXPECT_TRUE((*spans)[0].up && !(*spans)[0].left);
+    EXPECT_TRUE((*spans)[1].left && !(*spans)[1].up);
+}
+
 TEST(InputScript, BadLinesSayWhereAndWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {"0 1", "in.txt:1: expected \"FROM TO KEYS\", e.g. \"0 1.5 UL\""},
@@ -31,6 +40,7 @@ TEST(InputScript, BadLinesSayWhereAndWhatIsWrong) {
         {"0 nan U", "in.txt:1: TO must be seconds (0 or more), not \"nan\""},
         {"2 1 U", "in.txt:1: TO must be later than FROM"},
         {"0 1 UX", "in.txt:1: unknown key 'X' (keys are U, L and R)"},
+        {"0 # 1 U", "in.txt:1: expected \"FROM TO KEYS\", e.g. \"0 1.5 UL\""},
     };
     for (const auto& [text, message] : cases) {
         std::string error;
@@ -40,9 +50,44 @@ TEST(InputScript, BadLinesSayWhereAndWhatIsWrong) {
 }
 
 TEST(FlightRun, TheResultIsOneJsonLine) {
-    const FlightResult result{Stage::mars, 3, "won", 12.5, 640, 812.25f};
+    const FlightResult result{Stage::mars, 3, "won", 12.5, 640, 812.25f, ""};
     EXPECT_EQ(ResultLine(result),
               R"({"stage": "mars", "level": 3, "outcome": "won", "seconds": 12.5, "fuel": 640, "points": 812.25})");
+}
+
+TEST(FlightRun, AnErrorEndsTheLineAsAJsonString) {
+    const FlightResult result{Stage::moon, 0, "undecided", 0.0, 0, 0.0f, "save file \"/tmp/\xff\" failed"};
+    EXPECT_EQ(ResultLine(result), R"({"stage": "moon", "level": 0, "outcome": "undecided", "seconds": 0, "fuel": 0, )"
+                                  "\"points\": 0, \"error\": \"save file \\\"/tmp/\xEF\xBF\xBD\\\" failed\"}")
+        << "bytes that are not UTF-8 become U+FFFD";
+}
+
+// A flight that cannot happen says why instead of ending "undecided" as if it had been flown.
+TEST(FlightRun, AFlightThatCannotBeFlownSaysWhy) {
+    struct Case {
+        Stage stage;
+        double maxSeconds;
+        const char* error;
+    };
+    const Case cases[] = {
+        {Stage::space, 60.0, "space level 1 has no layout: only moon and mars have levels"},
+        {Stage::saturn, 60.0, "saturn level 1 has no layout: only moon and mars have levels"},
+        {Stage::moon, 3e18, "a flight must last from one frame (1/60 s) to 86400 s, not 3e+18 s"},
+        {Stage::moon, 1e-12, "a flight must last from one frame (1/60 s) to 86400 s, not 1e-12 s"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        test::TestEngine engine(dir.Path());
+        RegisterContent(*engine);
+        FlightRun run;
+        run.stage = c.stage;
+        run.level = 1;
+        run.autopilot = true;
+        run.maxSeconds = c.maxSeconds;
+        const FlightResult result = Fly(*engine, run);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(result.outcome, "undecided");
+    }
 }
 
 TEST(FlightRun, TheAutopilotWinsEveryShippedLevel) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/message_templates.hpp"
+#include "platform/core/log.hpp"
 #include "platform/ui/text_label.hpp"
 #include "tests/support/test_engine.hpp"
 #include "ui/game/animated_text.hpp"
@@ -31,6 +32,18 @@ TEST(AnimatedText, DriftsFadesBelowZeroAndGoesAfterTwoSeconds) {
     EXPECT_TRUE(ref);
     engine.Frames(1);
     EXPECT_FALSE(ref) << "removed 2 s after its first frame";
+}
+
+TEST(AnimatedText, WithoutAUsableTemplateShowsNothingAndSaysWhy) {
+    const test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    LogCapture log;
+    AnimatedText::ShowText({0.0f, 0.0f}, "no template");
+    engine->resources.AddTemplate(AnimatedText::kTemplatePath, [](GameObject&) {});
+    AnimatedText::ShowText({0.0f, 0.0f}, "a template without a label");
+    engine.Frames(2);
+    EXPECT_TRUE(engine->ActiveScene().Objects().empty());
+    EXPECT_EQ(log.Count("no floating-text template with a text label at \"AnimatedText\""), 2);
 }
 
 }  // namespace
