@@ -25,10 +25,6 @@ void OnClick(const Ref<GameObject>& object, std::function<void()> listener) {
     if (auto* button = object->GetComponent<Button>()) button->AddListener(std::move(listener));
 }
 
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 }  // namespace
 
 void UIStageController::RemapRefs(const CopyMap& map) {
@@ -95,8 +91,8 @@ void UIStageController::OnUpdate() {
     }
 }
 
-void UIStageController::SetActiveState(bool isActive) {
-    static_cast<void>(isActive);
+void UIStageController::SetActiveState(bool) {
+    // Only a signed-in player's panel refreshes its leaderboard; without a games service nobody is.
 }
 
 void UIStageController::BtnLevel_Click(int level) {
