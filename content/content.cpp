@@ -9,6 +9,7 @@
 #include "content/sounds.hpp"
 #include "content/transition_template.hpp"
 #include "foundation/constants.hpp"
+#include "online/local_services.hpp"
 #include "flight/explosion.hpp"
 #include "flight/meteorit_spawner.hpp"
 #include "platform/core/engine.hpp"
@@ -30,6 +31,7 @@ void RegisterContent(Engine& engine) {
     RegisterLevels(engine.resources);
     RegisterSounds(engine);
     art::RegisterPictures(engine);
+    InstallLocalServices(engine);
 }
 
 }  // namespace rb
