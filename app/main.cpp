@@ -134,6 +134,8 @@ int main(int argc, char** argv) {
     }
     if (options->stage) {
         rb::OpenLevel(engine, *options->stage, options->level);
+    } else if (options->tutorial) {
+        rb::OpenTutorial(engine);
     } else {
         engine.LoadScene(rb::Constants::Scene_MainMenu);
     }

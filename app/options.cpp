@@ -132,6 +132,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             levelGiven = true;
         } else if (arg == "--autopilot") {
             options.autopilot = true;
+        } else if (arg == "--tutorial") {
+            options.tutorial = true;
         } else if (arg == "--input") {
             const std::string* file = value();
             if (file == nullptr) return std::nullopt;
@@ -166,6 +168,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         error = "--screenshot needs --frames N: the number of frames to run before the picture";
         return std::nullopt;
     }
+    if (options.tutorial && options.stage) {
+        error = "--tutorial does not go with --stage";
+        return std::nullopt;
+    }
     if (!CheckFlight(options, levelGiven, secondsGiven, error)) return std::nullopt;
     if (options.headless && !options.frames && !options.stage) {
         // Headless, nothing would ever end the run.
@@ -188,6 +194,7 @@ std::string UsageText() {
            "  --frames N        run N frames, then quit\n"
            "  --screenshot FILE after the last frame, write it to FILE as PNG (needs --frames;\n"
            "                    every frame then advances the game by exactly 1/60 s)\n"
+           "  --tutorial        open the game scene as the first-run tutorial\n"
            "\n"
            "one level straight from the game scene:\n"
            "  --stage S         moon, mars, space or saturn; loads the game scene directly\n"

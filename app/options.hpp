@@ -17,6 +17,7 @@ struct AppOptions {
     std::string dataDir;                   // empty: the default data directory
     std::optional<std::uint64_t> frames;   // run this many frames, then quit
     std::string screenshot;                // after the last frame, write it to this PNG file
+    bool tutorial = false;                 // open the game scene as the tutorial
 
     // A flight: one level flown headless straight from the game scene, ending with a result line.
     std::optional<Stage> stage;  // set: fly a level of this stage

@@ -1,5 +1,6 @@
 #include "content/game_scene.hpp"
 
+#include "content/game_interface.hpp"
 #include "content/levels.hpp"
 #include "content/looks.hpp"
 #include "content/progress_store.hpp"
@@ -28,6 +29,8 @@ void BuildGameScene(Scene& scene) {
     InitLevel& init = setup.AddComponent<InitLevel>();
     init.data.levelMoon = LevelResourcePaths("moon");
     init.data.levelMars = LevelResourcePaths("mars");
+
+    AddGameInterface(scene);
 }
 
 }  // namespace rb

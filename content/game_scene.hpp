@@ -4,8 +4,8 @@ namespace rb {
 
 class Scene;
 
-// The "Game" scene: the camera and the level set-up, which brings the selected level's layout
-// and its rocket.
+// The "Game" scene: the camera, the level set-up, which brings the selected level's layout and its
+// rocket, and the game screen's interface (or, on the first visit, the tutorial).
 void BuildGameScene(Scene& scene);
 
 }  // namespace rb

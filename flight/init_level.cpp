@@ -1,6 +1,7 @@
 #include "flight/init_level.hpp"
 
 #include "foundation/constants.hpp"
+#include "foundation/tutorial_mode.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -11,7 +12,7 @@
 namespace rb {
 
 void InitLevel::OnCreate() {
-    if (PlayerPrefs::GetInt(Constants::PlayerPref_tutorial) != 0) return;
+    if (TutorialMode::Preference() != 0) return;
     const int stage = PlayerPrefs::GetInt(Constants::PlayerPref_stage);
     const int level = PlayerPrefs::GetInt(Constants::PlayerPref_level);
     if (stage < 0 || stage >= kStageCount) {

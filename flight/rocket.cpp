@@ -16,6 +16,7 @@
 #include "progress/file_manager.hpp"
 #include "ui/game/animated_text.hpp"
 #include "ui/game/toast.hpp"
+#include "ui/game/ui_game_controller.hpp"
 #include "ui/game/ui_win_panel_controller.hpp"
 
 namespace rb {
@@ -212,6 +213,7 @@ void Rocket::LandingFailed() {
     if (disableMovement) return;
     disableMovement = true;
     Explosion::CreateExplosion(Object().Position());
+    if (UIGameController* screen = UIGameController::Instance.Get()) screen->ShowLosePanel();
     Object().SetActive(false);
 }
 

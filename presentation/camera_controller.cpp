@@ -5,6 +5,7 @@
 
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
+#include "foundation/tutorial_mode.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/storage/preferences.hpp"
@@ -24,7 +25,7 @@ void CameraController::OnCreate() {
     // counts as no wait at all instead of dividing by zero.
     const int rate = Time::TargetFrameRate();
     OneFrame = rate > 0 ? static_cast<float>(1 / rate) : 0.0f;
-    if (PlayerPrefs::GetInt(Constants::PlayerPref_tutorial) >= 1) Destroy(*this);
+    if (TutorialMode::Preference() >= 1) Destroy(*this);
 }
 
 void CameraController::OnStart() {

@@ -6,8 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/main_menu_scene.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
+#include "foundation/tutorial_mode.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -79,12 +81,19 @@ std::optional<std::vector<InputSpan>> ParseInputScript(std::string_view text, co
 }
 
 void OpenLevel(Engine& engine, Stage stage, int level) {
-    // The frame settings of the game's start-up, which a level opened directly does not pass.
-    engine.time.vSyncCount = Constants::useVSync;
-    engine.time.targetFrameRate = Constants::fps;
+    // The start-up the menu scene would have run: the first run's preferences, frame pacing, and
+    // the first levels unlocked once the game scene's progress store exists.
+    AddStartup(engine.ActiveScene());
+    TutorialMode::HoldBack();
     engine.prefs.SetInt(Constants::PlayerPref_stage, static_cast<int>(stage));
     engine.prefs.SetInt(Constants::PlayerPref_level, level);
-    engine.prefs.SetInt(Constants::PlayerPref_tutorial, 0);
+    engine.prefs.Save();
+    engine.LoadScene(Constants::Scene_Game);
+}
+
+void OpenTutorial(Engine& engine) {
+    AddStartup(engine.ActiveScene());
+    engine.prefs.SetInt(Constants::PlayerPref_tutorial, 1);
     engine.prefs.Save();
     engine.LoadScene(Constants::Scene_Game);
 }

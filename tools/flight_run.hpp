@@ -57,10 +57,14 @@ struct FlightResult {
     std::string error;  // why the flight could not be flown or saved; empty when all went well
 };
 
-// Writes "Stage", "Level" and "Tutorial" = 0 to the preferences and saves them, as a stage panel
-// does, sets the start-up's frame settings (vertical sync off, 60 frames per second), and loads
-// "Game" at the next frame.
+// Starts the game the way the menu would (the start-up's first-run set-up, frame pacing and
+// unlocking), writes "Stage" and "Level" to the preferences and saves them, as a stage panel does,
+// and loads "Game" at the next frame. The run never turns into the tutorial; the stored
+// "Tutorial" key is left for the first visit through the menu.
 void OpenLevel(Engine& engine, Stage stage, int level);
+
+// The same start-up, then "Game" as the tutorial: "Tutorial" = 1, saved.
+void OpenTutorial(Engine& engine);
 
 // Holds the keys of a flight before each frame: the autopilot's on-screen controls, or the keys
 // the script holds at that time.

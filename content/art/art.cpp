@@ -41,6 +41,8 @@ void RegisterPictures(Engine& engine) {
         {kHull, RocketHull}, {kEngine, RocketEngine}, {kFoot, RocketFoot},
         {kPuff, Puff},           {kMeteorit, Meteorit},   {kBlackHole, BlackHole},
         {kMoonBackdrop, MoonBackdrop}, {kMarsBackdrop, MarsBackdrop}, {kHelpArrow, HelpArrow},
+        {kTutorialMainEngine, TutorialMainEngine}, {kTutorialLeftThruster, TutorialLeftThruster},
+        {kTutorialRightThruster, TutorialRightThruster}, {kTutorialLanding, TutorialLanding},
     };
     for (const auto& [path, artwork] : pictures) engine.resources.AddPicture(MakePicture(path, artwork()));
 }

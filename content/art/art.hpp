@@ -24,6 +24,10 @@ inline constexpr const char* kBlackHole = "BlackHole";  // for a hole of radius 
 inline constexpr const char* kMoonBackdrop = "Backgrounds/Moon";
 inline constexpr const char* kMarsBackdrop = "Backgrounds/Mars";
 inline constexpr const char* kHelpArrow = "Interface/HelpArrow";  // points along -x
+inline constexpr const char* kTutorialMainEngine = "Tutorial/MainEngine";
+inline constexpr const char* kTutorialLeftThruster = "Tutorial/LeftThruster";
+inline constexpr const char* kTutorialRightThruster = "Tutorial/RightThruster";
+inline constexpr const char* kTutorialLanding = "Tutorial/Landing";
 
 // The size of the backdrop pictures, world units.
 inline constexpr float kBackdropWidth = 60.0f;
@@ -63,6 +67,11 @@ Artwork BlackHole();
 Artwork MoonBackdrop();
 Artwork MarsBackdrop();
 Artwork HelpArrow();
+// The rocket with the flame of one engine, and the rocket standing on a landing pad.
+Artwork TutorialMainEngine();
+Artwork TutorialLeftThruster();
+Artwork TutorialRightThruster();
+Artwork TutorialLanding();
 
 }  // namespace art
 }  // namespace rb

@@ -12,6 +12,7 @@
 
 #include "platform/storage/data_dir_lock.hpp"
 #include "platform/storage/preferences.hpp"
+#include "tests/support/saved_progress.hpp"
 #include "tests/support/test_engine.hpp"
 
 namespace rb {
@@ -79,10 +80,22 @@ TEST(Executable, AFlightPrintsItsOutcomeAsOneJsonLine) {
     const std::string out = Output("--headless --data-dir '" + data.Path().string() +
                                    "' --stage moon --level 0 --autopilot --max-seconds 60");
     EXPECT_NE(out.find(R"({"stage": "moon", "level": 0, "outcome": "won", "seconds": )"), std::string::npos) << out;
+    // A first run straight into a level still does the first run's set-up, and leaves the
+    // tutorial waiting for the first visit through the menu.
     Preferences prefs(data.Path() / "prefs.json");
+    EXPECT_EQ(prefs.GetInt("Init", -1), 0);
+    EXPECT_EQ(prefs.GetInt("Sound", -1), 1);
     EXPECT_EQ(prefs.GetInt("Stage", -1), 0);
     EXPECT_EQ(prefs.GetInt("Level", -1), 0);
-    EXPECT_EQ(prefs.GetInt("Tutorial", -1), 0);
+    EXPECT_EQ(prefs.GetInt("Tutorial", -1), 1);
+    const auto moon = test::SavedStage(data.Path(), "Moon");
+    const auto mars = test::SavedStage(data.Path(), "Mars");
+    ASSERT_TRUE(moon && mars);
+    EXPECT_TRUE(moon->levels[0].isUnlocked);
+    EXPECT_TRUE(moon->levels[1].isUnlocked) << "the win opened the next level";
+    EXPECT_GT(moon->levels[0].points, 0.0f);
+    EXPECT_TRUE(mars->levels[0].isUnlocked);
+    EXPECT_FALSE(mars->levels[1].isUnlocked);
 }
 
 TEST(Executable, ABrokenLevelFileIsReportedAndTheFlightRunsWithoutIt) {

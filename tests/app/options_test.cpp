@@ -38,6 +38,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--stage", "mars", "--level", "2", "--max-seconds", "5"}, "--max-seconds is for headless flights"},
         {{"--headless", "--stage", "mars", "--level", "2"}, "a flight needs either --autopilot or --input FILE"},
         {{"--level", "2"}, "--level, --autopilot, --input and --max-seconds need --stage"},
+        {{"--tutorial", "--stage", "moon", "--level", "1"}, "--tutorial does not go with --stage"},
+        {{"--headless", "--tutorial"}, "--headless needs --frames N, or a flight: --stage S --level N"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;

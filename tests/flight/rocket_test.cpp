@@ -17,6 +17,7 @@
 #include "presentation/camera_controller.hpp"
 #include "tests/support/flight_level.hpp"
 #include "tests/support/test_engine.hpp"
+#include "ui/game/animated_text.hpp"
 
 namespace rb {
 namespace {
@@ -56,9 +57,12 @@ protected:
         for (const ParticleEmitter* e : Flight().Object().GetComponentsInChildren<ParticleEmitter>()) n += static_cast<int>(e->Particles().size());
         return n;
     }
+    // The floating texts on screen.
     std::vector<std::string> Texts() {
         std::vector<std::string> texts;
-        for (const TextLabel* label : engine->ActiveScene().Root().GetComponentsInChildren<TextLabel>()) texts.push_back(label->Text());
+        for (const AnimatedText* text : engine->ActiveScene().Root().GetComponentsInChildren<AnimatedText>()) {
+            texts.push_back(text->Object().GetComponent<TextLabel>()->Text());
+        }
         return texts;
     }
 
@@ -221,10 +225,10 @@ TEST_F(RocketTest, TheStayCountsDownEverySecondAndALiftOffStartsItAgain) {
     const auto stand = [&](double seconds) {
         for (int i = 0; i < static_cast<int>(std::lround(seconds * 60.0)); ++i) {
             engine.Frames(1);
-            for (TextLabel* label : engine->ActiveScene().Root().GetComponentsInChildren<TextLabel>()) {
-                if (label->Object().name == "seen") continue;
-                shown.push_back(label->Text());
-                label->Object().name = "seen";
+            for (AnimatedText* text : engine->ActiveScene().Root().GetComponentsInChildren<AnimatedText>()) {
+                if (text->Object().name == "seen") continue;
+                shown.push_back(text->Object().GetComponent<TextLabel>()->Text());
+                text->Object().name = "seen";
             }
         }
     };

@@ -2,6 +2,7 @@
 
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
+#include "foundation/tutorial_mode.hpp"
 #include "foundation/number_format.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
@@ -28,7 +29,7 @@ void UIInfoPanel::OnCreate() {
         return;
     }
     Instance = this;
-    if (PlayerPrefs::GetInt(Constants::PlayerPref_tutorial) >= 1) Destroy(*this);
+    if (TutorialMode::Preference() >= 1) Destroy(*this);
 }
 
 void UIInfoPanel::OnStart() {

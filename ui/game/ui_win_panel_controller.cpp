@@ -10,6 +10,7 @@
 #include "progress/file_manager.hpp"
 #include "ui/game/toast.hpp"
 #include "ui/game/ui_info_panel.hpp"
+#include "ui/menu/scene_transition.hpp"
 
 namespace rb {
 
@@ -68,6 +69,22 @@ void UIWinPanelController::UpdateRankText(bool success) {
         return;
     }
     label->SetText("Rank: not logged in!");
+}
+
+void UIWinPanelController::LoadNextLevel() {
+    if (nextLevelClickFlag) return;
+    nextLevelClickFlag = true;
+    const Stage stage = SelectedStage();
+    const int level = PlayerPrefs::GetInt(Constants::PlayerPref_level);
+    if (level >= static_cast<int>(Constants::LevelsPerStage) - 1) {
+        Toast::ShowMessage("Good Job you reached the last level", Toast::Position::bottom, 2.0f);
+        return;
+    }
+    // Both ways of winning unlocked the next level before this panel was shown.
+    PlayerPrefs::SetInt(Constants::PlayerPref_stage, static_cast<int>(stage));
+    PlayerPrefs::SetInt(Constants::PlayerPref_level, level + 1);
+    PlayerPrefs::Save();
+    SceneTransition::StartTransition(Constants::Scene_Game);
 }
 
 }  // namespace rb

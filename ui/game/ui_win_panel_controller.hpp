@@ -34,6 +34,8 @@ public:
     // The rank line once the leaderboard fetch after a landing has ended.
     void UpdateRankText(bool success);
     Routine WinAnimation(bool isHighscore);
+    // Goes on to the next level; acts on the first call only.
+    void LoadNextLevel();
 
 protected:
     void OnCreate() override;
@@ -41,6 +43,8 @@ protected:
 
 private:
     TextLabel* Label(const char* name) const;
+
+    bool nextLevelClickFlag = false;
 };
 
 }  // namespace rb

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flight/rocket.hpp"
+#include "foundation/constants.hpp"
+#include "platform/core/log.hpp"
+#include "platform/render/animator.hpp"
+#include "platform/storage/preferences.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text_label.hpp"
+#include "progress/file_manager.hpp"
+#include "tests/support/flight_level.hpp"
+#include "tests/support/saved_progress.hpp"
+#include "tests/support/test_engine.hpp"
+#include "tests/support/ui_driver.hpp"
+#include "tools/flight_run.hpp"
+#include "ui/game/toast.hpp"
+#include "ui/game/ui_game_controller.hpp"
+#include "ui/game/ui_tutorial.hpp"
+#include "ui/game/ui_win_panel_controller.hpp"
+
+namespace rb {
+namespace {
+
+// The rocket stands on plain ground, far from the platform: nothing decides the level by itself.
+constexpr const char* kQuietLevel = R"({"rocket": {"position": [0, 3.55]}, "objects": [
+    {"name": "Ground", "shapes": [{"type": "chain", "points": [[-50, 2], [50, 2]]}]},
+    {"name": "Platform", "tag": "Platform", "position": [25, 2.3], "shapes": [{"type": "box", "size": [5, 0.6]}]}]})";
+
+// The real game scene on a test engine, driven through the pointer and the keys.
+class GameScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < Constants::LevelsPerStage; ++i) test::UseLevel(*engine, Stage::moon, i, kQuietLevel);
+    }
+    void Open(int level) {
+        OpenLevel(*engine, Stage::moon, level);
+        ui.Frames(2);
+    }
+    GameObject& At(const std::string& path) {
+        GameObject* found = UIGameController::Instance->Object().Find(path);
+        EXPECT_NE(found, nullptr) << path;
+        return *found;
+    }
+    Animator& AnimatorOf(const std::string& panel) { return *At(panel).GetComponent<Animator>(); }
+    std::string TextOf(const std::string& path) { return At(path).GetComponent<TextLabel>()->Text(); }
+    bool SkipOffered() { return At("PausePanel/SkipLevel").GetComponent<Button>()->IsInteractable(); }
+    // Waits for a panel's slide, then clicks one of its buttons.
+    void Press(const std::string& path) {
+        ui.Frames(40);
+        ui.Click(At(path));
+    }
+
+    test::TempDir dir;
+    test::TestEngine engine{dir.Path()};
+    test::UiDriver ui{engine};
+};
+
+TEST_F(GameScreenTest, SkippingIsOfferedOnlyWhileTheNextLevelIsLockedAndThereIsOne) {
+    Open(3);
+    EXPECT_TRUE(SkipOffered());
+    EXPECT_EQ(TextOf("PausePanel/Title"), "moon 4");
+
+    FileManager::Inst->UnlockLevel(Stage::moon, 4);
+    FileManager::Inst->SaveGame();
+    Open(3);
+    EXPECT_FALSE(SkipOffered()) << "the next level is open already";
+
+    Open(39);
+    EXPECT_FALSE(SkipOffered()) << "the last level has no next one";
+    EXPECT_EQ(TextOf("PausePanel/Title"), "moon 40");
+}
+
+TEST_F(GameScreenTest, TheBackKeyPausesAndResumesWhileThePanelSlidesInRealTime) {
+    Open(0);
+    ui.Tap(Key::Back);
+    const Vec3 rocketAt = Rocket::Instance->Object().Position();
+    EXPECT_TRUE(UIGameController::Instance->PauseState());
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    EXPECT_EQ(AnimatorOf("PausePanel").CurrentStateName(), UIGameController::kSlideIn);
+    EXPECT_EQ(&At("PausePanel"), UIGameController::Instance->Object().Children().back().get()) << "drawn on top";
+    ui.Frames(60);
+    EXPECT_EQ(AnimatorOf("PausePanel").NormalizedTime(), 1.0f) << "the slide ran at time scale 0";
+    EXPECT_EQ(At("PausePanel").GetComponent<RectTransform>()->AnchoredPosition(), (Vec2{0.0f, 0.0f}));
+    EXPECT_EQ(Rocket::Instance->Object().Position(), rocketAt) << "the flight stands still";
+
+    ui.Tap(Key::Back);
+    EXPECT_FALSE(UIGameController::Instance->PauseState());
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_EQ(AnimatorOf("PausePanel").CurrentStateName(), UIGameController::kSlideOut);
+}
+
+TEST_F(GameScreenTest, MovementButtonsHoldTheRocketsControlsAlsoWhilePaused) {
+    Open(0);
+    const struct {
+        const char* button;
+        bool UserInput::*flag;
+    } cases[] = {{"LeftButton", &UserInput::left}, {"RightButton", &UserInput::right}, {"UpButton", &UserInput::up}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(At(c.button).ActiveSelf()) << c.button;
+        ui.PointerDown(1, test::CentreOf(At(c.button)));
+        EXPECT_TRUE(Rocket::Instance->UserInput.*c.flag) << c.button;
+        ui.PointerUp(1);
+        EXPECT_FALSE(Rocket::Instance->UserInput.*c.flag) << c.button;
+    }
+    UIGameController::Instance->ChangePauseState();
+    ui.PointerDown(2, test::CentreOf(At("UpButton")));
+    EXPECT_TRUE(Rocket::Instance->UserInput.up) << "the buttons do not look at the pause";
+    ui.PointerUp(2);
+}
+
+TEST_F(GameScreenTest, RestartWhilePausedRunsAtFullSpeedAgain) {
+    Open(2);
+    ui.Click(At("PauseButton"));
+    ASSERT_EQ(Time::TimeScale(), 0.0f);
+    const UIGameController* before = UIGameController::Instance.Get();
+    Press("PausePanel/Restart");
+    EXPECT_EQ(Time::TimeScale(), 1.0f) << "before the transition starts";
+    engine.Seconds(3.0);
+    ASSERT_TRUE(UIGameController::Instance);
+    EXPECT_NE(UIGameController::Instance.Get(), before) << "a new game scene";
+    EXPECT_FALSE(UIGameController::Instance->PauseState());
+    EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_level), 2);
+}
+
+TEST_F(GameScreenTest, ACrashShowsTheLosePanelWithoutStoppingTime) {
+    Open(0);
+    EXPECT_EQ(AnimatorOf("LosePanel").Speed(), 0.0f);
+    Rocket::Instance->LandingFailed();
+    EXPECT_EQ(AnimatorOf("LosePanel").Speed(), 1.0f);
+    EXPECT_EQ(AnimatorOf("LosePanel").CurrentStateName(), UIGameController::kSlideIn);
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    Press("LosePanel/Menu");
+    engine.Seconds(3.0);
+    EXPECT_EQ(engine->ActiveScene().Name(), Constants::Scene_MainMenu);
+}
+
+TEST_F(GameScreenTest, ARewardActsOnceAndOnlyWhenThisScreenAskedForIt) {
+    Open(4);
+    UIGameController& screen = *UIGameController::Instance;
+    screen.Instance_OnAdRewarded();
+    EXPECT_FALSE(FileManager::Inst->LevelIsUnlocked(Stage::moon, 5)) << "no video was asked for";
+    EXPECT_TRUE(At("LosePanel").ActiveSelf());
+
+    ui.Click(At("PauseButton"));
+    Press("PausePanel/SkipLevel");
+    EXPECT_TRUE(screen.WaitForReward());
+    screen.Instance_OnAdRewarded();
+    EXPECT_FALSE(screen.WaitForReward());
+    const auto saved = test::SavedStage(dir.Path(), "Moon");
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->levels[5].isUnlocked) << "unlocked and saved";
+    EXPECT_EQ(saved->levels[4].points, 0.0f);
+    EXPECT_EQ(TextOf("WinPanel/TxtPoints"), "Level Points: 0");
+    EXPECT_EQ(AnimatorOf("WinPanel").CurrentStateName(), UIWinPanelController::kSlideIn);
+    EXPECT_FALSE(At("LosePanel").ActiveSelf());
+
+    At("LosePanel").SetActive(true);
+    screen.Instance_OnAdRewarded();
+    EXPECT_TRUE(At("LosePanel").ActiveSelf()) << "the second report of one video does nothing";
+}
+
+TEST_F(GameScreenTest, NextLevelActsOnceAndTheLastLevelSaysSo) {
+    Open(5);
+    UIWinPanelController::Instance->EnableWinpanel(500.0f, false);
+    ui.Frames(40);
+    ui.Click(At("WinPanel/NextLevel"));
+    ui.Click(At("WinPanel/NextLevel"));
+    EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_level), 6) << "two presses, one step";
+    engine.Seconds(3.0);
+    EXPECT_EQ(TextOf("WinPanel/Title"), "moon 7");
+
+    Open(39);
+    UIWinPanelController::Instance->EnableWinpanel(500.0f, false);
+    ui.Frames(40);
+    ui.Click(At("WinPanel/NextLevel"));
+    ASSERT_EQ(engine->FindAllWithTag(Toast::kTag).size(), 1u);
+    EXPECT_EQ(engine->FindAllWithTag(Toast::kTag)[0]->Child(0).Child(0).Child(0).GetComponent<TextLabel>()->Text(),
+              "Good Job you reached the last level");
+    engine.Seconds(2.5);
+    ui.Click(At("WinPanel/NextLevel"));
+    EXPECT_TRUE(engine->FindAllWithTag(Toast::kTag).empty()) << "a second press does nothing, not even the toast";
+    EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_level), 39);
+}
+
+// The tutorial as the first visit has it: "Tutorial" is 1 when the scene is made.
+class TutorialTest : public GameScreenTest {
+protected:
+    void OpenTutorialScene() {
+        OpenTutorial(*engine);
+        ui.Frames(1);
+    }
+    UITutorial& Tutorial() { return *At("Tutorial").GetComponent<UITutorial>(); }
+    GameObject& Panel(int index) { return *Tutorial().data.tutorialPanels.at(static_cast<std::size_t>(index)); }
+    GameObject& NextButton(int index) { return *Panel(index).Find(UITutorial::kNextButton); }
+};
+
+TEST_F(TutorialTest, ThePanelsComeOneAfterAnotherWithTheirNextButtonAfterFourSeconds) {
+    OpenTutorialScene();
+    EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_tutorial), 0) << "cleared on the first frame";
+    EXPECT_EQ(Preferences(dir.Path() / "prefs.json").GetInt("Tutorial", -1), 0) << "and saved";
+    EXPECT_TRUE(UIGameController::Instance->IsTutorial());
+    EXPECT_FALSE(At("UpButton").ActiveSelf()) << "no movement buttons in the tutorial";
+    EXPECT_FALSE(Rocket::Instance) << "no level is set up";
+
+    ASSERT_GE(Tutorial().data.tutorialPanels.size(), 2u);
+    EXPECT_TRUE(Panel(0).ActiveSelf());
+    EXPECT_FALSE(Panel(1).ActiveSelf());
+    EXPECT_EQ(Panel(0).GetComponent<Animator>()->CurrentStateName(), UITutorial::kSlideIn);
+    engine.Seconds(3.9);
+    EXPECT_FALSE(NextButton(0).ActiveSelf());
+    engine.Seconds(0.1);
+    EXPECT_TRUE(NextButton(0).ActiveSelf());
+
+    ui.Click(NextButton(0));
+    EXPECT_EQ(Tutorial().CurrentPanelIndex(), 1);
+    EXPECT_FALSE(NextButton(0).ActiveSelf());
+    EXPECT_EQ(Panel(0).GetComponent<Animator>()->CurrentStateName(), UITutorial::kSlideOut);
+    EXPECT_TRUE(Panel(1).ActiveSelf());
+    EXPECT_FALSE(NextButton(1).ActiveSelf());
+}
+
+TEST_F(TutorialTest, WithTheKeyClearedNothingOfTheTutorialRuns) {
+    Open(0);
+    EXPECT_FALSE(At("Tutorial").GetComponent<UITutorial>());
+    for (const auto& panel : At("Tutorial").Children()) EXPECT_FALSE(panel->ActiveSelf()) << panel->name;
+    EXPECT_TRUE(At("UpButton").ActiveSelf());
+}
+
+}  // namespace
+}  // namespace rb

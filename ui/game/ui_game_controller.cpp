@@ -1,0 +1,126 @@
+#include "ui/game/ui_game_controller.hpp"
+
+#include <string>
+
+#include "flight/rocket.hpp"
+#include "foundation/class_extensions.hpp"
+#include "foundation/constants.hpp"
+#include "foundation/tutorial_mode.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/render/animator.hpp"
+#include "platform/storage/preferences.hpp"
+#include "platform/ui/button.hpp"
+#include "progress/file_manager.hpp"
+#include "ui/game/ui_win_panel_controller.hpp"
+#include "ui/menu/scene_transition.hpp"
+
+namespace rb {
+
+namespace {
+
+Stage SelectedStage() { return static_cast<Stage>(PlayerPrefs::GetInt(Constants::PlayerPref_stage)); }
+int SelectedLevel() { return PlayerPrefs::GetInt(Constants::PlayerPref_level); }
+
+void Play(const Ref<GameObject>& panel, const char* state) {
+    if (!panel) return;
+    if (auto* animator = panel->GetComponent<Animator>()) animator->Play(state);
+}
+
+}  // namespace
+
+Ref<UIGameController> UIGameController::Instance;
+
+void UIGameController::OnCreate() {
+    if (Instance) {
+        Destroy(*this);
+        return;
+    }
+    Instance = this;
+    isTutorial = TutorialMode::Preference() > 0;
+}
+
+void UIGameController::OnStart() {
+    if (!isTutorial) {
+        for (const Ref<GameObject>& button : data.movementButtons) {
+            if (button) button->SetActive(true);
+        }
+    }
+    const Stage stage = SelectedStage();
+    const int level = SelectedLevel();
+    if (data.buttonSkipLevel) {
+        if (auto* button = data.buttonSkipLevel->GetComponent<Button>()) {
+            const FileManager* store = FileManager::Inst.Get();
+            // Neither on the last level nor when the next one is open already; the last level
+            // never asks for a level 40.
+            const int lastLevel = static_cast<int>(Constants::LevelsPerStage) - 1;
+            button->SetInteractable(level < lastLevel && store != nullptr && !store->LevelIsUnlocked(stage, level + 1));
+        }
+    }
+    if (data.pauseTitle) data.pauseTitle->SetText(std::string(StageDisplayName(stage)) + " " + std::to_string(level + 1));
+}
+
+void UIGameController::OnUpdate() {
+    if (Input::BackPressed()) ChangePauseState();
+}
+
+void UIGameController::ChangePauseState() {
+    pauseState = !pauseState;
+    if (pauseState) {
+        if (data.pausePanel) data.pausePanel->SetAsLastSibling();
+        Play(data.pausePanel, kSlideIn);
+    } else {
+        Play(data.pausePanel, kSlideOut);
+    }
+    Time::SetTimeScale(pauseState ? 0.0f : 1.0f);
+}
+
+void UIGameController::ShowLosePanel() {
+    if (!data.losePanel) return;
+    if (auto* animator = data.losePanel->GetComponent<Animator>()) animator->SetSpeed(1.0f);
+    data.losePanel->SetAsLastSibling();
+    Play(data.losePanel, kSlideIn);
+}
+
+void UIGameController::RestartGame() {
+    Time::SetTimeScale(1.0f);
+    SceneTransition::StartTransition(Constants::Scene_Game);
+}
+
+void UIGameController::RestartGameAfterLose() { RestartGame(); }
+
+void UIGameController::GoToMainMenu() {
+    Time::SetTimeScale(1.0f);
+    SceneTransition::StartTransition(Constants::Scene_MainMenu);
+}
+
+void UIGameController::GoToMainMenuAfterLose() { GoToMainMenu(); }
+
+void UIGameController::LeftButton(bool isPressed) {
+    if (Rocket* rocket = Rocket::Instance.Get()) rocket->UserInput.left = isPressed;
+}
+
+void UIGameController::RightButton(bool isPressed) {
+    if (Rocket* rocket = Rocket::Instance.Get()) rocket->UserInput.right = isPressed;
+}
+
+void UIGameController::UpButton(bool isPressed) {
+    if (Rocket* rocket = Rocket::Instance.Get()) rocket->UserInput.up = isPressed;
+}
+
+void UIGameController::SkipLevel() { waitForReward = true; }
+
+void UIGameController::Instance_OnAdRewarded() {
+    if (!waitForReward) return;
+    waitForReward = false;
+    const Stage stage = SelectedStage();
+    const int levelIndex = SelectedLevel();
+    if (FileManager* store = FileManager::Inst.Get()) {
+        store->SetPoints(stage, levelIndex, 0.0f);
+        store->UnlockLevel(stage, levelIndex + 1);
+        store->SaveGame();
+    }
+    if (UIWinPanelController* panel = UIWinPanelController::Instance.Get()) panel->EnableWinpanel(0.0f, false);
+    if (data.losePanel) data.losePanel->SetActive(false);
+}
+
+}  // namespace rb

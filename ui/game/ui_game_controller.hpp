@@ -1,0 +1,68 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/component.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/ref.hpp"
+#include "platform/ui/text_label.hpp"
+
+namespace rb {
+
+// The controls of the game screen around the flight: the three movement buttons, pausing (its
+// button or the back key), the lose panel after a crash, restart, the way back to the menu, and
+// skipping the level for a rewarded video.
+class UIGameController : public Behaviour<UIGameController> {
+public:
+    static Ref<UIGameController> Instance;
+
+    static constexpr const char* kSlideIn = "SlideIn";
+    static constexpr const char* kSlideOut = "SlideOut";
+
+    struct Data {
+        Ref<GameObject> pausePanel;       // animation player with "SlideIn" and "SlideOut"
+        Ref<GameObject> losePanel;        // animation player with "SlideIn"
+        Ref<GameObject> buttonSkipLevel;  // carries a button
+        std::vector<Ref<GameObject>> movementButtons;
+        Ref<TextLabel> pauseTitle;
+    } data;
+
+    void RemapRefs(const CopyMap& map) override {
+        map.Remap(data.pausePanel);
+        map.Remap(data.losePanel);
+        map.Remap(data.buttonSkipLevel);
+        for (Ref<GameObject>& button : data.movementButtons) map.Remap(button);
+        map.Remap(data.pauseTitle);
+    }
+
+    void ShowLosePanel();
+    void ChangePauseState();
+    void RestartGame();
+    // A crash slowed the music down: these also start it again.
+    void RestartGameAfterLose();
+    void GoToMainMenu();
+    void GoToMainMenuAfterLose();
+    // Asks for a rewarded video; its reward skips the level.
+    void SkipLevel();
+    void LeftButton(bool isPressed);
+    void RightButton(bool isPressed);
+    void UpButton(bool isPressed);
+    // The player earned the reward of a video: acts only when this screen asked for it.
+    void Instance_OnAdRewarded();
+
+    bool PauseState() const { return pauseState; }
+    bool IsTutorial() const { return isTutorial; }
+    bool WaitForReward() const { return waitForReward; }
+
+protected:
+    void OnCreate() override;
+    void OnStart() override;
+    void OnUpdate() override;
+
+private:
+    bool pauseState = false;
+    bool isTutorial = false;
+    bool waitForReward = false;
+};
+
+}  // namespace rb
