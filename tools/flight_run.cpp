@@ -157,7 +157,7 @@ std::string NoRocket(const FlightRun& run, const std::string& setupError) {
 
 }  // namespace
 
-FlightResult Fly(Engine& engine, const FlightRun& run) {
+FlightResult Fly(Engine& engine, const FlightRun& run, const FlightWatch& watch) {
     FlightResult result;
     result.stage = run.stage;
     result.level = run.level;
@@ -189,6 +189,7 @@ FlightResult Fly(Engine& engine, const FlightRun& run) {
             result.error = NoRocket(run, setupError);
             break;
         }
+        if (watch) watch(*rocket, result.seconds);
         result.fuel = rocket->Fuel();
         if (!rocket->DisableMovement()) continue;
         result.outcome = rocket->Object().ActiveSelf() ? "won" : "lost";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@ namespace rb {
 
 class Autopilot;
 class Engine;
+class Rocket;
 struct InputState;
 
 // One span of an input script: the keys held from `from` (included) to `to` (excluded), in
@@ -80,10 +82,14 @@ private:
     std::unique_ptr<Autopilot> autopilot;
 };
 
+// Called after every frame of a flight in which the level's rocket exists, with the game time
+// since the level was loaded.
+using FlightWatch = std::function<void(const Rocket& rocket, double seconds)>;
+
 // Flies one level headless in `engine`, whose content is registered: opens the level and runs
 // frames of 1/60 s until the level is decided or `maxSeconds` have passed. A level that sets up
 // no rocket, or a save that fails, is named in `error`.
-FlightResult Fly(Engine& engine, const FlightRun& run);
+FlightResult Fly(Engine& engine, const FlightRun& run, const FlightWatch& watch = {});
 
 // The result as one JSON line: {"stage": "moon", "level": 3, "outcome": "won", ...}, ending with
 // "error": "..." when the flight has one.

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "tests/support/test_engine.hpp"
+#include "tools/level_checker/level_check.hpp"
+#include "tools/level_checker/level_checker.hpp"
+#include "tools/level_checker/par_values.hpp"
+
+namespace rb {
+namespace {
+
+constexpr const char* kGround = R"({"name": "Ground", "tag": "Ground", "shapes": [{"type": "chain", "points": [[-50, 2], [50, 2]]}]})";
+constexpr const char* kPlatform = R"({"name": "Platform", "tag": "Platform", "position": [6, 2.3], "shapes": [{"type": "box", "size": [5, 0.6]}]})";
+constexpr const char* kBox = R"({"name": "Box", "attachTo": "Rocket", "position": [0, -2], "body": "dynamic",
+    "shapes": [{"type": "box", "size": [0.9, 0.5], "density": 0.1}], "components": {"Box": {}}})";
+
+// A level with the rocket at `start` (fuel `fuel`) over the ground, with the given objects.
+std::string Level(const std::string& start, const std::vector<std::string>& objects, int fuel = 1000) {
+    std::string list = kGround;
+    for (const std::string& object : objects) list += ",\n" + object;
+    return R"({"rocket": {"position": )" + start + R"(, "fuel": )" + std::to_string(fuel) + R"(}, "objects": [)" + list + "]}";
+}
+
+// The level falls onto a black hole, its fuel gone at once.
+const std::string kLost = Level("[0, 12]", {kPlatform, R"({"name": "Hole", "tag": "BlackHole", "position": [0, 5],
+    "shapes": [{"type": "circle", "radius": 2}], "components": {"BlackHoleCollision": {}}})"}, 1);
+const std::string kInsideWall =
+    Level("[-10, 8]", {kPlatform, R"({"name": "Wall", "position": [-10, 8], "shapes": [{"type": "box", "size": [4, 6]}]})"});
+const std::string kTwoPlatforms =
+    Level("[-10, 8]", {kPlatform, R"({"name": "Second", "tag": "Platform", "position": [-20, 2.3], "shapes": [{"type": "box", "size": [5, 0.6]}]})"});
+
+LevelCheck Check(const std::filesystem::path& folder, const std::string& level) {
+    test::WriteText(folder / "level07.json", level);
+    return CheckLevel({Stage::moon, 7, folder / "level07.json", {}});
+}
+
+TEST(LevelChecker, TheStartOfALevelKeepsItsRules) {
+    test::TempDir dir;
+    const std::pair<std::string, std::string> cases[] = {
+        {Level("[-10, 8]", {kPlatform}), ""},
+        {kInsideWall, "the rocket starts inside \"Wall\""},
+        {Level("[-10, 8]", {kPlatform, R"({"name": "Ledge", "position": [-10, 6.24], "shapes": [{"type": "box", "size": [4, 0.4]}]})"}),
+         "the rocket starts touching \"Ledge\""},
+        {kTwoPlatforms, "the level has 2 landing platforms (\"Platform\", \"Second\"); it needs exactly one"},
+        {Level("[-10, 8]", {}), "the level has no landing platform (an object tagged \"Platform\")"},
+        {Level("[-10, 8]", {kPlatform, R"({"name": "Hole", "position": [-7, 8], "shapes": [{"type": "circle", "radius": 1}],
+             "components": {"BlackHoleCollision": {}}})"}),
+         "deadly \"Hole\" comes within 1.34"},
+        // Starts 6 to the right and slides 2 × 2 ÷ (0.01 × 60) = 6.7 to the left, over the start.
+        {Level("[-10, 8]", {kPlatform, R"({"name": "Slider", "position": [-4, 8], "body": "kinematic",
+             "shapes": [{"type": "box", "size": [1, 4]}], "components": {"WallCollision": {}, "PlatformLinMovement": {"amplitude": -2, "moveHori": true, "speed": 0.01}}})"}),
+         "deadly \"Slider\" comes within 0.00"},
+        {Level("[-10, 57]", {kPlatform, R"({"name": "Shower", "components": {"MeteoritSpawner": {}}})"}),
+         "meteorites of \"Shower\" appear within 2.00 of the rocket's start"},
+        {Level("[-10, 8]", {kPlatform, kBox, R"({"name": "Rock", "tag": "Rock", "position": [20, 2.6], "body": "dynamic", "shapes": [{"type": "circle", "radius": 0.3}]})"}),
+         ""},
+        {Level("[-10, 8]", {kPlatform, R"({"name": "Rock", "tag": "Rock", "position": [20, 2.6], "body": "dynamic", "shapes": [{"type": "circle", "radius": 0.3}]})"}),
+         "the level has a rock but the rocket carries no box to fetch it"},
+        {Level("[-10, 8]", {kPlatform, kBox,
+                            R"({"name": "Cage", "shapes": [{"type": "chain", "points": [[15, 2], [25, 2], [25, 8], [15, 8]], "loop": true}]})",
+                            R"({"name": "Rock", "tag": "Rock", "position": [20, 2.6], "body": "dynamic", "shapes": [{"type": "circle", "radius": 0.3}]})"}),
+         "the rock \"Rock\" cannot be reached from the rocket's start"},
+        {"{\"rocket\": {}}", "moon/level07.json: rocket: needs the field \"position\""},
+    };
+    for (const auto& [level, problem] : cases) {
+        const LevelCheck check = Check(dir.Path(), level);
+        if (problem.empty()) {
+            EXPECT_TRUE(check.problems.empty()) << check.problems.front() << "\n" << level;
+            continue;
+        }
+        ASSERT_EQ(check.problems.size(), 1u) << level;
+        EXPECT_EQ(check.problems[0].substr(0, problem.size()), problem) << check.problems[0];
+    }
+}
+
+TEST(LevelChecker, NamesTheHazardsAndRecordsTheFlight) {
+    test::TempDir dir;
+    const LevelCheck check = Check(dir.Path(), kLost);
+    EXPECT_EQ(check.result.outcome, "lost");
+    EXPECT_EQ(check.hazards, std::vector<std::string>{"black hole"});
+    ASSERT_FALSE(check.path.empty());
+    EXPECT_NEAR(check.path.front().position.y, 12.0f, 0.1f);
+    EXPECT_GT(check.path.back().speed, 1.0f);  // falling when it hit
+}
+
+struct CheckerRun {
+    int status = 0;
+    std::string output;
+};
+
+CheckerRun RunChecker(const std::filesystem::path& levels, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--levels", levels.string(), "--jobs", "2"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::string error;
+    const auto options = ParseCheckerOptions(args, error);
+    EXPECT_TRUE(options) << error;
+    std::ostringstream out;
+    const int status = RunLevelChecker(*options, out);
+    return {status, out.str()};
+}
+
+TEST(LevelChecker, FailsNamingEveryLevelThatIsLostOrBreaksARule) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "moon");
+    test::WriteText(dir.Path() / "moon" / "level00.json", Level("[-10, 8]", {kPlatform}));
+    test::WriteText(dir.Path() / "moon" / "level01.json", kLost);
+    test::WriteText(dir.Path() / "moon" / "level02.json", kInsideWall);
+    test::WriteText(dir.Path() / "moon" / "level03.json", kTwoPlatforms);
+    test::WriteText(dir.Path() / "moon" / "level40.json", kTwoPlatforms);
+
+    const CheckerRun run = RunChecker(dir.Path(), {"--write-par"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("moon      0  won"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("moon      1  lost"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("FAILED moon level 1 (moon/level01.json): lost after "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("FAILED moon level 2 (moon/level02.json): the rocket starts inside \"Wall\""), std::string::npos);
+    EXPECT_NE(run.output.find("FAILED moon level 3 (moon/level03.json): the level has 2 landing platforms"), std::string::npos);
+    EXPECT_NE(run.output.find("FAILED moon/level40.json: not a level file the game reads"), std::string::npos);
+    EXPECT_EQ(run.output.find("FAILED moon level 0"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("4 levels in "), std::string::npos);
+    EXPECT_NE(run.output.find("2 won, 3 failed"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("not writing par values"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "par.json"));
+
+    // A gap below the last level is a level the game cannot open.
+    std::filesystem::remove(dir.Path() / "moon" / "level02.json");
+    EXPECT_NE(RunChecker(dir.Path()).output.find("FAILED moon level 2 (moon/level02.json): missing"), std::string::npos);
+}
+
+TEST(LevelChecker, ParValuesAreWrittenAndAResultThatMovesFails) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "moon");
+    test::WriteText(dir.Path() / "moon" / "level00.json", Level("[-10, 8]", {kPlatform}));
+
+    const CheckerRun first = RunChecker(dir.Path(), {"--write-par", "--pictures", (dir.Path() / "flights").string()});
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "flights" / "moon-00.png"));
+    std::string error;
+    const auto par = ParseParValues(test::ReadText(dir.Path() / "par.json"), "par.json", error);
+    ASSERT_TRUE(par) << error;
+    ASSERT_EQ(par->size(), 1u);
+    EXPECT_EQ((*par)[0].stage, Stage::moon);
+    EXPECT_GT((*par)[0].points, 0.0);
+
+    const CheckerRun same = RunChecker(dir.Path());
+    EXPECT_EQ(same.status, 0) << same.output;
+    EXPECT_NE(same.output.find(" =  "), std::string::npos) << same.output;
+
+    ParValue moved = (*par)[0];
+    moved.points *= 0.9;
+    test::WriteText(dir.Path() / "par.json", ParValuesText({moved}));
+    const CheckerRun drifted = RunChecker(dir.Path());
+    EXPECT_EQ(drifted.status, 1);
+    EXPECT_NE(drifted.output.find("FAILED moon level 0 (moon/level00.json): moved from its par value: points "), std::string::npos)
+        << drifted.output;
+
+    test::WriteText(dir.Path() / "par.json", R"({"levels": [{"stage": "moon", "level": 0}]})");
+    const CheckerRun damaged = RunChecker(dir.Path());
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.output.find("levels[0]: needs the field \"seconds\""), std::string::npos) << damaged.output;
+}
+
+TEST(ParValues, DamagedFilesNameThePlaceAndTheProblem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{", "par.json: not valid JSON"},
+        {"[]", "par.json: the file: must be an object with the array \"levels\""},
+        {R"({"levels": [3]})", "par.json: levels[0]: must be an object"},
+        {R"({"levels": [{"stage": "venus", "level": 0, "seconds": 1, "fuel": 1, "points": 1}]})",
+         "par.json: levels[0].stage: must be \"moon\" or \"mars\", not \"venus\""},
+        {R"({"levels": [{"stage": "moon", "level": 40, "seconds": 1, "fuel": 1, "points": 1}]})",
+         "par.json: levels[0].level: must be a whole number from 0 to 39, not 40"},
+        {R"({"levels": [{"stage": "moon", "level": 0, "seconds": -1, "fuel": 1, "points": 1}]})",
+         "par.json: levels[0].seconds: must be a number, 0 or more, not -1"},
+        {R"({"levels": [{"stage": "moon", "level": 0, "seconds": 1, "fuel": 2.5, "points": 1}]})",
+         "par.json: levels[0].fuel: must be a whole number from 0 to 1000000, not 2.5"},
+    };
+    for (const auto& [text, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseParValues(text, "par.json", error)) << text;
+        EXPECT_EQ(error, message);
+    }
+}
+
+TEST(ParValues, AResultMovesOnlyBeyondTheMargin) {
+    const ParValue par{Stage::mars, 3, 30.0, 500, 400.0};
+    const auto result = [](double seconds, int fuel, float points) { return FlightResult{Stage::mars, 3, "won", seconds, fuel, points, {}}; };
+    EXPECT_EQ(ParDrift(result(30.5, 510, 411.0f), par), "");
+    EXPECT_EQ(ParDrift(result(31.0, 500, 400.0f), par), "seconds 31.00, par 30.00");
+    EXPECT_EQ(ParDrift(result(30.0, 484, 388.0f), par), "fuel 484, par 500");
+    EXPECT_EQ(ParDrift(result(30.0, 500, 387.0f), par), "points 387.00, par 400.00");
+}
+
+}  // namespace
+}  // namespace rb
