@@ -55,6 +55,9 @@ struct EngineConfig {
     std::filesystem::path dataDir;
     std::uint32_t seed = 5489u;         // of the gameplay stream
     std::uint32_t cosmeticSeed = 8191u;  // of the cosmetic stream
+    // False in a run nobody watches: effects that only look (particles) are skipped. They draw
+    // from the cosmetic stream alone, so no outcome changes.
+    bool cosmetics = true;
 };
 
 // Runs the scenes: one frame is physics steps (each followed by its contact calls), interface
@@ -120,6 +123,7 @@ public:
     bool QuitRequested() const { return quitRequested; }
     std::uint64_t RunId() const { return runId; }
     const std::filesystem::path& DataDir() const { return config.dataDir; }
+    bool Cosmetics() const { return config.cosmetics; }
 
     TimeState time;
     InputState input;

@@ -11,6 +11,7 @@ void ParticleEmitter::OnCreate() { Engine::Current().System<ParticleSimulation>(
 void ParticleEmitter::OnDestroy() { Engine::Current().System<ParticleSimulation>().Remove(*this); }
 
 void ParticleEmitter::Emit(int count) {
+    if (!Engine::Current().Cosmetics()) return;
     const GameObject& object = Object();
     const Vec2 origin = object.TransformPoint(data.offset);
     const float baseAngle = object.Rotation();
@@ -70,6 +71,7 @@ void ParticleEmitter::Advance(float dt) {
 }
 
 void ParticleSimulation::Animate(float dt, float) {
+    if (!Engine::Current().Cosmetics()) return;
     const auto live = emitters;
     for (ParticleEmitter* emitter : live) {
         if (emitter->IsLive()) emitter->Advance(dt);

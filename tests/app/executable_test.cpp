@@ -165,3 +165,37 @@ TEST(Executable, AFlightOfAStageWithoutLevelsFails) {
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+// What `executable` prints on standard output for `args`.
+std::string Printed(const std::string& executable, const std::string& args) {
+    const test::TempDir dir;
+    const auto out = dir.Path() / "out.txt";
+    const std::string command = executable + " " + args + " >'" + out.string() + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return test::ReadText(out);
+}
+
+TEST(HeadlessRunner, LoadsNoSdlLibrary) {
+    const std::string libraries = Printed("ldd", RETROBURN_HEADLESS_EXECUTABLE);
+    EXPECT_NE(libraries.find("libbox2d"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libSDL"), std::string::npos) << libraries;
+}
+
+// A replay is a replay: the same input file flies the same in every run, whether the window's
+// executable hands it over or the runner is started directly.
+TEST(HeadlessRunner, AnInputFileGivesTheSameLineInEveryRunOfBothExecutables) {
+    const test::TempDir dir;
+    test::WriteText(dir.Path() / "in.txt", "0 1.5 U\n1.5 1.8 UL\n2 2.3 R\n2.5 4 U\n");
+    const std::string args = "--headless --data-dir '" + dir.Path().string() + "' --stage mars --level 2 --input '" +
+                             (dir.Path() / "in.txt").string() + "' --max-seconds 15";
+    const std::string first = Printed(RETROBURN_EXECUTABLE, args);
+    EXPECT_NE(first.find(R"({"stage": "mars", "level": 2, "outcome": )"), std::string::npos) << first;
+    EXPECT_EQ(Printed(RETROBURN_EXECUTABLE, args), first);
+    EXPECT_EQ(Printed(RETROBURN_HEADLESS_EXECUTABLE, args), first);
+}
+
+}  // namespace
+}  // namespace rb

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "content/content.hpp"
 #include "content/levels.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/storage/data_dir.hpp"
 #include "tests/support/test_engine.hpp"
 #include "tools/flight_run.hpp"
@@ -106,6 +109,44 @@ TEST(FlightRun, TheAutopilotWinsEveryShippedLevel) {
             EXPECT_GT(result.points, 0.0f) << ResultLine(result);
         }
     }
+}
+
+// What no one sees may be skipped: every shipped level, flown by the autopilot with and without the
+// particles, ends the same to the bit: the same line, and every body (meteorites too) where it was.
+TEST(FlightRun, SkippingCosmeticsChangesNoOutcome) {
+    struct Ending {
+        std::string line;
+        std::vector<float> bodies;  // x, y and angle of each body of the world at the end
+        bool operator==(const Ending&) const = default;
+    };
+    const auto fly = [](Stage stage, int level, bool cosmetics) {
+        const test::TempDir dir;
+        EngineConfig config{dir.Path()};
+        config.cosmetics = cosmetics;
+        Engine engine(config);
+        RegisterContent(engine);
+        FlightRun run;
+        run.stage = stage;
+        run.level = level;
+        run.autopilot = true;
+        Ending ending{ResultLine(Fly(engine, run)), {}};
+        for (const b2Body* b = engine.System<PhysicsWorld>().World().GetBodyList(); b != nullptr; b = b->GetNext()) {
+            ending.bodies.insert(ending.bodies.end(), {b->GetPosition().x, b->GetPosition().y, b->GetAngle()});
+        }
+        return ending;
+    };
+    int flown = 0;
+    for (const Stage stage : {Stage::moon, Stage::mars}) {
+        for (int level = 0; level < 40; ++level) {
+            if (!std::filesystem::exists(AssetDir() / LevelFileName(StageDisplayName(stage), level))) continue;
+            const Ending without = fly(stage, level, false);
+            const Ending with = fly(stage, level, true);
+            EXPECT_EQ(without.line, with.line);
+            EXPECT_TRUE(without == with) << "the bodies of " << with.line << " ended elsewhere";
+            ++flown;
+        }
+    }
+    EXPECT_GT(flown, 0);
 }
 
 }  // namespace

@@ -1,0 +1,111 @@
+#include "app/launch.hpp"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "content/content.hpp"
+#include "foundation/constants.hpp"
+#include "platform/backend/headless/headless_backend.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/storage/atomic_file.hpp"
+#include "platform/storage/data_dir.hpp"
+#include "platform/storage/data_dir_lock.hpp"
+#include "platform/storage/save_failures.hpp"
+
+namespace rb {
+
+int Finished() {
+    if (SaveFailures::Count() == 0) return 0;
+    std::fprintf(stderr, "retroburn: %d save%s failed in this run; the first: %s\n", SaveFailures::Count(),
+                 SaveFailures::Count() == 1 ? "" : "s", SaveFailures::First().c_str());
+    return kExitFailed;
+}
+
+std::optional<Launch> ReadLaunch(const std::vector<std::string>& args, int& status) {
+    std::string error;
+    const auto options = ParseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "retroburn: %s\n", error.c_str());
+        status = kExitUsage;
+        return std::nullopt;
+    }
+    if (options->help) {
+        std::fputs(UsageText().c_str(), stdout);
+        status = 0;
+        return std::nullopt;
+    }
+    if (options->version) {
+        std::printf("retroburn %s\n", RETROBURN_VERSION);
+        status = 0;
+        return std::nullopt;
+    }
+
+    Launch launch{args, *options, {}};
+    FlightRun& flight = launch.flight;
+    if (options->stage) {
+        flight.stage = *options->stage;
+        flight.level = options->level;
+        flight.autopilot = options->autopilot;
+        flight.maxSeconds = options->maxSeconds;
+        if (!options->inputFile.empty()) {
+            const std::optional<std::string> text = ReadWholeFile(options->inputFile, error);
+            if (!text || !error.empty()) {
+                std::fprintf(stderr, "retroburn: %s: %s\n", options->inputFile.c_str(),
+                             error.empty() ? "no such file" : error.c_str());
+                status = kExitUsage;
+                return std::nullopt;
+            }
+            const auto script = ParseInputScript(*text, options->inputFile, error);
+            if (!script) {
+                std::fprintf(stderr, "retroburn: %s\n", error.c_str());
+                status = kExitUsage;
+                return std::nullopt;
+            }
+            flight.script = *script;
+        }
+    }
+    return launch;
+}
+
+int RunGame(const Launch& launch, const WindowRun& window) {
+    const AppOptions& options = launch.options;
+    std::string error;
+    // Before anything in the data directory is read: one game at a time may use it.
+    const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
+    DataDirLock::Outcome locked{};
+    const auto lock = DataDirLock::Acquire(dataDir, locked, error);
+    if (locked == DataDirLock::Outcome::Busy) {
+        std::fprintf(stderr, "retroburn: %s; only one game at a time may use it\n", error.c_str());
+        return kExitBusy;
+    }
+    if (!lock) std::fprintf(stderr, "retroburn: %s; going on without the lock\n", error.c_str());
+
+    EngineConfig config{dataDir};
+    config.cosmetics = !options.headless;
+    Engine engine(config);
+    RegisterContent(engine);
+    if (options.stage && options.headless) {
+        const FlightResult result = Fly(engine, launch.flight);
+        std::printf("%s\n", ResultLine(result).c_str());
+        if (!result.error.empty()) {
+            std::fprintf(stderr, "retroburn: %s\n", result.error.c_str());
+            return kExitFailed;
+        }
+        return Finished();
+    }
+    if (options.stage) {
+        OpenLevel(engine, *options.stage, options.level);
+    } else if (options.tutorial) {
+        OpenTutorial(engine);
+    } else {
+        engine.LoadScene(Constants::Scene_MainMenu);
+    }
+    if (options.headless) {
+        HeadlessBackend backend;
+        RunLoop(engine, backend, options.frames);
+        return Finished();
+    }
+    return window(engine, launch);
+}
+
+}  // namespace rb
