@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/log.hpp"
+#include "progress/file_manager.hpp"
+#include "tests/ui/menu/menu_fixture.hpp"
+#include "ui/menu/ui_stage_controller.hpp"
+
+namespace rb {
+namespace {
+
+using test::MenuTest;
+
+TEST(StagePanelTexts, LevelPointsRoundHalvesToEvenAndStagePointsKeepTheirDecimals) {
+    const struct {
+        float points;
+        const char* text;
+    } levels[] = {{0.0f, "level not played"}, {0.4f, "level not played"}, {0.5f, "level not played"},
+                  {1.5f, "Points: 2"},        {2.5f, "Points: 2"},        {538.5f, "Points: 538"},
+                  {999.6f, "Points: 1000"}};
+    for (const auto& l : levels) EXPECT_EQ(UIStageController::LevelPointsText(l.points), l.text) << l.points;
+    EXPECT_EQ(UIStageController::StagePointsText(1234.5f), "Points: 1234.5");
+    EXPECT_EQ(UIStageController::StagePointsText(2000.0f), "Points: 2000");
+}
+
+class StagePanelTest : public MenuTest {
+protected:
+    UIStageController& Moon() { return *Ui("StageMoon").GetComponent<UIStageController>(); }
+    const std::string& Text(const std::string& path) { return Ui(path).GetComponent<TextLabel>()->Text(); }
+};
+
+TEST_F(StagePanelTest, RowsComeFromTheCacheAndOnlyThePlayersOwnRankReachesTheTitle) {
+    EXPECT_EQ(Text("StageMoon/Title"), "Moon");
+    EXPECT_EQ(Text("StageMoon/Points"), "Points: 0");
+    UIStageController& moon = Moon();
+    moon.SetScore(0, Rank("Ada", 2950, 1, false));
+    moon.SetScore(2, Rank("Me", 1200, 3, true));
+    moon.SetScore(3, Rank("loading...", 0, -1, true));  // a placeholder never changes the title
+    EXPECT_EQ(Text("StageMoon/Leaderboard/Row1/Rank"), "#1");
+    EXPECT_EQ(Text("StageMoon/Leaderboard/Row1/Name"), "Ada");
+    EXPECT_EQ(Text("StageMoon/Leaderboard/Row1/Points"), "2950");
+    EXPECT_EQ(Text("StageMoon/Leaderboard/Row4/Rank"), "#-1");
+    EXPECT_EQ(Text("StageMoon/Title"), "Moon #3");
+    EXPECT_EQ(Ui("StageMoon/Leaderboard/Row3/Name").GetComponent<TextLabel>()->GetColor(),
+              (Color{206.0f / 255.0f, 76.0f / 255.0f, 76.0f / 255.0f, 1.0f}));
+    EXPECT_EQ(Ui("StageMoon/Leaderboard/Row1/Name").GetComponent<TextLabel>()->GetColor().a, 127.0f / 255.0f);
+    // The rank replaces the earlier one on the title of the first frame.
+    moon.SetRankInTitle(2);
+    EXPECT_EQ(Text("StageMoon/Title"), "Moon #2");
+    LogCapture log;
+    moon.SetScore(10, Rank());
+    EXPECT_EQ(log.Count("out of bounds"), 1);
+}
+
+TEST_F(StagePanelTest, TheStartButtonStoresStageAndLevelAndStartsTheGame) {
+    FileManager::Inst->UnlockLevel(Stage::moon, 4);
+    FileManager::Inst->SetPoints(Stage::moon, 4, 812.5f);
+    UIStageController& moon = Moon();
+    moon.BtnLevel_Click(4);
+    EXPECT_EQ(Text("StageMoon/StartPanel/LevelPoints"), "Points: 812");
+    EXPECT_EQ(Text("StageMoon/StartPanel/Level"), "Level 5");
+    LogCapture log;
+    moon.BtnStartLevel_Click();
+    EXPECT_EQ(log.Count("Start"), 1);
+    EXPECT_EQ(Saved().GetInt(Constants::PlayerPref_level), 4);
+    EXPECT_EQ(Saved().GetInt(Constants::PlayerPref_stage), 0);
+    EXPECT_EQ(static_cast<std::string>(SceneTransition::sceneName), Constants::Scene_Game);
+}
+
+TEST_F(StagePanelTest, AStartBeforeAnyLevelButtonStartsLevelZeroOfThePanelsStage) {
+    PlayerPrefs::SetInt(Constants::PlayerPref_level, 7);
+    Ui("StageSpace").GetComponent<UIStageController>()->BtnStartLevel_Click();
+    EXPECT_EQ(Saved().GetInt(Constants::PlayerPref_stage), 2);
+    EXPECT_EQ(Saved().GetInt(Constants::PlayerPref_level), 0);
+}
+
+}  // namespace
+}  // namespace rb
