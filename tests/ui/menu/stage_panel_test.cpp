@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "online/google_play_games_controller.hpp"
 #include "platform/core/log.hpp"
+#include "platform/ui/button.hpp"
 #include "progress/file_manager.hpp"
 #include "tests/ui/menu/menu_fixture.hpp"
 #include "ui/menu/ui_stage_controller.hpp"
@@ -71,6 +73,44 @@ TEST_F(StagePanelTest, AStartBeforeAnyLevelButtonStartsLevelZeroOfThePanelsStage
     Ui("StageSpace").GetComponent<UIStageController>()->BtnStartLevel_Click();
     EXPECT_EQ(Saved().GetInt(Constants::PlayerPref_stage), 2);
     EXPECT_EQ(Saved().GetInt(Constants::PlayerPref_level), 0);
+}
+
+TEST_F(StagePanelTest, SigningInFromThePanelFetchesItsLeaderboardWithTheSpinnerTurning) {
+    DismissConsent();
+    player.Click(Ui("Play"));
+    Settle();
+    // The game signs in by itself at start; signed out, the panel offers the sign-in.
+    GooglePlayGamesController::Instance->LogOut();
+    engine.Frames(2);
+    ASSERT_FALSE(GooglePlayGamesController::Instance->IsLoggedIn());
+    EXPECT_TRUE(Ui("StageMoon/SignIn").ActiveSelf());
+    LogCapture log;
+    player.Click(Ui("StageMoon/SignIn"));
+    for (int i = 0; i < 120 && !Ui("StageMoon/Leaderboard/Spinner").ActiveSelf(); ++i) engine.Frames(1);
+    EXPECT_TRUE(Ui("StageMoon/Leaderboard/Spinner").ActiveSelf());
+    EXPECT_FALSE(Ui("StageMoon/Leaderboard/Update").ActiveSelf());
+    for (int i = 0; i < 300 && log.Count("UpdateLeaderboard") + log.Count("UpdateLeaderboard FAIL") == 0; ++i) engine.Frames(1);
+    EXPECT_EQ(log.Count("UpdateLeaderboard"), 1);
+    EXPECT_FALSE(Ui("StageMoon/Leaderboard/Spinner").ActiveSelf());
+    EXPECT_TRUE(Ui("StageMoon/Leaderboard/Update").ActiveSelf());
+    EXPECT_FALSE(Ui("StageMoon/SignIn").ActiveSelf());
+    EXPECT_NE(Text("StageMoon/Leaderboard/Row1/Name"), "loading...");
+
+    // The carousel's next panel refreshes itself; a withdrawn consent signs out, and the sign-in
+    // button is back on the next frame.
+    log.Clear();
+    Moon().Object().Find("Right")->GetComponent<Button>()->Click();
+    EXPECT_TRUE(Ui("StageMars/Leaderboard/Spinner").ActiveSelf());
+    Menu().BtnRevokeConsent_Click();
+    engine.Frames(1);
+    EXPECT_TRUE(Ui("StageMars/SignIn").ActiveSelf());
+}
+
+TEST_F(StagePanelTest, EveryAcceptedTransitionCountsAnAdOpportunity) {
+    const int before = PlayerPrefs::GetInt(Constants::PlayerPref_adCounter);
+    Moon().BtnStartLevel_Click();
+    Moon().BtnStartLevel_Click();  // dropped while the cover runs
+    EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_adCounter), before + 1);
 }
 
 }  // namespace
