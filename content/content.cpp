@@ -6,8 +6,10 @@
 #include "content/levels.hpp"
 #include "content/main_menu_scene.hpp"
 #include "content/message_templates.hpp"
+#include "content/sounds.hpp"
 #include "content/transition_template.hpp"
 #include "foundation/constants.hpp"
+#include "online/local_services.hpp"
 #include "flight/explosion.hpp"
 #include "flight/meteorit_spawner.hpp"
 #include "platform/core/engine.hpp"
@@ -27,7 +29,9 @@ void RegisterContent(Engine& engine) {
     engine.resources.AddTemplate(MeteoritSpawner::kTemplatePath, BuildMeteoritTemplate);
     engine.resources.AddTemplate(Explosion::kTemplatePath, BuildExplosionTemplate);
     RegisterLevels(engine.resources);
+    RegisterSounds(engine);
     art::RegisterPictures(engine);
+    InstallLocalServices(engine);
 }
 
 }  // namespace rb

@@ -42,6 +42,9 @@ enum Order : int {
     kExplosion = 30,
 };
 
+// World units per frame the menu's backdrop scrolls by.
+constexpr float kMenuBackdropSpeed = 0.012f;
+
 // How far below its surface line the ground is filled, world units (below the field's bottom).
 constexpr float kGroundDepth = 8.0f;
 
@@ -212,6 +215,17 @@ void AddBackdrops(Scene& scene) {
         AddSprite(backdrop, Resources::LoadPicture(art::kMoonBackdrop), kBackdrop);
         backdrop.AddComponent<BackgroundMovement>();
     }
+}
+
+void AddMenuBackdrop(Scene& scene, float bottom) {
+    // One picture centred on the view; it makes its successor as it scrolls past the middle.
+    GameObject& backdrop = scene.CreateObject("Backdrop");
+    backdrop.tag = BackgroundMovement::kTag;
+    backdrop.SetLocalPosition(Vec3{0.0f, bottom + art::kBackdropHeight * 0.5f, 50.0f});
+    AddSprite(backdrop, Resources::LoadPicture(art::kMoonBackdrop), kBackdrop);
+    BackgroundMovement& movement = backdrop.AddComponent<BackgroundMovement>();
+    movement.data.backgroundShouldMove = true;
+    movement.data.moveSpeed = kMenuBackdropSpeed;
 }
 
 }  // namespace rb

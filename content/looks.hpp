@@ -19,5 +19,7 @@ void DressExplosion(GameObject& explosion);
 void DressLevelObject(GameObject& object);
 // The game scene's backdrop: a row of backdrop pictures across the playing field.
 void AddBackdrops(Scene& scene);
+// The menu's backdrop, scrolling left for ever, its bottom edge at `bottom` (world units).
+void AddMenuBackdrop(Scene& scene, float bottom);
 
 }  // namespace rb

@@ -1,11 +1,129 @@
 #include "content/main_menu_scene.hpp"
 
+#include <functional>
+#include <string>
+
+#include "content/art/art.hpp"
+#include "content/looks.hpp"
+#include "content/menu_widgets.hpp"
 #include "content/progress_store.hpp"
+#include "content/sounds.hpp"
+#include "content/stage_panel.hpp"
 #include "foundation/init_game.hpp"
 #include "foundation/playtime_controller.hpp"
+#include "online/local_services.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/render/animator.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/panel_slide.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/switch.hpp"
+#include "presentation/camera_background_color.hpp"
+#include "ui/menu/scene_transition.hpp"
+#include "ui/menu/ui_main_menu_controller.hpp"
+#include "ui/menu/ui_title_movement.hpp"
 
 namespace rb {
+
+using menu::Place;
+
+namespace {
+
+// The camera's view reaches down to y = -13 at either zoom level.
+constexpr float kViewBottom = -13.0f;
+constexpr float kSlideSeconds = 0.4f;
+// Panels rest this far beyond the screen's edges, canvas units (past the tallest and widest
+// windows).
+constexpr float kAbove = 2000.0f;
+constexpr float kRightOf = 900.0f;
+
+// Calls `handler` on the menu's controller, if it still lives.
+std::function<void()> OnMenu(void (UIMainMenuController::*handler)()) {
+    return [handler] {
+        if (UIMainMenuController::Instance) (UIMainMenuController::Instance.Get()->*handler)();
+    };
+}
+std::function<void()> OnMenu(void (UIMainMenuController::*handler)(bool), bool argument) {
+    return [handler, argument] {
+        if (UIMainMenuController::Instance) (UIMainMenuController::Instance.Get()->*handler)(argument);
+    };
+}
+
+// A panel that drops from above the screen over everything, dimming it: a question.
+GameObject& Question(GameObject& canvas, std::string name, const char* slideIn, const char* slideOut, const std::string& title,
+                     const std::string& text, const std::string& yes, std::function<void()> onYes, const std::string& no,
+                     std::function<void()> onNo) {
+    GameObject& panel = menu::Cover(canvas, std::move(name));
+    panel.GetComponent<RectTransform>()->data.anchoredPosition = {0.0f, kAbove};
+    menu::Fill(panel, menu::kShade, 0.0f);
+    Animator& animator = panel.AddComponent<Animator>();
+    animator.data.states = {RestState("Hidden", {0.0f, kAbove}), SlideState(slideIn, {0.0f, kAbove}, {0.0f, 0.0f}, kSlideSeconds),
+                            SlideState(slideOut, {0.0f, 0.0f}, {0.0f, kAbove}, kSlideSeconds)};
+    animator.data.defaultState = "Hidden";
+
+    GameObject& card = menu::Box(panel, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1180.0f, 600.0f}});
+    menu::Fill(card, menu::kCard, 40.0f);
+    menu::Label(menu::Box(card, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -50.0f}, {1060.0f, 90.0f}}), title, 68.0f,
+                TextAlignment::Center, true);
+    menu::Label(menu::Box(card, "Text", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -160.0f}, {1060.0f, 220.0f}}), text, 40.0f,
+                TextAlignment::Top, false, menu::kSoftText);
+    menu::TextButton(card, "Yes", {{0.5f, 0.0f}, {1.0f, 0.0f}, {-20.0f, 56.0f}, {440.0f, 120.0f}}, yes, menu::kAccent, std::move(onYes));
+    menu::TextButton(card, "No", {{0.5f, 0.0f}, {0.0f, 0.0f}, {20.0f, 56.0f}, {440.0f, 120.0f}}, no, menu::kInset, std::move(onNo));
+    return panel;
+}
+
+// One row of the settings panel: a name on the left, a control on the right.
+GameObject& SettingsRow(GameObject& panel, const std::string& name, float y) {
+    GameObject& row = menu::Box(panel, name, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {560.0f, 130.0f}});
+    menu::Label(menu::Box(row, "Name", {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {300.0f, 100.0f}}), name, 46.0f,
+                TextAlignment::Left);
+    return row;
+}
+
+GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
+    GameObject& panel = menu::Box(canvas, "Settings", {{1.0f, 0.5f}, {1.0f, 0.5f}, {kRightOf, 0.0f}, {660.0f, 900.0f}});
+    menu::Fill(panel, menu::kCard, 40.0f);
+    Animator& animator = panel.AddComponent<Animator>();
+    const Vec2 hidden{kRightOf, 0.0f};
+    const Vec2 shown{-60.0f, 0.0f};
+    animator.data.states = {RestState("Hidden", hidden), SlideState("SettingsPanelSlideIn", hidden, shown, kSlideSeconds),
+                            SlideState("SettingsPanelSlideOut", shown, hidden, kSlideSeconds)};
+    animator.data.defaultState = "Hidden";
+    d.settingsPannel = &panel;
+
+    menu::Label(menu::Box(panel, "Title", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -40.0f}, {440.0f, 100.0f}}), "Settings", 70.0f,
+                TextAlignment::Left, true);
+    menu::IconButton(panel, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-32.0f, -32.0f}, {110.0f, 110.0f}}, art::kIconClose,
+                     menu::kInset, OnMenu(&UIMainMenuController::BtnSettingsExit_Click));
+
+    GameObject& sound = SettingsRow(panel, "Sound", -190.0f);
+    GameObject& backing = menu::Box(sound, "Switch", {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f}});
+    menu::Fill(backing, menu::kInset).data.raycastTarget = false;
+    // The switch's own image is its off or on picture, on a backing of its own.
+    GameObject& face = menu::Icon(backing, art::kIconSoundOn, 0.8f);
+    Switch& toggle = face.AddComponent<Switch>();
+    toggle.data.pictures = {Resources::LoadPicture(art::kIconSoundOff), Resources::LoadPicture(art::kIconSoundOn)};
+    toggle.AddListener([](bool) {
+        if (UIMainMenuController::Instance) UIMainMenuController::Instance->BtnSound_Click();
+    });
+    d.audioButton = &toggle;
+
+    GameObject& zoom = SettingsRow(panel, "Camera zoom", -340.0f);
+    Button& zoomButton = menu::TextButton(zoom, "Level", {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, 120.0f}}, "High",
+                                          menu::kInset, OnMenu(&UIMainMenuController::BtnCameraZoom_Click), 44.0f);
+    d.cameraZoomLevelText = zoomButton.Object().GetComponentInChildren<TextLabel>();
+
+    menu::TextButton(panel, "WithdrawConsent", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -500.0f}, {560.0f, 110.0f}},
+                     "Withdraw consent", menu::kInset, OnMenu(&UIMainMenuController::BtnRevokeConsent_Click), 42.0f);
+    menu::TextButton(panel, "Imprint", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 170.0f}, {560.0f, 90.0f}}, "Imprint", menu::kInset,
+                     OnMenu(&UIMainMenuController::BtnImprint_Click), 38.0f);
+    menu::TextButton(panel, "PrivacyPolicy", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {560.0f, 90.0f}}, "Privacy policy",
+                     menu::kInset, OnMenu(&UIMainMenuController::BtnPrivacyPolicy_Click), 38.0f);
+    return panel;
+}
+
+}  // namespace
 
 void BuildMainMenuScene(Scene& scene) {
     // A store of the scene's own: the start-up object below survives only in its first copy.
@@ -19,6 +137,66 @@ void AddStartup(Scene& scene) {
     GameObject& startup = scene.CreateObject("Startup");
     startup.AddComponent<InitGame>();
     startup.AddComponent<PlaytimeController>();
+    AddOnlineControllers(startup);
+
+    AddMusic(scene);
+
+    GameObject& camera = scene.CreateObject("Main Camera");
+    camera.tag = Camera::kMainTag;
+    camera.SetLocalPosition(Vec3{0.0f, 12.0f + kViewBottom, -10.0f});
+    camera.AddComponent<Camera>();
+    camera.AddComponent<CameraBackgroundColor>();
+    AddMenuBackdrop(scene, kViewBottom);
+
+    GameObject& canvas = scene.CreateObject("Canvas");
+    canvas.tag = SceneTransition::kCanvasTag;
+    canvas.AddComponent<Canvas>().data.arrowKeysStartFocus = true;
+    UIMainMenuController& controller = canvas.AddComponent<UIMainMenuController>();
+    auto& d = controller.data;
+
+    GameObject& title = menu::Box(canvas, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {1500.0f, 220.0f}});
+    TextLabel& titleLabel = title.AddComponent<TextLabel>();
+    titleLabel.data.text = "RETROBURN";
+    titleLabel.data.fontSize = 200.0f;
+    titleLabel.data.bold = true;
+    titleLabel.data.outline = 0.04f;
+    titleLabel.data.outlineColor = Color{0.1f, 0.03f, 0.14f, 0.9f};
+    titleLabel.data.gradient = {true, Color{1.0f, 1.0f, 1.0f, 1.0f}, Color{1.0f, 0.9f, 0.55f, 1.0f},
+                                Color{1.0f, 0.62f, 0.3f, 1.0f}, Color{1.0f, 0.45f, 0.35f, 1.0f}};
+    title.AddComponent<UITitleMovement>();
+    menu::Label(menu::Box(canvas, "Tagline", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -330.0f}, {1400.0f, 70.0f}}),
+                "Land softly. Land fast. Keep some fuel.", 48.0f, TextAlignment::Center, false, menu::kSoftText)
+        .data.outline = 0.06f;
+
+    menu::TextButton(canvas, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {600.0f, 170.0f}}, "Play", menu::kAccent,
+                     OnMenu(&UIMainMenuController::BtnStart_Click), 96.0f);
+
+    // The row of round buttons under the start button.
+    const std::pair<const char*, std::pair<const char*, std::function<void()>>> icons[] = {
+        {"SettingsButton", {art::kIconSettings, OnMenu(&UIMainMenuController::BtnSettings_Click)}},
+        {"LeaderboardButton", {art::kIconLeaderboard, nullptr}},
+        {"AchievementsButton", {art::kIconAchievements, nullptr}},
+        {"RateButton", {art::kIconStar, OnMenu(&UIMainMenuController::BtnRateGame_Click)}},
+    };
+    for (std::size_t i = 0; i < std::size(icons); ++i) {
+        const float x = (static_cast<float>(i) - 1.5f) * 190.0f;
+        menu::IconButton(canvas, icons[i].first, {{0.5f, 0.0f}, {0.5f, 0.0f}, {x, 110.0f}, {140.0f, 140.0f}}, icons[i].second.first,
+                         menu::kCard, icons[i].second.second);
+    }
+
+    for (int s = 0; s < kStageCount; ++s) d.levelStages.push_back(&BuildStagePanel(canvas, static_cast<Stage>(s)));
+    SettingsPanel(canvas, d);
+    d.rateAfterTimePanel =
+        &Question(canvas, "RateQuestion", "SlideIn", "SlideOut", "Enjoying Retroburn?",
+                  "A rating in the store helps the game find more pilots.\nIt only takes a moment.", "Rate it",
+                  OnMenu(&UIMainMenuController::BtnRateAfterTime_Click, true), "Not now",
+                  OnMenu(&UIMainMenuController::BtnRateAfterTime_Click, false));
+    d.consentPanel = &Question(canvas, "ConsentQuestion", "ConsentSlideIn", "ConsentSlideOut", "Ads that suit you?",
+                               "Retroburn is free and shows ads. May the ad network use data about you\nto choose ads "
+                               "that suit you? Either way you get the whole game,\nand you can change your answer in "
+                               "the settings.",
+                               "Yes, suit me", OnMenu(&UIMainMenuController::GetConsent, true), "No, thanks",
+                               OnMenu(&UIMainMenuController::GetConsent, false));
 }
 
 }  // namespace rb

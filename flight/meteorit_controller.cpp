@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
+#include "presentation/game_sounds.hpp"
 
 namespace rb {
 
@@ -26,5 +27,7 @@ void MeteoritController::OnStart() {
 }
 
 void MeteoritController::DestroySelf() { Destroy(Object()); }
+
+void MeteoritController::OnContactBegin(const Contact& contact) { GameSounds::MeteoriteHit(contact.relativeVelocity.Length()); }
 
 }  // namespace rb

@@ -6,7 +6,7 @@
 
 namespace rb {
 
-// Removes its meteorite 10 s after the meteorite's first frame.
+// Removes its meteorite 10 s after the meteorite's first frame, and makes it knock on what it hits.
 class MeteoritController : public Behaviour<MeteoritController> {
 public:
     static constexpr float kLifetime = 10.0f;  // seconds
@@ -20,6 +20,7 @@ public:
 protected:
     void OnCreate() override;
     void OnStart() override;
+    void OnContactBegin(const Contact& contact) override;
     void OnDestroy() override;
 };
 

@@ -6,6 +6,8 @@
 #include "flight/explosion.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/number_format.hpp"
+#include "online/achievement_controller.hpp"
+#include "online/google_play_games_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/rigidbody2d.hpp"
@@ -13,10 +15,13 @@
 #include "platform/render/particle_emitter.hpp"
 #include "platform/storage/preferences.hpp"
 #include "presentation/camera_controller.hpp"
+#include "presentation/game_sounds.hpp"
+#include "presentation/sound_controller.hpp"
 #include "progress/file_manager.hpp"
 #include "ui/game/animated_text.hpp"
 #include "ui/game/toast.hpp"
 #include "ui/game/ui_game_controller.hpp"
+#include "ui/game/ui_info_panel.hpp"
 #include "ui/game/ui_win_panel_controller.hpp"
 
 namespace rb {
@@ -81,6 +86,7 @@ void Rocket::StartVelocity() {
 }
 
 void Rocket::OnFixedUpdate() {
+    mainFiring = sideFiring = false;
     if (!disableMovement) Movement();
 }
 
@@ -97,18 +103,21 @@ void Rocket::Movement() {
         --data.fuel;
         fired = true;
         shake = kMainEngineShake;
+        mainFiring = true;
     }
     if (Input::GetKey(Key::Right) || UserInput.right) {
         force += -right * data.engineForce.x;
         --data.fuel;
         fired = true;
         shake += kSideThrusterShake;
+        sideFiring = true;
     }
     if (Input::GetKey(Key::Left) || UserInput.left) {
         force += right * data.engineForce.x;
         --data.fuel;
         fired = true;
         shake += kSideThrusterShake;
+        sideFiring = true;
     }
     if (fired) {
         engineRB->AddForce(force);
@@ -156,6 +165,7 @@ void Rocket::ShowCountDown(bool& shown, float mark) {
     shown = true;
     AnimatedText::ShowText(Object().Position().XY(),
                            NumberFormat::Whole(static_cast<float>(Constants::stayTime) - stayTimeCurr));
+    GameSounds::CountDown();
 }
 
 float Rocket::GetFuelInPercent() const { return static_cast<float>(data.fuel) / startFuel * 100.0f; }
@@ -185,6 +195,7 @@ void Rocket::LandedSuccessfully() {
     if (disableMovement) return;
     disableMovement = true;
     AnimatedText::ShowText(Object().Position().XY(), "Good Job");
+    GameSounds::Win();
 
     const float t = Time::TimeSinceLevelLoad();
     const float timeShare = std::max(
@@ -196,17 +207,32 @@ void Rocket::LandedSuccessfully() {
     points = std::clamp(timeShare + fuelShare, 0.0f, static_cast<float>(Constants::maxPointsPerLevel));
 
     bool isHighscore = false;
+    GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
     if (FileManager* store = FileManager::Inst.Get()) {
         isHighscore = store->SetPoints(selectedStage, selectedLevel, points);
         store->UnlockLevel(selectedStage, selectedLevel + 1);
         store->SaveGame();
         // Stage totals reach the leaderboard only while every stored level holds a score a landing
         // can give.
-        if (!store->VerifyPoints()) {
+        if (store->VerifyPoints()) {
+            const float total = store->GetStagePoints(selectedStage);
+            if (games != nullptr) games->PostScore(selectedStage, static_cast<int>(total));
+            if (AchievementController* achievements = AchievementController::Instance.Get()) {
+                achievements->CheckPoints(total);
+            }
+        } else {
             Toast::ShowMessage("no leaderboard upload (points not legit)", Toast::Position::bottom, 1.0f);
         }
     }
     if (UIWinPanelController* panel = UIWinPanelController::Instance.Get()) panel->EnableWinpanel(points, isHighscore);
+    if (games != nullptr) {
+        // The panels that exist when the answer comes: the player may have moved on by then.
+        games->FetchLeaderboardData(selectedStage, [](bool success) {
+            if (UIWinPanelController* panel = UIWinPanelController::Instance.Get()) panel->UpdateRankText(success);
+            if (!success) return;
+            if (UIInfoPanel* info = UIInfoPanel::Instance.Get()) info->UpdateRank();
+        });
+    }
 }
 
 void Rocket::LandingFailed() {
@@ -214,6 +240,7 @@ void Rocket::LandingFailed() {
     disableMovement = true;
     Explosion::CreateExplosion(Object().Position());
     if (UIGameController* screen = UIGameController::Instance.Get()) screen->ShowLosePanel();
+    if (SoundController* music = SoundController::Instance.Get()) music->SlowDown();
     Object().SetActive(false);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/constants.hpp"
 #include "platform/core/engine.hpp"
 #include "progress/file_manager.hpp"
+#include "ui/menu/ui_main_menu_controller.hpp"
 
 namespace rb {
 
@@ -46,6 +47,9 @@ void InitGame::FirstRunInitialisation() {
 }
 
 void InitGame::OnStart() {
+    if (PlayerPrefs::GetInt(Constants::PlayerPref_gotConsent) == 0 && UIMainMenuController::Instance) {
+        UIMainMenuController::Instance->ShowConsentQuestion();
+    }
     FileManager* store = FileManager::Inst.Get();
     if (store == nullptr) return;
     store->UnlockLevel(Stage::moon, 0);

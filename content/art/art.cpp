@@ -45,6 +45,7 @@ void RegisterPictures(Engine& engine) {
         {kTutorialRightThruster, TutorialRightThruster}, {kTutorialLanding, TutorialLanding},
     };
     for (const auto& [path, artwork] : pictures) engine.resources.AddPicture(MakePicture(path, artwork()));
+    RegisterMenuPictures(engine);
 }
 
 }  // namespace rb::art

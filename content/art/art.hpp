@@ -29,6 +29,21 @@ inline constexpr const char* kTutorialLeftThruster = "Tutorial/LeftThruster";
 inline constexpr const char* kTutorialRightThruster = "Tutorial/RightThruster";
 inline constexpr const char* kTutorialLanding = "Tutorial/Landing";
 
+// The menu's icons: white shapes, two units across, for images to tint.
+inline constexpr const char* kIconSettings = "Menu/Settings";
+inline constexpr const char* kIconSoundOn = "Menu/SoundOn";
+inline constexpr const char* kIconSoundOff = "Menu/SoundOff";
+inline constexpr const char* kIconLeaderboard = "Menu/Leaderboard";
+inline constexpr const char* kIconAchievements = "Menu/Achievements";
+inline constexpr const char* kIconStar = "Menu/Star";
+inline constexpr const char* kIconLeft = "Menu/Left";
+inline constexpr const char* kIconRight = "Menu/Right";
+inline constexpr const char* kIconClose = "Menu/Close";
+inline constexpr const char* kIconLock = "Menu/Lock";
+inline constexpr const char* kIconRefresh = "Menu/Refresh";
+inline constexpr const char* kIconZoom = "Menu/Zoom";
+inline constexpr const char* kIconSpinner = "Menu/Spinner";
+
 // The size of the backdrop pictures, world units.
 inline constexpr float kBackdropWidth = 60.0f;
 inline constexpr float kBackdropHeight = 64.0f;
@@ -48,6 +63,8 @@ Picture MakePicture(const std::string& path, const Artwork& artwork);
 
 // Registers every fixed picture with the engine's resources.
 void RegisterPictures(Engine& engine);
+// The menu's icons (part of RegisterPictures).
+void RegisterMenuPictures(Engine& engine);
 
 // The picture at `path` of the running engine, made from `artwork()` if it is not there yet; for
 // pictures made to the measure of one object (a crate, a rock).

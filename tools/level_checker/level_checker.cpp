@@ -97,11 +97,15 @@ LevelCheck Collect(const LevelJob& job, const std::filesystem::path& out, int st
     std::string error;
     const std::optional<std::string> text = ReadWholeFile(out, error);
     const Json json = text ? Json::parse(*text, nullptr, false) : Json();
-    if (WEXITSTATUS(status) != 0 || !json.is_object()) {
-        check.problems.push_back("the check ended without a result (exit status " + std::to_string(WEXITSTATUS(status)) + ")");
-        return check;
+    if (WEXITSTATUS(status) == 0 && json.is_object()) {
+        try {
+            return FromJson(json, job);
+        } catch (const Json::exception&) {
+            // Reported below like a missing result.
+        }
     }
-    return FromJson(json, job);
+    check.problems.push_back("the check ended without a result (exit status " + std::to_string(WEXITSTATUS(status)) + ")");
+    return check;
 }
 
 // Every level file of the folder as a job, and what in the folder is wrong: files the game never

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "content/content.hpp"
+#include "foundation/constants.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/render/animator.hpp"
+#include "platform/storage/preferences.hpp"
+#include "tests/support/ui_driver.hpp"
+#include "ui/menu/scene_transition.hpp"
+#include "ui/menu/ui_main_menu_controller.hpp"
+
+namespace rb::test {
+
+// The game started on a fresh data folder, showing its menu; a player at the mouse and keys.
+class MenuTest : public ::testing::Test {
+protected:
+    MenuTest() {
+        RegisterContent(*engine);
+        engine->LoadScene(Constants::Scene_MainMenu);
+        engine.Frames(2);
+    }
+
+    UIMainMenuController& Menu() { return *UIMainMenuController::Instance.Get(); }
+    // An object of the menu's interface by its path below the canvas ("StageMoon/Levels/Level1").
+    GameObject& Ui(const std::string& path) {
+        GameObject* canvas = Scenes::FindWithTag(SceneTransition::kCanvasTag);
+        GameObject* found = canvas != nullptr ? canvas->Find(path) : nullptr;
+        if (found == nullptr) throw std::runtime_error("no interface object " + path);
+        return *found;
+    }
+    const Animator& AnimatorOf(const std::string& path) { return *Ui(path).GetComponent<Animator>(); }
+    // Answers the first start's consent question (no) and lets it slide away.
+    void DismissConsent() {
+        Settle();
+        player.Click(Ui("ConsentQuestion/Card/No"));
+        Settle();
+    }
+    // Lets every slide finish.
+    void Settle() { engine.Seconds(0.6); }
+    // The preferences as saved on disk.
+    Preferences Saved() { return Preferences(dir.Path() / "prefs.json"); }
+
+    TempDir dir;
+    TestEngine engine{dir.Path()};
+    UiDriver player{engine};
+};
+
+}  // namespace rb::test

@@ -1,0 +1,151 @@
+#include "ui/menu/ui_stage_controller.hpp"
+
+#include "foundation/constants.hpp"
+#include "foundation/number_format.hpp"
+#include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
+#include "platform/render/animator.hpp"
+#include "platform/ui/button.hpp"
+#include "progress/file_manager.hpp"
+#include "ui/menu/scene_transition.hpp"
+#include "ui/menu/ui_main_menu_controller.hpp"
+
+namespace rb {
+
+namespace {
+
+// Colours of the three labels of a leaderboard row.
+constexpr Color kOwnRowColor{206.0f / 255.0f, 76.0f / 255.0f, 76.0f / 255.0f, 1.0f};
+constexpr Color kRowColor{207.0f / 255.0f, 75.0f / 255.0f, 104.0f / 255.0f, 127.0f / 255.0f};
+
+TextLabel* LabelOf(const Ref<GameObject>& object) { return object ? object->GetComponent<TextLabel>() : nullptr; }
+
+void OnClick(const Ref<GameObject>& object, std::function<void()> listener) {
+    if (!object) return;
+    if (auto* button = object->GetComponent<Button>()) button->AddListener(std::move(listener));
+}
+
+}  // namespace
+
+void UIStageController::RemapRefs(const CopyMap& map) {
+    for (Ref<GameObject>* ref : {&data.leftButton, &data.rightButton, &data.exitButton, &data.startButton,
+                                 &data.stageTitle, &data.stagePoints, &data.loadingIndicator,
+                                 &data.updateLeaderboardButton, &data.logInButton}) {
+        map.Remap(*ref);
+    }
+    map.Remap(data.levelPoints);
+    map.Remap(data.levelTitle);
+    for (auto& button : data.levelButtons) map.Remap(button);
+    for (auto& row : data.ranks) map.Remap(row);
+}
+
+std::string UIStageController::StagePointsText(float points) { return "Points: " + NumberFormat::General(points); }
+
+std::string UIStageController::LevelPointsText(float points) {
+    const double r = NumberFormat::RoundHalfToEven(points);
+    return r == 0.0 ? "level not played" : "Points: " + NumberFormat::Whole(r);
+}
+
+void UIStageController::OnStart() {
+    if (TextLabel* title = LabelOf(data.stageTitle)) stageName = title->Text();
+    if (TextLabel* points = LabelOf(data.stagePoints)) {
+        const FileManager* store = FileManager::Inst.Get();
+        points->SetText(StagePointsText(store != nullptr ? store->GetStagePoints(data.myStage) : 0.0f));
+    }
+    if (data.loadingIndicator) spinner = data.loadingIndicator->GetComponent<RectTransform>();
+    WireButtons();
+    UpdateLeaderboard();
+}
+
+void UIStageController::WireButtons() {
+    OnClick(data.exitButton, [] {
+        if (UIMainMenuController::Instance) UIMainMenuController::Instance->BtnStart_Click();
+    });
+    OnClick(data.leftButton, [] {
+        if (UIMainMenuController::Instance) UIMainMenuController::Instance->BtnLeftRight_Click(false);
+    });
+    OnClick(data.rightButton, [] {
+        if (UIMainMenuController::Instance) UIMainMenuController::Instance->BtnLeftRight_Click(true);
+    });
+    Ref<UIStageController> self(this);
+    OnClick(data.startButton, [self] {
+        if (self) self->BtnStartLevel_Click();
+    });
+    const FileManager* store = FileManager::Inst.Get();
+    for (std::size_t j = 0; j < data.levelButtons.size(); ++j) {
+        const int level = static_cast<int>(j);
+        OnClick(data.levelButtons[j], [self, level] {
+            if (self) self->BtnLevel_Click(level);
+        });
+        if (!data.levelButtons[j]) continue;
+        if (auto* button = data.levelButtons[j]->GetComponent<Button>()) {
+            button->SetInteractable(store != nullptr && store->LevelIsUnlocked(data.myStage, level));
+        }
+    }
+}
+
+void UIStageController::OnUpdate() {
+    if (spinner) {
+        GameObject& turning = spinner->Object();
+        turning.SetLocalRotation(turning.LocalRotation() + data.rotationSpeed * Time::DeltaTime());
+    }
+}
+
+void UIStageController::SetActiveState(bool) {
+    // Only a signed-in player's panel refreshes its leaderboard; without a games service nobody is.
+}
+
+void UIStageController::BtnLevel_Click(int level) {
+    selectedLevel = level;
+    const FileManager* store = FileManager::Inst.Get();
+    const float points = store != nullptr ? store->GetLevelPoints(data.myStage, level) : 0.0f;
+    if (data.levelPoints) data.levelPoints->SetText(LevelPointsText(points));
+    if (data.levelTitle) data.levelTitle->SetText("Level " + std::to_string(level + 1));
+    if (auto* animator = Object().GetComponent<Animator>()) animator->Play("startPanelSlideIn", 1, 0.0f);
+}
+
+void UIStageController::BtnExit_Click() {
+    if (auto* animator = Object().GetComponent<Animator>()) animator->Play("startPanelSlideOut", 1, 0.0f);
+}
+
+void UIStageController::BtnStartLevel_Click() {
+    PlayerPrefs::SetInt(Constants::PlayerPref_stage, static_cast<int>(data.myStage));
+    PlayerPrefs::SetInt(Constants::PlayerPref_level, selectedLevel);
+    PlayerPrefs::Save();
+    Log::Info("Start");
+    SceneTransition::StartTransition(Constants::Scene_Game);
+}
+
+void UIStageController::UpdateLeaderboard() {
+    const FileManager* store = FileManager::Inst.Get();
+    if (store == nullptr) return;
+    for (int n = 0; n < Constants::numberOfRanks; ++n) SetScore(n, store->GetRank(data.myStage, n));
+}
+
+void UIStageController::SetScore(int n, const Rank& rank) {
+    if (n < 0 || n > 9) {
+        Log::Error("out of bounds");
+        return;
+    }
+    if (static_cast<std::size_t>(n) >= data.ranks.size() || !data.ranks[static_cast<std::size_t>(n)]) return;
+    GameObject& row = *data.ranks[static_cast<std::size_t>(n)];
+    TextLabel* labels[] = {nullptr, nullptr, nullptr};
+    const char* names[] = {"Rank", "Name", "Points"};
+    for (int i = 0; i < 3; ++i) {
+        if (GameObject* child = row.Find(names[i])) labels[i] = child->GetComponent<TextLabel>();
+    }
+    if (labels[0] != nullptr) labels[0]->SetText("#" + std::to_string(rank.rank));
+    if (labels[1] != nullptr) labels[1]->SetText(rank.userID);
+    if (labels[2] != nullptr) labels[2]->SetText(std::to_string(rank.score));
+    for (TextLabel* label : labels) {
+        if (label != nullptr) label->SetColor(rank.isMe ? kOwnRowColor : kRowColor);
+    }
+    if (rank.isMe) SetRankInTitle(rank.rank);
+}
+
+void UIStageController::SetRankInTitle(int rank) {
+    if (rank < 1) return;
+    if (TextLabel* title = LabelOf(data.stageTitle)) title->SetText(stageName + " #" + std::to_string(rank));
+}
+
+}  // namespace rb
