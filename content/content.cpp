@@ -8,6 +8,7 @@
 #include "content/message_templates.hpp"
 #include "content/transition_template.hpp"
 #include "foundation/constants.hpp"
+#include "online/local_services.hpp"
 #include "flight/explosion.hpp"
 #include "flight/meteorit_spawner.hpp"
 #include "platform/core/engine.hpp"
@@ -28,6 +29,7 @@ void RegisterContent(Engine& engine) {
     engine.resources.AddTemplate(Explosion::kTemplatePath, BuildExplosionTemplate);
     RegisterLevels(engine.resources);
     art::RegisterPictures(engine);
+    InstallLocalServices(engine);
 }
 
 }  // namespace rb

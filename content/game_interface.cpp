@@ -31,6 +31,7 @@ namespace {
 constexpr float kBodyText = 42.0f;
 constexpr float kButtonText = 48.0f;
 constexpr float kTitleText = 72.0f;
+constexpr float kTutorialText = 50.0f;
 
 constexpr Color kCard{0.07f, 0.05f, 0.12f, 0.92f};
 constexpr Color kCardEdge{0.55f, 0.50f, 0.78f, 0.55f};
@@ -150,10 +151,13 @@ void AddInfoPanel(GameObject& canvas) {
     RectTransform& rect = Stretch(info);
     rect.data.pivot = {0.5f, 1.0f};
 
+    // Above the screen until the panel slides it in: a panel that removed itself (the tutorial)
+    // shows nothing.
     GameObject& bar = info.CreateChild("Bar");
     const Vec2 barSize{1120.0f, 92.0f};
     const Vec2 shown{0.0f, -55.0f};
-    Place(bar, {0.5f, 1.0f}, {0.5f, 1.0f}, shown, barSize);
+    const Vec2 hidden{0.0f, 160.0f};
+    Place(bar, {0.5f, 1.0f}, {0.5f, 1.0f}, hidden, barSize);
     Image& backing = bar.AddComponent<Image>();
     backing.data.color = Color{0.07f, 0.05f, 0.12f, 0.62f};
     backing.data.cornerRadius = 46.0f;
@@ -167,7 +171,7 @@ void AddInfoPanel(GameObject& canvas) {
     panel.data.refRank = &AddText(bar, "Rank", "My Rank: -", {350.0f, 0.0f}, {340.0f, 70.0f}, 44.0f, kSoft);
 
     Animator& slide = info.AddComponent<Animator>();
-    slide.data.states.push_back(SlideState(UIInfoPanel::kSlideIn, {0.0f, 160.0f}, shown, 0.5f, "Bar"));
+    slide.data.states.push_back(SlideState(UIInfoPanel::kSlideIn, hidden, shown, 0.5f, "Bar"));
 }
 
 void AddMovementButtons(GameObject& canvas, UIGameController& screen) {
@@ -304,22 +308,22 @@ struct TutorialPage {
 std::vector<TutorialPage> TutorialPages() {
     return {
         {"Welcome, pilot!",
-         "Fly the rocket to the landing platform\nand set it down gently on its feet.\nLand quickly with fuel to spare for up to 1000 points.",
+         "Fly the rocket to the landing\nplatform and set it down\ngently on its feet.\nQuick landings with fuel left\nearn up to 1000 points.",
          {{art::kTutorialLanding, ""}}},
         {"Main engine",
-         "Up arrow or the \u25B2 button fires the main engine.\nIt pushes the rocket the way its nose points.\nGravity pulls it down again as soon as you let go.",
-         {{art::kTutorialMainEngine, "\u25B2  up"}}},
+         "Up arrow or the \u25B2 button\nfires the main engine.\nIt pushes the rocket the way\nits nose points. Let go, and\ngravity pulls it down again.",
+         {{art::kTutorialMainEngine, "\u25B2  main engine"}}},
         {"Side thrusters",
-         "Left and right arrows, or the \u25C0 \u25B6 buttons,\nfire the side thrusters: they turn the nose.\nTurn a little, then push with the main engine.",
-         {{art::kTutorialLeftThruster, "\u25C0  turn left"}, {art::kTutorialRightThruster, "turn right  \u25B6"}}},
+         "Left and right arrows, or the\n\u25C0 \u25B6 buttons, fire the side\nthrusters: they turn the nose.\nTurn a little, then push\nwith the main engine.",
+         {{art::kTutorialLeftThruster, "\u25C0  turns left"}, {art::kTutorialRightThruster, "turns right  \u25B6"}}},
         {"Fuel",
-         "Every engine burns fuel while it fires.\nWhen the tank is empty the engines stop,\nso watch the fuel at the top of the screen.\nFuel left at the landing earns points.",
+         "Every engine burns fuel while it fires.\nWhen the tank is empty, the engines stop:\nwatch the fuel at the top of the screen.\nFuel left at the landing earns points.",
          {}},
         {"Landing",
-         "Touch down on the platform with both feet\nand stand still for four seconds: 3, 2, 1 ...\nLift off too early and the count starts again.",
-         {{art::kTutorialLanding, "four seconds on the feet"}}},
+         "Touch down on the platform\nwith both feet and stand still\nfor four seconds: 3, 2, 1 ...\nLift off too early and the\ncount starts again.",
+         {{art::kTutorialLanding, "four seconds on its feet"}}},
         {"What crashes the rocket",
-         "The hull touching the platform, flying off the screen,\nblack holes, red walls and falling meteorites.\nSome levels have a rock to fetch with the crate first:\nthe yellow arrow shows the way.",
+         "The hull touching the platform,\nleaving the screen, black holes,\nred walls and meteorites.\nWhere a rock waits to be fetched\nwith the crate, or the platform\nis far, a yellow arrow shows\nthe way.",
          {{art::kBlackHole, "black hole"}, {art::kMeteorit, "meteorite"}, {art::kHelpArrow, "the way"}}},
     };
 }
@@ -329,8 +333,8 @@ void AddTutorial(GameObject& canvas) {
     Stretch(tutorial);
     UITutorial& component = tutorial.AddComponent<UITutorial>();
     const std::vector<TutorialPage> pages = TutorialPages();
-    const Vec2 size{1500.0f, 880.0f};
-    const Vec2 right{2200.0f, 0.0f};
+    const Vec2 size{1600.0f, 820.0f};
+    const Vec2 right{2300.0f, 0.0f};
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const TutorialPage& page = pages[i];
         GameObject& panel = AddCard(tutorial, "Panel" + std::to_string(i + 1), size);
@@ -339,37 +343,38 @@ void AddTutorial(GameObject& canvas) {
         animator.data.states.push_back(SlideState(UITutorial::kSlideIn, right, {0.0f, 0.0f}, 0.5f));
         animator.data.states.push_back(SlideState(UITutorial::kSlideOut, {0.0f, 0.0f}, -right, 0.5f));
 
-        AddText(panel, "Title", page.title, {0.0f, 350.0f}, {1300.0f, 96.0f}, kTitleText, kGold);
-        AddText(panel, "Step", std::to_string(i + 1) + " / " + std::to_string(pages.size()), {620.0f, 370.0f},
+        AddText(panel, "Title", page.title, {0.0f, 320.0f}, {1200.0f, 96.0f}, kTitleText, kGold);
+        AddText(panel, "Step", std::to_string(i + 1) + " / " + std::to_string(pages.size()), {680.0f, 340.0f},
                 {160.0f, 50.0f}, 36.0f, kSoft);
         const bool pictures = !page.pictures.empty();
-        // With pictures the words take the left half; without, the middle.
-        const Vec2 textAt = pictures ? Vec2{-330.0f, 40.0f} : Vec2{0.0f, 40.0f};
-        TextLabel& words = AddText(panel, "Text", page.text, textAt, {pictures ? 760.0f : 1300.0f, 480.0f}, kBodyText);
+        // With pictures the words take the left half and the pictures the right; without, the middle.
+        const Vec2 textAt = pictures ? Vec2{-340.0f, 20.0f} : Vec2{0.0f, 20.0f};
+        TextLabel& words = AddText(panel, "Text", page.text, textAt, {pictures ? 860.0f : 1400.0f, 460.0f}, kTutorialText);
         words.data.alignment = pictures ? TextAlignment::Left : TextAlignment::Center;
 
-        const float slot = 560.0f / static_cast<float>(std::max<std::size_t>(1, page.pictures.size()));
+        const float left = 130.0f;
+        const float slot = 640.0f / static_cast<float>(std::max<std::size_t>(1, page.pictures.size()));
         for (std::size_t k = 0; k < page.pictures.size(); ++k) {
             const TutorialPicture& shown = page.pictures[k];
             const Picture* picture = Resources::LoadPicture(shown.path);
-            const float x = 400.0f + (static_cast<float>(k) + 0.5f) * slot - 280.0f;
+            const float x = left + (static_cast<float>(k) + 0.5f) * slot;
             GameObject& frame = panel.CreateChild("Picture" + std::to_string(k + 1));
             // Fitted into its slot with the picture's own proportions.
             const float aspect = picture != nullptr ? static_cast<float>(picture->width) / static_cast<float>(picture->height) : 1.0f;
             Vec2 fit{slot - 30.0f, (slot - 30.0f) / aspect};
-            if (fit.y > 400.0f) fit = {400.0f * aspect, 400.0f};
-            Place(frame, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 60.0f}, fit);
+            if (fit.y > 430.0f) fit = {430.0f * aspect, 430.0f};
+            Place(frame, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 50.0f}, fit);
             Image& image = frame.AddComponent<Image>();
             image.data.picture = picture;
             image.data.raycastTarget = false;
             if (shown.caption[0] != '\0') {
-                AddText(panel, "Caption" + std::to_string(k + 1), shown.caption, {x, -190.0f}, {slot, 54.0f}, 38.0f, kSoft);
+                AddText(panel, "Caption" + std::to_string(k + 1), shown.caption, {x, -185.0f}, {slot, 54.0f}, 38.0f, kSoft);
             }
         }
 
         const bool last = i + 1 == pages.size();
         Button& next = AddButton(panel, UITutorial::kNextButton, last ? "Start flying" : "Next",
-                                 {0.0f, -330.0f}, {520.0f, 112.0f}, kPrimary, [component = Ref<UITutorial>(&component)] {
+                                 {0.0f, -315.0f}, {520.0f, 112.0f}, kPrimary, [component = Ref<UITutorial>(&component)] {
                                      if (component) component->NextPanel();
                                  });
         next.Object().SetActive(false);

@@ -10,6 +10,7 @@
 #include "content/stage_panel.hpp"
 #include "foundation/init_game.hpp"
 #include "foundation/playtime_controller.hpp"
+#include "online/local_services.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/render/camera.hpp"
@@ -135,6 +136,7 @@ void AddStartup(Scene& scene) {
     GameObject& startup = scene.CreateObject("Startup");
     startup.AddComponent<InitGame>();
     startup.AddComponent<PlaytimeController>();
+    AddOnlineControllers(startup);
 
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.tag = Camera::kMainTag;

@@ -2,6 +2,9 @@
 
 #include "foundation/constants.hpp"
 #include "foundation/tutorial_mode.hpp"
+#include "online/achievement_controller.hpp"
+#include "online/google_play_games_controller.hpp"
+#include "online/google_play_games_ids.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -20,6 +23,13 @@ void InitLevel::OnCreate() {
         return;
     }
     Physics2D::SetGravity({0.0f, Constants::Gravity[static_cast<std::size_t>(stage)]});
+    GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
+    if (games != nullptr) games->UnlockAchievement(GooglePlayGamesIDS::achievement_your_1_level);
+    if (AchievementController* achievements = AchievementController::Instance.Get()) {
+        achievements->CheckPlayedLevels();
+        achievements->CheckReachedLevel(level);
+    }
+    if (games != nullptr) games->UnlockAchievement(AchievementController::StageAchievement(static_cast<Stage>(stage)));
     switch (static_cast<Stage>(stage)) {
         case Stage::moon: CreateLayout(data.levelMoon, "moon", level); break;
         case Stage::mars: CreateLayout(data.levelMars, "mars", level); break;

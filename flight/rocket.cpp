@@ -6,6 +6,8 @@
 #include "flight/explosion.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/number_format.hpp"
+#include "online/achievement_controller.hpp"
+#include "online/google_play_games_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/rigidbody2d.hpp"
@@ -17,6 +19,7 @@
 #include "ui/game/animated_text.hpp"
 #include "ui/game/toast.hpp"
 #include "ui/game/ui_game_controller.hpp"
+#include "ui/game/ui_info_panel.hpp"
 #include "ui/game/ui_win_panel_controller.hpp"
 
 namespace rb {
@@ -196,17 +199,32 @@ void Rocket::LandedSuccessfully() {
     points = std::clamp(timeShare + fuelShare, 0.0f, static_cast<float>(Constants::maxPointsPerLevel));
 
     bool isHighscore = false;
+    GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
     if (FileManager* store = FileManager::Inst.Get()) {
         isHighscore = store->SetPoints(selectedStage, selectedLevel, points);
         store->UnlockLevel(selectedStage, selectedLevel + 1);
         store->SaveGame();
         // Stage totals reach the leaderboard only while every stored level holds a score a landing
         // can give.
-        if (!store->VerifyPoints()) {
+        if (store->VerifyPoints()) {
+            const float total = store->GetStagePoints(selectedStage);
+            if (games != nullptr) games->PostScore(selectedStage, static_cast<int>(total));
+            if (AchievementController* achievements = AchievementController::Instance.Get()) {
+                achievements->CheckPoints(total);
+            }
+        } else {
             Toast::ShowMessage("no leaderboard upload (points not legit)", Toast::Position::bottom, 1.0f);
         }
     }
     if (UIWinPanelController* panel = UIWinPanelController::Instance.Get()) panel->EnableWinpanel(points, isHighscore);
+    if (games != nullptr) {
+        // The panels that exist when the answer comes: the player may have moved on by then.
+        games->FetchLeaderboardData(selectedStage, [](bool success) {
+            if (UIWinPanelController* panel = UIWinPanelController::Instance.Get()) panel->UpdateRankText(success);
+            if (!success) return;
+            if (UIInfoPanel* info = UIInfoPanel::Instance.Get()) info->UpdateRank();
+        });
+    }
 }
 
 void Rocket::LandingFailed() {

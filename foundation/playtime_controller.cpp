@@ -1,6 +1,7 @@
 #include "foundation/playtime_controller.hpp"
 
 #include "foundation/constants.hpp"
+#include "online/achievement_controller.hpp"
 #include "platform/core/engine.hpp"
 
 namespace rb {
@@ -17,6 +18,7 @@ void PlaytimeController::UpdatePlaytime() {
     Playtime = Playtime.Get() + 10.0f;
     PlayerPrefs::SetFloat(Constants::PlayerPref_playtime, Playtime);
     PlayerPrefs::Save();
+    if (AchievementController* achievements = AchievementController::Instance.Get()) achievements->CheckPlaytime();
 }
 
 }  // namespace rb

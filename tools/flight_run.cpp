@@ -22,6 +22,8 @@ namespace {
 
 // Headless frames of 1/60 s: dividing frame counts by this keeps whole seconds whole.
 constexpr double kFramesPerSecond = 60.0;
+// At most this many frames after the outcome for the answers of the online services.
+constexpr int kSettleFrames = 60;
 
 bool ParseSeconds(const std::string& word, double& out) {
     const char* end = word.data() + word.size();
@@ -196,6 +198,9 @@ FlightResult Fly(Engine& engine, const FlightRun& run, const FlightWatch& watch)
         result.points = rocket->Points();
         break;
     }
+    // What the outcome asked of the online services (the score post, the leaderboard fetch) is
+    // answered in the next frames: let it arrive, as the game would while its panel is shown.
+    for (int frame = 0; frame < kSettleFrames && !engine.mainLoop.Empty(); ++frame) RunLoop(engine, backend, 1);
     if (result.error.empty() && SaveFailures::Count() > failedSaves) result.error = SaveFailures::First();
     return result;
 }

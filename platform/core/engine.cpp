@@ -70,6 +70,7 @@ void Engine::RunFrame(double seconds) {
 
     RunPendingStarts();
     RunFixedSteps();
+    mainLoop.Drain();
     // Systems made by a handler join the next frame.
     const std::size_t before = systems.size();
     for (std::size_t i = 0; i < before; ++i) systems[i]->BeforeUpdates();

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/main_loop_queue.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/resources.hpp"
 #include "platform/core/scene.hpp"
@@ -60,9 +61,10 @@ struct EngineConfig {
     bool cosmetics = true;
 };
 
-// Runs the scenes: one frame is physics steps (each followed by its contact calls), interface
-// events, per-frame calls, due timed calls and routine resumptions, animation, then end-of-frame
-// destruction. Drawing belongs to the backend. One engine exists at a time; Engine::Current() reaches it.
+// Runs the scenes: one frame is physics steps (each followed by its contact calls), the work handed
+// over from other threads, interface events, per-frame calls, due timed calls and routine
+// resumptions, animation, then end-of-frame destruction. Drawing belongs to the backend. One engine
+// exists at a time; Engine::Current() reaches it.
 class Engine {
 public:
     explicit Engine(EngineConfig config);
@@ -134,6 +136,8 @@ public:
     RandomSource cosmeticRandom;
     Preferences prefs;
     ResourceStore resources;
+    // Work from other threads for the main loop; drained every frame after the physics steps.
+    MainLoopQueue mainLoop;
 
 private:
     friend class GameObject;

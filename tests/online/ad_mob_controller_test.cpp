@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "foundation/constants.hpp"
+#include "online/ad_mob_controller.hpp"
+#include "platform/storage/preferences.hpp"
+#include "tests/support/online_fixture.hpp"
+
+namespace rb {
+namespace {
+
+int LinesStartingWith(const LogCapture& log, const std::string& start) {
+    int n = 0;
+    for (const LogLine& line : log.Lines()) n += line.text.starts_with(start) ? 1 : 0;
+    return n;
+}
+
+TEST(AdMobControllerTest, EveryEighthSceneChangeAttemptsAnInterstitialAcrossRestarts) {
+    test::TempDir dir;
+    std::vector<int> counts;
+    int shown = 0;
+    // Three runs of the game on one data directory: 5 + 5 + 6 scene changes.
+    for (const int changes : {5, 5, 6}) {
+        test::OnlineFixture online{dir.Path()};
+        online.Start();
+        online.Frames(1);
+        online.Settle();
+        for (int i = 0; i < changes; ++i) {
+            AdMobController::Instance->TryToShowAd();
+            counts.push_back(PlayerPrefs::GetInt(Constants::PlayerPref_adCounter, -1));
+            online.Settle();
+        }
+        shown += online.log.Count("ShowInterstitial");
+        EXPECT_EQ(online.log.Count("preRemote"), changes);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7, 0}));
+    EXPECT_EQ(shown, 2);
+}
+
+TEST(AdMobControllerTest, TheCounterStartsAgainWhenNoInterstitialIsReady) {
+    test::TempDir dir;
+    test::OnlineFixture online{dir.Path(), LocalAdNetwork::Mode::none};
+    online.Start();
+    online.Frames(1);
+    online.Settle();
+    EXPECT_EQ(online.log.Count(std::string("HandleFailedToReceiveAd event received with message: ") +
+                               LocalAdNetwork::kNoAdsMessage),
+              3);
+    for (int i = 0; i < 8; ++i) AdMobController::Instance->TryToShowAd();
+    EXPECT_EQ(online.log.Count("showAd"), 1);
+    EXPECT_EQ(online.log.Count("ShowInterstitial"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_adCounter, -1), 0);
+}
+
+TEST(AdMobControllerTest, RequestsAreNonPersonalisedWithoutConsent) {
+    for (const int consent : {0, 1, 2}) {
+        test::TempDir dir;
+        test::OnlineFixture online{dir.Path()};
+        PlayerPrefs::SetInt(Constants::PlayerPref_consent, consent);
+        online.Start();
+        online.Frames(1);
+        online.Settle();
+        const bool npa = consent != 1;
+        EXPECT_EQ(AdMobController::BuildRequest().extras.contains("npa"), npa) << consent;
+        if (npa) {
+            EXPECT_EQ(AdMobController::BuildRequest().extras.at("npa"), "1");
+        }
+        EXPECT_EQ(online.log.Count("LoadBanner" + std::to_string(consent)), 1);
+        EXPECT_EQ(online.log.Count("LoadInterstitial" + std::to_string(consent)), 1);
+        EXPECT_EQ(LinesStartingWith(online.log, "house ad network: load"), 3);
+        int nonPersonalised = 0;
+        for (const LogLine& line : online.log.Lines()) {
+            nonPersonalised += line.text.find("(non-personalised) npa=1") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(nonPersonalised, npa ? 3 : 0) << consent;
+        EXPECT_EQ(online.log.Count("ShowBanner"), 1);
+    }
+}
+
+TEST(AdMobControllerTest, AChangeOfConsentCountsFromTheNextLoad) {
+    test::TempDir dir;
+    test::OnlineFixture online{dir.Path()};
+    online.Start();
+    online.Frames(1);
+    online.Settle();
+    PlayerPrefs::SetInt(Constants::PlayerPref_consent, 1);
+    for (int i = 0; i < 8; ++i) AdMobController::Instance->TryToShowAd();
+    online.Settle();
+    EXPECT_EQ(online.log.Count("LoadInterstitial1"), 2) << "one load when shown, one when closed";
+    EXPECT_EQ(online.log.Count("interstitial closed"), 1);
+}
+
+TEST(AdMobControllerTest, ARewardWithNoVideoLoadedOnlySaysSo) {
+    test::TempDir dir;
+    test::OnlineFixture online{dir.Path(), LocalAdNetwork::Mode::none};
+    online.Start();
+    online.Frames(1);
+    online.Settle();
+    AdMobController::Instance->ShowReward();
+    online.Settle();
+    EXPECT_EQ(online.Toasts().back(), "Could not show a rewarded video");
+    EXPECT_EQ(online.log.Count("reward finished"), 0);
+}
+
+TEST(AdMobControllerTest, AWatchedRewardIsReportedAndTheNextOneLoaded) {
+    test::TempDir dir;
+    test::OnlineFixture online{dir.Path()};
+    online.Start();
+    online.Frames(1);
+    online.Settle();
+    EXPECT_EQ(online.log.Count("reward loaded"), 1);
+    int rewards = 0;
+    online.ads->RewardedVideo().OnAdRewarded.Subscribe([&rewards] { ++rewards; });
+    AdMobController::Instance->ShowReward();
+    online.Settle();
+    EXPECT_EQ(rewards, 1);
+    EXPECT_EQ(online.log.Count("reward finished"), 1);
+    EXPECT_EQ(online.log.Count("reward closed"), 1);
+    EXPECT_EQ(online.log.Count("reward loaded"), 2);
+    EXPECT_NE(online.Toasts().back(), "Could not show a rewarded video");
+}
+
+}  // namespace
+}  // namespace rb

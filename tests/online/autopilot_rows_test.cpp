@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "online/autopilot_rows.hpp"
+#include "online/google_play_games_ids.hpp"
+#include "platform/core/log.hpp"
+#include "tests/support/test_engine.hpp"
+
+namespace rb {
+namespace {
+
+TEST(AutopilotRows, TotalsOfTheFirstLevelsOfEachStage) {
+    std::string text = R"({"levels": [)";
+    for (int level = 0; level < 12; ++level) {
+        text += R"({"stage": "moon", "level": )" + std::to_string(level) + R"(, "points": 100.6},)";
+    }
+    text += R"({"stage": "mars", "level": 1, "points": 500}]})";
+    const auto rows = AutopilotRows::Parse(text);
+    const auto& moon = rows.at(GooglePlayGamesIDS::leaderboard_moon);
+    ASSERT_EQ(moon.size(), 6u) << "1, 2, 3, 4, 5 and 10 levels; 12 levels do not reach 20";
+    EXPECT_EQ(moon[0].displayName, "Autopilot, 1 level");
+    EXPECT_EQ(moon[0].value, 100);
+    EXPECT_EQ(moon[5].displayName, "Autopilot, 10 levels");
+    EXPECT_EQ(moon[5].value, 1006);
+    EXPECT_TRUE(AutopilotRows::IsAutopilot(moon[5].playerId));
+    EXPECT_FALSE(rows.contains(GooglePlayGamesIDS::leaderboard_mars)) << "mars has no level 0";
+}
+
+TEST(AutopilotRows, ADamagedFileGivesNoRowsAndSaysWhere) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"levels": [{"stage": "venus", "level": 0, "points": 1}]})", "/levels/0/stage"},
+        {R"({"levels": [{"stage": "moon", "level": 40, "points": 1}]})", "/levels/0/level"},
+        {R"({"levels": [{"stage": "moon", "level": 0, "points": 1001}]})", "/levels/0/points"},
+        {R"({"level": []})", "/levels"},
+    };
+    for (const auto& [text, place] : cases) {
+        test::TempDir dir;
+        test::WriteText(dir.Path() / "par.json", text);
+        LogCapture log;
+        EXPECT_TRUE(AutopilotRows::Read(dir.Path() / "par.json").empty()) << text;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("par.json: ") + place)) << text;
+    }
+}
+
+TEST(AutopilotRows, TheShippedParValuesGiveRowsForTheFlownStages) {
+    LogCapture log;
+    const auto rows = AutopilotRows::Read(AutopilotRows::DefaultFile());
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(rows.at(GooglePlayGamesIDS::leaderboard_moon).empty());
+    EXPECT_FALSE(rows.at(GooglePlayGamesIDS::leaderboard_mars).empty());
+}
+
+}  // namespace
+}  // namespace rb
