@@ -171,8 +171,8 @@ void AddStartup(Scene& scene) {
     // The row of round buttons under the start button.
     const std::pair<const char*, std::pair<const char*, std::function<void()>>> icons[] = {
         {"SettingsButton", {art::kIconSettings, OnMenu(&UIMainMenuController::BtnSettings_Click)}},
-        {"LeaderboardButton", {art::kIconLeaderboard, nullptr}},
-        {"AchievementsButton", {art::kIconAchievements, nullptr}},
+        {"LeaderboardButton", {art::kIconLeaderboard, OnMenu(&UIMainMenuController::BtnLeaderboard_Click)}},
+        {"AchievementsButton", {art::kIconAchievements, OnMenu(&UIMainMenuController::BtnAchievements_Click)}},
         {"RateButton", {art::kIconStar, OnMenu(&UIMainMenuController::BtnRateGame_Click)}},
     };
     for (std::size_t i = 0; i < std::size(icons); ++i) {

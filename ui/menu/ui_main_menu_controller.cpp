@@ -3,6 +3,8 @@
 #include "foundation/constants.hpp"
 #include "foundation/deployment_settings.hpp"
 #include "foundation/playtime_controller.hpp"
+#include "online/firebase_controller.hpp"
+#include "online/google_play_games_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/url_opener.hpp"
 #include "platform/input/input.hpp"
@@ -24,7 +26,12 @@ constexpr float kViewBottom = -13.0f;
 int Pref(const char* key) { return PlayerPrefs::GetInt(key); }
 
 // The remote setting "rTimer": minutes of play before the rating question is offered.
-int RateQuestionMinutes() { return 10; }
+int RateQuestionMinutes() {
+    // The table's default, when there is no table.
+    constexpr int kDefaultMinutes = 10;
+    const FirebaseController* remote = FirebaseController::Instance.Get();
+    return remote != nullptr ? remote->RemoteInt(Constants::Remote_RTimer, kDefaultMinutes) : kDefaultMinutes;
+}
 
 void OpenLink(const char* setting) { UrlOpener::Open(DeploymentSettings::Game().Get(setting)); }
 
@@ -93,10 +100,19 @@ void UIMainMenuController::GetConsent(bool consent) {
     Play(data.consentPanel, "ConsentSlideOut");
 }
 
+void UIMainMenuController::BtnLeaderboard_Click() {
+    if (GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get()) games->LoadLeaderboard();
+}
+
+void UIMainMenuController::BtnAchievements_Click() {
+    if (GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get()) games->ShowAchievements();
+}
+
 void UIMainMenuController::BtnRevokeConsent_Click() {
     PlayerPrefs::SetInt(Constants::PlayerPref_consent, 0);
     PlayerPrefs::SetInt(Constants::PlayerPref_gotConsent, 0);
     PlayerPrefs::Save();
+    if (GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get()) games->LogOut();
     ShowConsentQuestion();
 }
 

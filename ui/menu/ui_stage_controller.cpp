@@ -2,6 +2,7 @@
 
 #include "foundation/constants.hpp"
 #include "foundation/number_format.hpp"
+#include "online/google_play_games_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/animator.hpp"
@@ -71,6 +72,12 @@ void UIStageController::WireButtons() {
     OnClick(data.startButton, [self] {
         if (self) self->BtnStartLevel_Click();
     });
+    OnClick(data.logInButton, [self] {
+        if (self) self->LogIn();
+    });
+    OnClick(data.updateLeaderboardButton, [self] {
+        if (self) self->FetchLeaderboardData();
+    });
     const FileManager* store = FileManager::Inst.Get();
     for (std::size_t j = 0; j < data.levelButtons.size(); ++j) {
         const int level = static_cast<int>(j);
@@ -89,10 +96,42 @@ void UIStageController::OnUpdate() {
         GameObject& turning = spinner->Object();
         turning.SetLocalRotation(turning.LocalRotation() + data.rotationSpeed * Time::DeltaTime());
     }
+    const GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
+    if (data.logInButton) data.logInButton->SetActive(games == nullptr || !games->IsLoggedIn());
 }
 
-void UIStageController::SetActiveState(bool) {
-    // Only a signed-in player's panel refreshes its leaderboard; without a games service nobody is.
+void UIStageController::SetActiveState(bool isActive) {
+    const GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
+    if (isActive && games != nullptr && games->IsLoggedIn()) FetchLeaderboardData();
+}
+
+void UIStageController::LogIn() {
+    GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
+    if (games == nullptr) return;
+    const Ref<UIStageController> self(this);
+    games->LogIn([self](bool success) {
+        if (success && self) self->FetchLeaderboardData();
+    });
+}
+
+void UIStageController::FetchLeaderboardData() {
+    GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
+    if (games == nullptr) return;
+    if (data.loadingIndicator) data.loadingIndicator->SetActive(true);
+    if (data.updateLeaderboardButton) data.updateLeaderboardButton->SetActive(false);
+    const Ref<UIStageController> self(this);
+    games->FetchLeaderboardData(data.myStage, [self](bool success) {
+        UIStageController* panel = self.Get();
+        if (panel == nullptr) return;
+        if (success) {
+            Log::Info("UpdateLeaderboard");
+            panel->UpdateLeaderboard();
+        } else {
+            Log::Info("UpdateLeaderboard FAIL");
+        }
+        if (panel->data.updateLeaderboardButton) panel->data.updateLeaderboardButton->SetActive(true);
+        if (panel->data.loadingIndicator) panel->data.loadingIndicator->SetActive(false);
+    });
 }
 
 void UIStageController::BtnLevel_Click(int level) {

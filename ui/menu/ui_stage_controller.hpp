@@ -53,6 +53,11 @@ public:
     void BtnExit_Click();
     // Stores the stage and the chosen level and changes to the game scene.
     void BtnStartLevel_Click();
+    // Signs in; a successful sign-in refreshes the leaderboard.
+    void LogIn();
+    // Refreshes the cached rows from the games service and shows them, with the spinner turning
+    // meanwhile.
+    void FetchLeaderboardData();
     // Shows the ten cached rows.
     void UpdateLeaderboard();
     // Fills row n (0..9) from `rank`; the player's own row is marked and its rank goes to the title.
