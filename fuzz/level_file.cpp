@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the level reader. Besides never crashing, hanging or reading out of
-// bounds, whatever it accepts must build into a scene that the physics can step.
+// bounds, whatever it accepts must build into a scene that can be flown: four seconds of frames
+// with the main engine and then each side thruster held, long enough for meteorites to fall,
+// platforms to move and the rocket to touch what lies near it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,7 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     engine.RegisterScene("Fuzz", [&layout](rb::Scene& scene) { rb::BuildLayout(*layout, scene.CreateObject("Layout")); });
     engine.LoadScene("Fuzz");
-    for (int i = 0; i < 3; ++i) engine.RunFrame(1.0 / 60.0);
+    constexpr int kFrames = 240;
+    for (int i = 0; i < kFrames; ++i) {
+        engine.input.SetKey(rb::Key::Up, i < kFrames / 2);
+        engine.input.SetKey(rb::Key::Left, i >= kFrames / 3 && i < kFrames * 2 / 3);
+        engine.input.SetKey(rb::Key::Right, i >= kFrames * 2 / 3);
+        engine.RunFrame(1.0 / 60.0);
+    }
     quiet.Clear();
     return 0;
 }

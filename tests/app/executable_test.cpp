@@ -5,8 +5,12 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include "platform/storage/data_dir_lock.hpp"
 #include "platform/storage/preferences.hpp"
 #include "tests/support/saved_progress.hpp"
 #include "tests/support/test_engine.hpp"
@@ -123,6 +127,32 @@ TEST(Executable, ASaveThatFailsEndsTheRunWithAFailingStatus) {
     out = Output("--headless --stage moon --level 0 --autopilot --max-seconds 60 --data-dir '" + dataDir + "'", "", 1);
     EXPECT_NE(out.find(R"("outcome": "won")"), std::string::npos) << out;
     EXPECT_NE(out.find(R"(, "error": "could not save the preferences: cannot create the folder )"), std::string::npos) << out;
+}
+
+TEST(Executable, ASecondGameOnTheSameDataDirectorySaysSoAndExits) {
+    const test::TempDir data;
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        execl(RETROBURN_EXECUTABLE, RETROBURN_EXECUTABLE, "--headless", "--frames", "100000000000", "--data-dir",
+              data.Path().c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The first game has the lock once it has written its preferences (probing the lock itself
+    // could take it from under the starting game).
+    for (int tries = 0; tries < 10000 && !std::filesystem::exists(data.Path() / "prefs.json"); ++tries) usleep(1000);
+    DataDirLock::Outcome outcome{};
+    std::string error;
+    EXPECT_EQ(DataDirLock::Acquire(data.Path(), outcome, error), nullptr);
+    ASSERT_EQ(outcome, DataDirLock::Outcome::Busy) << error;
+    const std::string out = Output("--headless --frames 10 --data-dir '" + data.Path().string() + "'", "", 3);
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    EXPECT_EQ(out, "retroburn: another game is running on the data directory " + data.Path().string() + " (it holds " +
+                       (data.Path() / "retroburn.lock").string() + "); only one game at a time may use it\n");
 }
 
 TEST(Executable, AFlightOfAStageWithoutLevelsFails) {
