@@ -7,6 +7,7 @@
 #include "content/looks.hpp"
 #include "content/menu_widgets.hpp"
 #include "content/progress_store.hpp"
+#include "content/sounds.hpp"
 #include "content/stage_panel.hpp"
 #include "foundation/init_game.hpp"
 #include "foundation/playtime_controller.hpp"
@@ -137,6 +138,8 @@ void AddStartup(Scene& scene) {
     startup.AddComponent<InitGame>();
     startup.AddComponent<PlaytimeController>();
     AddOnlineControllers(startup);
+
+    AddMusic(scene);
 
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.tag = Camera::kMainTag;

@@ -1,6 +1,7 @@
 #include "flight/meteorit_controller.hpp"
 
 #include "platform/core/game_object.hpp"
+#include "presentation/game_sounds.hpp"
 
 namespace rb {
 
@@ -9,5 +10,7 @@ void MeteoritController::OnStart() {
 }
 
 void MeteoritController::DestroySelf() { Destroy(Object()); }
+
+void MeteoritController::OnContactBegin(const Contact& contact) { GameSounds::MeteoriteHit(contact.relativeVelocity.Length()); }
 
 }  // namespace rb

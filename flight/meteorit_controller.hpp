@@ -4,7 +4,7 @@
 
 namespace rb {
 
-// Removes its meteorite 10 s after the meteorite's first frame.
+// Removes its meteorite 10 s after the meteorite's first frame, and makes it knock on what it hits.
 class MeteoritController : public Behaviour<MeteoritController> {
 public:
     static constexpr float kLifetime = 10.0f;  // seconds
@@ -13,6 +13,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnContactBegin(const Contact& contact) override;
 };
 
 }  // namespace rb

@@ -12,6 +12,7 @@
 #include "platform/render/camera.hpp"
 #include "presentation/background_movement.hpp"
 #include "presentation/camera_background_color.hpp"
+#include "presentation/sound_controller.hpp"
 #include "ui/menu/ui_stage_controller.hpp"
 
 namespace rb {
@@ -127,6 +128,7 @@ void UIMainMenuController::BtnSound_Click() {
     const int value = Pref(Constants::PlayerPref_sound) == 0 ? 1 : 0;
     PlayerPrefs::SetInt(Constants::PlayerPref_sound, value);
     PlayerPrefs::Save();
+    if (SoundController* music = SoundController::Instance.Get()) music->ChangeMusicState();
     if (data.audioButton) data.audioButton->SetOn(value == 1);
 }
 
