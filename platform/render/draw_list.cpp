@@ -404,8 +404,13 @@ private:
     void DrawImage(const Image& image, Rect box, Color tint) {
         const Color color = Multiply(image.data.color, tint);
         if (image.data.picture != nullptr) {
-            const std::array<Vec2, 4> corners{Vec2{box.x, box.y}, Vec2{box.x + box.width, box.y},
-                                              Vec2{box.x + box.width, box.y + box.height}, Vec2{box.x, box.y + box.height}};
+            std::array<Vec2, 4> corners{Vec2{box.x, box.y}, Vec2{box.x + box.width, box.y},
+                                        Vec2{box.x + box.width, box.y + box.height}, Vec2{box.x, box.y + box.height}};
+            // A turned picture (a spinner) turns about its rectangle's centre; pixels count y down.
+            if (const float degrees = image.Object().Rotation(); degrees != 0.0f) {
+                const Vec2 centre{box.x + box.width * 0.5f, box.y + box.height * 0.5f};
+                for (Vec2& corner : corners) corner = centre + (corner - centre).Rotated(-degrees);
+            }
             MeshBuilder(Mesh(image.data.picture)).Quad(corners, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, color);
             return;
         }

@@ -16,8 +16,8 @@ PerRun<bool> SceneTransition::isInProgrss{false};
 
 void SceneTransition::StartTransition(const std::string& name) {
     if (isInProgrss) return;
-    // The transition does not wait for the advertisement.
-    if (AdMobController* ads = AdMobController::Instance.Get()) ads->TryToShowAd();
+    // Counts the change for the interstitial; the transition does not wait for an advertisement.
+    if (AdMobController::Instance) AdMobController::Instance->TryToShowAd();
     isInProgrss = true;
     sceneName = name;
     slideout = true;

@@ -26,9 +26,9 @@ constexpr float kViewBottom = -13.0f;
 
 int Pref(const char* key) { return PlayerPrefs::GetInt(key); }
 
-// The remote setting "rTimer": minutes of play before the rating question is offered.
+// The remote setting "rTimer": minutes of play before the rating question is offered (its default
+// while the remote settings are not there).
 int RateQuestionMinutes() {
-    // The table's default, when there is no table.
     constexpr int kDefaultMinutes = 10;
     const FirebaseController* remote = FirebaseController::Instance.Get();
     return remote != nullptr ? remote->RemoteInt(Constants::Remote_RTimer, kDefaultMinutes) : kDefaultMinutes;
@@ -101,19 +101,11 @@ void UIMainMenuController::GetConsent(bool consent) {
     Play(data.consentPanel, "ConsentSlideOut");
 }
 
-void UIMainMenuController::BtnLeaderboard_Click() {
-    if (GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get()) games->LoadLeaderboard();
-}
-
-void UIMainMenuController::BtnAchievements_Click() {
-    if (GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get()) games->ShowAchievements();
-}
-
 void UIMainMenuController::BtnRevokeConsent_Click() {
     PlayerPrefs::SetInt(Constants::PlayerPref_consent, 0);
     PlayerPrefs::SetInt(Constants::PlayerPref_gotConsent, 0);
     PlayerPrefs::Save();
-    if (GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get()) games->LogOut();
+    if (GooglePlayGamesController::Instance) GooglePlayGamesController::Instance->LogOut();
     ShowConsentQuestion();
 }
 
@@ -197,6 +189,14 @@ void UIMainMenuController::SetStageAsActive(GameObject* oldStage, GameObject* ne
     if (newStage != nullptr) {
         if (auto* stage = newStage->GetComponent<UIStageController>()) stage->SetActiveState(true);
     }
+}
+
+void UIMainMenuController::BtnLeaderboard_Click() {
+    if (GooglePlayGamesController::Instance) GooglePlayGamesController::Instance->LoadLeaderboard();
+}
+
+void UIMainMenuController::BtnAchievements_Click() {
+    if (GooglePlayGamesController::Instance) GooglePlayGamesController::Instance->ShowAchievements();
 }
 
 void UIMainMenuController::BtnRateGame_Click() { OpenLink("Link_StorePage"); }

@@ -55,15 +55,15 @@ public:
     void BtnCameraZoom_Click();
     // Withdraws consent and asks again.
     void BtnRevokeConsent_Click();
-    // The games service's leaderboard or achievements screen, or a sign-in when signed out.
-    void BtnLeaderboard_Click();
-    void BtnAchievements_Click();
     // The same as BtnStart_Click: it closes or opens the stage panel, it never leaves the program.
     void BtnExit_Click() { BtnStart_Click(); }
     // Opens the game's store page, the maker's imprint, the privacy policy.
     void BtnRateGame_Click();
     void BtnImprint_Click();
     void BtnPrivacyPolicy_Click();
+    // The games service's leaderboard screen (a sign-in attempt when signed out), its achievements.
+    void BtnLeaderboard_Click();
+    void BtnAchievements_Click();
     // The answer to the rating question: true opens the store page.
     void BtnRateAfterTime_Click(bool rate);
 

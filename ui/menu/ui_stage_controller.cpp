@@ -21,6 +21,12 @@ constexpr Color kRowColor{207.0f / 255.0f, 75.0f / 255.0f, 104.0f / 255.0f, 127.
 
 TextLabel* LabelOf(const Ref<GameObject>& object) { return object ? object->GetComponent<TextLabel>() : nullptr; }
 
+void Show(const Ref<GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+bool SignedIn() { return GooglePlayGamesController::Instance && GooglePlayGamesController::Instance->IsLoggedIn(); }
+
 void OnClick(const Ref<GameObject>& object, std::function<void()> listener) {
     if (!object) return;
     if (auto* button = object->GetComponent<Button>()) button->AddListener(std::move(listener));
@@ -72,12 +78,6 @@ void UIStageController::WireButtons() {
     OnClick(data.startButton, [self] {
         if (self) self->BtnStartLevel_Click();
     });
-    OnClick(data.logInButton, [self] {
-        if (self) self->LogIn();
-    });
-    OnClick(data.updateLeaderboardButton, [self] {
-        if (self) self->FetchLeaderboardData();
-    });
     const FileManager* store = FileManager::Inst.Get();
     for (std::size_t j = 0; j < data.levelButtons.size(); ++j) {
         const int level = static_cast<int>(j);
@@ -96,41 +96,37 @@ void UIStageController::OnUpdate() {
         GameObject& turning = spinner->Object();
         turning.SetLocalRotation(turning.LocalRotation() + data.rotationSpeed * Time::DeltaTime());
     }
-    const GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
-    if (data.logInButton) data.logInButton->SetActive(games == nullptr || !games->IsLoggedIn());
+    Show(data.logInButton, !SignedIn());
 }
 
 void UIStageController::SetActiveState(bool isActive) {
-    const GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
-    if (isActive && games != nullptr && games->IsLoggedIn()) FetchLeaderboardData();
+    if (isActive && SignedIn()) FetchLeaderboardData();
 }
 
 void UIStageController::LogIn() {
-    GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
-    if (games == nullptr) return;
-    const Ref<UIStageController> self(this);
-    games->LogIn([self](bool success) {
+    if (!GooglePlayGamesController::Instance) return;
+    Ref<UIStageController> self(this);
+    GooglePlayGamesController::Instance->LogIn([self](bool success) {
         if (success && self) self->FetchLeaderboardData();
     });
 }
 
 void UIStageController::FetchLeaderboardData() {
-    GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
-    if (games == nullptr) return;
-    if (data.loadingIndicator) data.loadingIndicator->SetActive(true);
-    if (data.updateLeaderboardButton) data.updateLeaderboardButton->SetActive(false);
-    const Ref<UIStageController> self(this);
-    games->FetchLeaderboardData(data.myStage, [self](bool success) {
-        UIStageController* panel = self.Get();
-        if (panel == nullptr) return;
+    if (!GooglePlayGamesController::Instance) return;
+    Show(data.loadingIndicator, true);
+    Show(data.updateLeaderboardButton, false);
+    Ref<UIStageController> self(this);
+    GooglePlayGamesController::Instance->FetchLeaderboardData(data.myStage, [self](bool success) {
+        // The panel may have gone with its scene before the answer came.
+        if (!self) return;
         if (success) {
             Log::Info("UpdateLeaderboard");
-            panel->UpdateLeaderboard();
+            self->UpdateLeaderboard();
         } else {
             Log::Info("UpdateLeaderboard FAIL");
         }
-        if (panel->data.updateLeaderboardButton) panel->data.updateLeaderboardButton->SetActive(true);
-        if (panel->data.loadingIndicator) panel->data.loadingIndicator->SetActive(false);
+        Show(self->data.updateLeaderboardButton, true);
+        Show(self->data.loadingIndicator, false);
     });
 }
 

@@ -53,10 +53,9 @@ public:
     void BtnExit_Click();
     // Stores the stage and the chosen level and changes to the game scene.
     void BtnStartLevel_Click();
-    // Signs in; a successful sign-in refreshes the leaderboard.
+    // Signs in to the games service; a success refreshes the leaderboard.
     void LogIn();
-    // Refreshes the cached rows from the games service and shows them, with the spinner turning
-    // meanwhile.
+    // Fetches the stage's leaderboard; the spinner turns meanwhile and the update button is hidden.
     void FetchLeaderboardData();
     // Shows the ten cached rows.
     void UpdateLeaderboard();
