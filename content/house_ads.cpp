@@ -55,7 +55,7 @@ HouseAdPanel& FullScreen(const std::string& name, const AdRequest& request, Hous
     const Advert advert = AdvertFor();
     GameObject& card = menu::Box(root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1300.0f, 900.0f}});
     menu::Fill(card, Color{0.07f, 0.05f, 0.11f, 1.0f});
-    menu::Picture(menu::Box(card, "Picture", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {500.0f, 500.0f}}), advert.picture);
+    menu::PictureFill(menu::Box(card, "Picture", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {500.0f, 500.0f}}), advert.picture);
     menu::Label(menu::Box(card, "Headline", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 230.0f}, {1200.0f, 90.0f}}),
                 advert.headline, 72.0f, TextAlignment::Center, true);
     menu::Label(menu::Box(card, "Line", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 165.0f}, {1200.0f, 60.0f}}), advert.line,
@@ -88,7 +88,7 @@ void HouseAds::ShowBanner(const AdRequest& request, AdSize size, AdPosition posi
     GameObject& banner = menu::Box(root, "Banner", {{0.5f, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f}, {0.0f, 0.0f}, extent});
     menu::Fill(banner, menu::kCard, 12.0f);
     const Advert advert = AdvertFor();
-    menu::Picture(menu::Box(banner, "Picture", {{0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {extent.y - 16.0f, extent.y - 16.0f}}),
+    menu::PictureFill(menu::Box(banner, "Picture", {{0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {extent.y - 16.0f, extent.y - 16.0f}}),
                   advert.picture);
     menu::Label(menu::Box(banner, "Headline", {{0.0f, 1.0f}, {0.0f, 1.0f}, {extent.y + 4.0f, -8.0f}, {extent.x - extent.y - 20.0f, 48.0f}}),
                 advert.headline, 38.0f, TextAlignment::Left, true);
