@@ -11,6 +11,9 @@
 #include "platform/storage/preferences.hpp"
 #include "platform/ui/button.hpp"
 #include "presentation/sound_controller.hpp"
+#include "online/ad_mob_controller.hpp"
+#include "online/firebase_controller.hpp"
+#include "platform/services/online_services.hpp"
 #include "progress/file_manager.hpp"
 #include "ui/game/ui_win_panel_controller.hpp"
 #include "ui/menu/scene_transition.hpp"
@@ -60,6 +63,25 @@ void UIGameController::OnStart() {
         }
     }
     if (data.pauseTitle) data.pauseTitle->SetText(std::string(StageDisplayName(stage)) + " " + std::to_string(level + 1));
+    SubscribeToRewards();
+}
+
+void UIGameController::SubscribeToRewards() {
+    AdNetwork* network = OnlineServices::Current().Ads();
+    if (network == nullptr) return;
+    rewardedVideo = &network->RewardedVideo();
+    // The network reports on a thread of its own; the reward is handled on the main loop, by this
+    // screen while it lives.
+    rewardSubscription = rewardedVideo->OnAdRewarded.Subscribe(
+        [screen = Ref<UIGameController>(this), queue = &Engine::Current().mainLoop] {
+            queue->Post([screen] {
+                if (UIGameController* live = screen.Get()) live->Instance_OnAdRewarded();
+            });
+        });
+}
+
+void UIGameController::OnDestroy() {
+    if (rewardedVideo != nullptr) rewardedVideo->OnAdRewarded.Unsubscribe(rewardSubscription);
 }
 
 void UIGameController::OnUpdate() {
@@ -118,7 +140,16 @@ void UIGameController::UpButton(bool isPressed) {
     if (Rocket* rocket = Rocket::Instance.Get()) rocket->UserInput.up = isPressed;
 }
 
-void UIGameController::SkipLevel() { waitForReward = true; }
+void UIGameController::SkipLevel() {
+    waitForReward = true;
+    // With no video ready the advertising controller says so; the reward then never comes and the
+    // button can be pressed again.
+    if (AdMobController* ads = AdMobController::Instance.Get()) ads->ShowReward();
+}
+
+std::string UIGameController::SkipLevelEventValue(Stage stage, int levelIndex) {
+    return ClassExtensions::GetStageName(stage) + "_" + std::to_string(levelIndex);
+}
 
 void UIGameController::Instance_OnAdRewarded() {
     if (!waitForReward) return;
@@ -133,6 +164,9 @@ void UIGameController::Instance_OnAdRewarded() {
     if (UIWinPanelController* panel = UIWinPanelController::Instance.Get()) panel->EnableWinpanel(0.0f, false);
     if (data.losePanel) data.losePanel->SetActive(false);
     if (SoundController* music = Music()) music->ResetPitch();
+    if (FirebaseController* analytics = FirebaseController::Instance.Get()) {
+        analytics->LogEvent(Constants::FBEventSkipLevel, SkipLevelEventValue(stage, levelIndex));
+    }
 }
 
 }  // namespace rb

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <string>
 #include <vector>
+
+#include "foundation/stage.hpp"
 
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/services/ad_network.hpp"
 #include "platform/ui/text_label.hpp"
 
 namespace rb {
@@ -49,6 +53,8 @@ public:
     void UpButton(bool isPressed);
     // The player earned the reward of a video: acts only when this screen asked for it.
     void Instance_OnAdRewarded();
+    // The analytics value of a skipped level: "Moon_4" for the fifth moon level.
+    static std::string SkipLevelEventValue(Stage stage, int levelIndex);
 
     bool PauseState() const { return pauseState; }
     bool IsTutorial() const { return isTutorial; }
@@ -58,11 +64,16 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    void OnDestroy() override;
 
 private:
+    void SubscribeToRewards();
+
     bool pauseState = false;
     bool isTutorial = false;
     bool waitForReward = false;
+    RewardedVideoAd* rewardedVideo = nullptr;  // the network's, while subscribed
+    int rewardSubscription = 0;
 };
 
 }  // namespace rb
