@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/component.hpp"
 
 namespace rb {
@@ -11,9 +13,15 @@ public:
 
     void DestroySelf();
 
+    // The meteorites of the running game in the order they were made, so that those flying near
+    // the rocket are known without searching the scene.
+    static const std::vector<MeteoritController*>& All();
+
 protected:
+    void OnCreate() override;
     void OnStart() override;
     void OnContactBegin(const Contact& contact) override;
+    void OnDestroy() override;
 };
 
 }  // namespace rb

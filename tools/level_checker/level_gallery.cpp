@@ -5,6 +5,7 @@
 
 #include "foundation/constants.hpp"
 #include "platform/storage/atomic_file.hpp"
+#include "tools/level_checker/flight_picture.hpp"
 
 namespace rb {
 
@@ -17,7 +18,7 @@ constexpr int kPlotWidth = 640;
 constexpr int kPlotHeight = 240;
 constexpr int kLeft = 48;
 constexpr int kRight = 16;
-constexpr int kTop = 16;
+constexpr int kTop = 28;
 constexpr int kBottom = 36;
 
 std::string Fixed(double value, int decimals) {
@@ -70,8 +71,7 @@ std::string PointsPlot(const std::vector<LevelCheck>& checks) {
     }
     svg += "<text x=\"" + Fixed(kLeft + plotW / 2, 1) + "\" y=\"" + std::to_string(kPlotHeight - 4) +
            "\" text-anchor=\"middle\">level index</text>\n";
-    svg += "<text x=\"12\" y=\"" + Fixed(kTop + plotH / 2, 1) + "\" text-anchor=\"middle\" transform=\"rotate(-90 12 " +
-           Fixed(kTop + plotH / 2, 1) + ")\">autopilot's points</text>\n";
+    svg += "<text x=\"" + std::to_string(kLeft - 6) + "\" y=\"" + std::to_string(kTop - 10) + "\">the autopilot's points</text>\n";
     int legend = 0;
     for (const Stage stage : kGalleryStages) {
         std::string line;
@@ -126,7 +126,7 @@ bool WriteGallery(const std::filesystem::path& page, const std::vector<LevelChec
         "![The autopilot's points per level](" + link + "/points.svg)\n\n"
         "## The hardest levels\n\n"
         "The " + std::to_string(hardest.size()) + " levels where the autopilot scores least. The path runs from blue "
-        "(still) through green to red (8 units a second and faster) over the level as it stands at the start (grey: "
+        "(still) through green to red (" + Fixed(FlightPicture::kFastSpeed, 0) + " units a second and faster) over the level as it stands at the start (grey: "
         "ground, yellow: the platform, blue: moving parts, red: deadly, brown: the rock, white: the rocket); the "
         "green dot is the win.\n\n";
     for (const LevelCheck* check : hardest) {

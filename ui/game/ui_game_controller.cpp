@@ -6,14 +6,14 @@
 #include "foundation/class_extensions.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/tutorial_mode.hpp"
+#include "online/ad_mob_controller.hpp"
+#include "online/firebase_controller.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/services/online_services.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/storage/preferences.hpp"
 #include "platform/ui/button.hpp"
 #include "presentation/sound_controller.hpp"
-#include "online/ad_mob_controller.hpp"
-#include "online/firebase_controller.hpp"
-#include "platform/services/online_services.hpp"
 #include "progress/file_manager.hpp"
 #include "ui/game/ui_win_panel_controller.hpp"
 #include "ui/menu/scene_transition.hpp"
@@ -63,24 +63,20 @@ void UIGameController::OnStart() {
         }
     }
     if (data.pauseTitle) data.pauseTitle->SetText(std::string(StageDisplayName(stage)) + " " + std::to_string(level + 1));
-    SubscribeToRewards();
-}
-
-void UIGameController::SubscribeToRewards() {
-    AdNetwork* network = OnlineServices::Current().Ads();
-    if (network == nullptr) return;
-    rewardedVideo = &network->RewardedVideo();
-    // The network reports on a thread of its own; the reward is handled on the main loop, by this
-    // screen while it lives.
-    rewardSubscription = rewardedVideo->OnAdRewarded.Subscribe(
-        [screen = Ref<UIGameController>(this), queue = &Engine::Current().mainLoop] {
-            queue->Post([screen] {
-                if (UIGameController* live = screen.Get()) live->Instance_OnAdRewarded();
+    if (AdNetwork* network = OnlineServices::Current().Ads()) {
+        rewardedVideo = &network->RewardedVideo();
+        MainLoopQueue* mainLoop = &Engine::Current().mainLoop;
+        // The network reports on its own thread; the skip itself happens on the main loop.
+        rewardSubscription = rewardedVideo->OnAdRewarded.Subscribe([self = Ref<UIGameController>(this), mainLoop] {
+            mainLoop->Post([self] {
+                if (UIGameController* screen = self.Get()) screen->Instance_OnAdRewarded();
             });
         });
+    }
 }
 
 void UIGameController::OnDestroy() {
+    // The shared video outlives every game screen.
     if (rewardedVideo != nullptr) rewardedVideo->OnAdRewarded.Unsubscribe(rewardSubscription);
 }
 
@@ -142,13 +138,7 @@ void UIGameController::UpButton(bool isPressed) {
 
 void UIGameController::SkipLevel() {
     waitForReward = true;
-    // With no video ready the advertising controller says so; the reward then never comes and the
-    // button can be pressed again.
     if (AdMobController* ads = AdMobController::Instance.Get()) ads->ShowReward();
-}
-
-std::string UIGameController::SkipLevelEventValue(Stage stage, int levelIndex) {
-    return ClassExtensions::GetStageName(stage) + "_" + std::to_string(levelIndex);
 }
 
 void UIGameController::Instance_OnAdRewarded() {
@@ -165,7 +155,8 @@ void UIGameController::Instance_OnAdRewarded() {
     if (data.losePanel) data.losePanel->SetActive(false);
     if (SoundController* music = Music()) music->ResetPitch();
     if (FirebaseController* analytics = FirebaseController::Instance.Get()) {
-        analytics->LogEvent(Constants::FBEventSkipLevel, SkipLevelEventValue(stage, levelIndex));
+        analytics->LogEvent(Constants::FBEventSkipLevel,
+                            ClassExtensions::GetStageName(stage) + "_" + std::to_string(levelIndex));
     }
 }
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <string>
 #include <vector>
-
-#include "foundation/stage.hpp"
 
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
@@ -53,8 +50,6 @@ public:
     void UpButton(bool isPressed);
     // The player earned the reward of a video: acts only when this screen asked for it.
     void Instance_OnAdRewarded();
-    // The analytics value of a skipped level: "Moon_4" for the fifth moon level.
-    static std::string SkipLevelEventValue(Stage stage, int levelIndex);
 
     bool PauseState() const { return pauseState; }
     bool IsTutorial() const { return isTutorial; }
@@ -67,12 +62,10 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SubscribeToRewards();
-
     bool pauseState = false;
     bool isTutorial = false;
     bool waitForReward = false;
-    RewardedVideoAd* rewardedVideo = nullptr;  // the network's, while subscribed
+    RewardedVideoAd* rewardedVideo = nullptr;  // the network's, shared
     int rewardSubscription = 0;
 };
 

@@ -46,7 +46,7 @@ void UIInfoPanel::OnStart() {
 
 void UIInfoPanel::UpdatePositon() {
     if (!rect || canvasHeight <= 0.0f) return;
-    // Before a banner is shown its height is 0 and the panel stays at the top.
+    // In screen pixels, like canvasHeight; 0 until a banner is shown.
     const AdMobController* ads = AdMobController::Instance.Get();
     const float bannerHeight = ads != nullptr ? ads->GetBannerHeight() : 0.0f;
     rect->SetAnchorMax({1.0f, 1.0f - bannerHeight / canvasHeight});
