@@ -13,6 +13,8 @@
 #include "platform/ui/text_label.hpp"
 #include "progress/file_manager.hpp"
 #include "online/firebase_controller.hpp"
+#include "platform/services/local_ad_network.hpp"
+#include "platform/services/local_analytics_services.hpp"
 #include "platform/services/online_services.hpp"
 #include "tests/support/flight_level.hpp"
 #include "tests/support/saved_progress.hpp"
@@ -166,17 +168,31 @@ TEST_F(GameScreenTest, ARewardActsOnceAndOnlyWhenThisScreenAskedForIt) {
 }
 
 // The whole skip on the game's local services: the button asks the house network for its video,
-// the network reports the reward on its own thread, and the screen acts on the main loop, once;
+// which plays, and the network reports the reward on its own thread, and the screen acts on the main loop, once;
 // the analytics file receives "Moon_4".
 TEST_F(GameScreenTest, ARewardedSkipOfMoonIndexFourOpensIndexFive) {
     Open(4);
-    ui.Frames(30);
+    // The services answer on their own threads: let them finish, then run the frame that hands over.
+    auto& network = dynamic_cast<LocalAdNetwork&>(*OnlineServices::Of(*engine).Ads());
+    auto& analytics = dynamic_cast<LocalAnalyticsServices&>(*OnlineServices::Of(*engine).Analytics());
+    const auto settle = [&] {
+        for (int round = 0; round < 10; ++round) {
+            network.Flush();
+            analytics.Flush();
+            ui.Frames(1);
+        }
+    };
+    settle();
     ASSERT_TRUE(FirebaseController::Instance && FirebaseController::Instance->FirebaseIsReady());
     UIGameController& screen = *UIGameController::Instance;
     ui.Click(At("PauseButton"));
     Press("PausePanel/SkipLevel");
     EXPECT_TRUE(screen.WaitForReward());
-    for (int frame = 0; frame < 300 && screen.WaitForReward(); ++frame) ui.Frames(1);
+    // The house video counts down its 5 s before it pays out.
+    for (int frame = 0; frame < 600 && screen.WaitForReward(); ++frame) {
+        network.Flush();
+        ui.Frames(1);
+    }
     ASSERT_FALSE(screen.WaitForReward()) << "the reward came back";
 
     const auto saved = test::SavedStage(dir.Path(), Constants::PathMoon);
@@ -188,16 +204,12 @@ TEST_F(GameScreenTest, ARewardedSkipOfMoonIndexFourOpensIndexFive) {
 
     // The network reports the same video once more, on a thread of its own.
     At("LosePanel").SetActive(true);
-    AdNetwork& network = *OnlineServices::Of(*engine).Ads();
     std::thread([&network] { network.RewardedVideo().OnAdRewarded.Fire(); }).join();
-    ui.Frames(2);
+    settle();
     EXPECT_TRUE(At("LosePanel").ActiveSelf()) << "a second report does nothing";
 
-    std::string events;
-    for (int frame = 0; frame < 300 && events.find("Moon_4") == std::string::npos; ++frame) {
-        ui.Frames(1);
-        events = test::ReadText(dir.Path() / "analytics.jsonl");
-    }
+    settle();
+    const std::string events = test::ReadText(analytics.EventFile());
     EXPECT_NE(events.find(R"("name":"event_skip_level")"), std::string::npos) << events;
     EXPECT_NE(events.find(R"("value":"Moon_4")"), std::string::npos) << events;
     EXPECT_EQ(events.find(R"("value":"Moon_4")"), events.rfind(R"("value":"Moon_4")")) << "logged once";
