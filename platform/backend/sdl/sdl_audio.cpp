@@ -66,22 +66,25 @@ void SdlAudio::MixStreams(std::int16_t* out, std::size_t frames) {
         const float masterFrom = masterGain;
         const float masterTo = paused.load(std::memory_order_relaxed) ? 0.0f : 1.0f;
         masterGain = masterTo;
-        if (masterFrom > 0.0f || masterTo > 0.0f) {
-            for (Stream& s : streams) {
-                const int state = s.state.load(std::memory_order_acquire);
-                if (state != Stream::kPlaying && state != Stream::kStopping) continue;
-                const float pitch = std::clamp(s.pitch.load(std::memory_order_relaxed), kMinPitch, kMaxPitch);
-                const float gain = state == Stream::kStopping ? 0.0f : s.volume.load(std::memory_order_relaxed);
-                const PitchResampler::Block block{s.lastPitch, pitch, s.lastGain * masterFrom, gain * masterTo};
-                const std::size_t written = PitchResampler::Mix(s.samples, s.frames, s.loop, s.position, block, mix.data(), count);
-                s.lastPitch = pitch;
-                s.lastGain = gain;
-                s.seconds.store(s.position / AudioClip::kSampleRate, std::memory_order_relaxed);
-                if (state == Stream::kStopping) {
-                    s.state.store(Stream::kFree, std::memory_order_release);
-                } else if (written < count) {
-                    s.state.store(Stream::kEnded, std::memory_order_release);
-                }
+        for (Stream& s : streams) {
+            const int state = s.state.load(std::memory_order_acquire);
+            if (state != Stream::kPlaying && state != Stream::kStopping) continue;
+            if (masterFrom == 0.0f && masterTo == 0.0f) {
+                // Paused: nothing sounds, a stopped stream is free at once.
+                if (state == Stream::kStopping) s.state.store(Stream::kFree, std::memory_order_release);
+                continue;
+            }
+            const float pitch = std::clamp(s.pitch.load(std::memory_order_relaxed), kMinPitch, kMaxPitch);
+            const float gain = state == Stream::kStopping ? 0.0f : s.volume.load(std::memory_order_relaxed);
+            const PitchResampler::Block block{s.lastPitch, pitch, s.lastGain * masterFrom, gain * masterTo};
+            const std::size_t written = PitchResampler::Mix(s.samples, s.frames, s.loop, s.position, block, mix.data(), count);
+            s.lastPitch = pitch;
+            s.lastGain = gain;
+            s.seconds.store(s.position / AudioClip::kSampleRate, std::memory_order_relaxed);
+            if (state == Stream::kStopping) {
+                s.state.store(Stream::kFree, std::memory_order_release);
+            } else if (written < count) {
+                s.state.store(Stream::kEnded, std::memory_order_release);
             }
         }
         for (std::size_t i = 0; i < count * 2; ++i) {
