@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "app/launch.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/backend/sdl/sdl_audio.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/core/engine.hpp"
+#include "presentation/fps_display.hpp"
 
 namespace {
 
@@ -79,6 +82,14 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
                      error.c_str(), Joined(launch.args).c_str());
         return rb::kExitFailed;
     }
+    std::string noSound;
+    if (auto sound = rb::SdlAudio::Open(noSound)) {
+        engine.System<rb::AudioSystem>().UseDevice(std::move(sound));
+    } else {
+        std::fprintf(stderr, "retroburn: no sound (%s); the game goes on silent\n", noSound.c_str());
+    }
+    // Kept through every scene; F3 shows and hides it.
+    engine.PersistentScene().CreateObject("FPSDisplay").AddComponent<rb::FPSDisplay>().data.shown = options.fps;
     if (options.autopilot || !launch.flight.script.empty()) {
         rb::Pilot pilot(launch.flight);
         PilotedBackend piloted(*backend, pilot);
@@ -86,6 +97,8 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     } else {
         rb::RunLoop(engine, *backend, options.frames);
     }
+    // The sound card closes before the window takes SDL down.
+    engine.System<rb::AudioSystem>().UseDevice(nullptr);
     if (!options.screenshot.empty() && !backend->SaveScreenshot(options.screenshot, error)) {
         std::fprintf(stderr, "retroburn: %s\n", error.c_str());
         return rb::kExitFailed;

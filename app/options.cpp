@@ -86,6 +86,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             options.version = true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--fps") {
+            options.fps = true;
         } else if (arg == "--data-dir") {
             const std::string* dir = value();
             if (dir == nullptr) return std::nullopt;
@@ -195,6 +197,7 @@ std::string UsageText() {
            "  --screenshot FILE after the last frame, write it to FILE as PNG (needs --frames;\n"
            "                    every frame then advances the game by exactly 1/60 s)\n"
            "  --tutorial        open the game scene as the first-run tutorial\n"
+           "  --fps             show the frame time and rate in the top left corner (F3 too)\n"
            "\n"
            "one level straight from the game scene:\n"
            "  --stage S         moon, mars, space or saturn; loads the game scene directly\n"

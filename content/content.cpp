@@ -6,6 +6,7 @@
 #include "content/levels.hpp"
 #include "content/main_menu_scene.hpp"
 #include "content/message_templates.hpp"
+#include "content/sounds.hpp"
 #include "content/transition_template.hpp"
 #include "foundation/constants.hpp"
 #include "online/local_services.hpp"
@@ -28,6 +29,7 @@ void RegisterContent(Engine& engine) {
     engine.resources.AddTemplate(MeteoritSpawner::kTemplatePath, BuildMeteoritTemplate);
     engine.resources.AddTemplate(Explosion::kTemplatePath, BuildExplosionTemplate);
     RegisterLevels(engine.resources);
+    RegisterSounds(engine);
     art::RegisterPictures(engine);
     InstallLocalServices(engine);
 }

@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/render/particle_emitter.hpp"
+#include "presentation/engine_sound.hpp"
 
 namespace rb {
 
@@ -101,6 +102,8 @@ void BuildRocketTemplate(GameObject& root) {
     rocket.data.centerOfMass = &centre;
     rocket.data.refEngine = &engine;
     rocket.data.engineForce = {4.0f, 6.5f};
+    // After the rocket: it hears which engines fired in the step just run.
+    root.AddComponent<EngineSound>();
     DressRocket(root);
 }
 

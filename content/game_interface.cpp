@@ -33,7 +33,7 @@ constexpr float kButtonText = 48.0f;
 constexpr float kTitleText = 72.0f;
 constexpr float kTutorialText = 50.0f;
 
-constexpr Color kCard{0.07f, 0.05f, 0.12f, 0.92f};
+constexpr Color kCard{0.07f, 0.05f, 0.12f, 0.96f};
 constexpr Color kCardEdge{0.55f, 0.50f, 0.78f, 0.55f};
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kSoft{0.80f, 0.78f, 0.90f, 1.0f};
@@ -103,7 +103,8 @@ Control& AddControl(GameObject& parent, const std::string& name, const std::stri
     Place(object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     Image& image = object.AddComponent<Image>();
     image.data.color = color;
-    image.data.cornerRadius = std::min(size.x, size.y) * 0.5f;
+    // Just under half the height: fully round ends, without a seam where the arcs meet.
+    image.data.cornerRadius = std::min(size.x, size.y) * 0.49f;
     GameObject& caption = object.CreateChild("Text");
     Stretch(caption);
     TextLabel& label = caption.AddComponent<TextLabel>();
@@ -185,21 +186,21 @@ void AddMovementButtons(GameObject& canvas, UIGameController& screen) {
     // Thumbs at the lower corners: left and right side thrusters on the left, the main engine on
     // the right, as far from the middle of the flight as they can be.
     const Pad pads[] = {
-        {"LeftButton", "\u25C0", {0.0f, 0.0f}, {150.0f, 150.0f}, &UIGameController::LeftButton},
-        {"RightButton", "\u25B6", {0.0f, 0.0f}, {390.0f, 150.0f}, &UIGameController::RightButton},
-        {"UpButton", "\u25B2", {1.0f, 0.0f}, {-170.0f, 150.0f}, &UIGameController::UpButton},
+        {"LeftButton", "\u25C0", {0.0f, 0.0f}, {130.0f, 130.0f}, &UIGameController::LeftButton},
+        {"RightButton", "\u25B6", {0.0f, 0.0f}, {345.0f, 130.0f}, &UIGameController::RightButton},
+        {"UpButton", "\u25B2", {1.0f, 0.0f}, {-150.0f, 130.0f}, &UIGameController::UpButton},
     };
     for (const Pad& pad : pads) {
         GameObject& object = canvas.CreateChild(pad.name);
-        Place(object, pad.anchor, {0.5f, 0.5f}, pad.position, {200.0f, 200.0f});
+        Place(object, pad.anchor, {0.5f, 0.5f}, pad.position, {180.0f, 180.0f});
         Image& image = object.AddComponent<Image>();
         image.data.color = kTouchPad;
-        image.data.cornerRadius = 100.0f;
+        image.data.cornerRadius = 88.0f;
         GameObject& glyph = object.CreateChild("Glyph");
         Stretch(glyph);
         TextLabel& label = glyph.AddComponent<TextLabel>();
         label.data.text = pad.glyph;
-        label.data.fontSize = 84.0f;
+        label.data.fontSize = 76.0f;
         label.data.color = Color{1.0f, 1.0f, 1.0f, 0.75f};
         HoldButton& hold = object.AddComponent<HoldButton>();
         // Arrow keys steer; the focus must never land on a movement button.
@@ -218,7 +219,7 @@ void AddPausePanel(GameObject& canvas, UIGameController& screen) {
     Place(pause, {1.0f, 1.0f}, {1.0f, 1.0f}, {-36.0f, -36.0f}, {120.0f, 120.0f});
     Image& image = pause.AddComponent<Image>();
     image.data.color = Color{0.07f, 0.05f, 0.12f, 0.62f};
-    image.data.cornerRadius = 60.0f;
+    image.data.cornerRadius = 59.0f;
     GameObject& bars = pause.CreateChild("Glyph");
     Stretch(bars);
     TextLabel& glyph = bars.AddComponent<TextLabel>();
@@ -229,18 +230,18 @@ void AddPausePanel(GameObject& canvas, UIGameController& screen) {
     button.control.focusable = false;
     button.AddListener(OnScreen(&UIGameController::ChangePauseState));
 
-    GameObject& panel = AddCard(canvas, "PausePanel", {860.0f, 900.0f});
+    GameObject& panel = AddCard(canvas, "PausePanel", {860.0f, 820.0f});
     // Still sliding while the game stands at time scale 0.
     AddSlides(panel, UIGameController::kSlideIn, UIGameController::kSlideOut, true);
-    screen.data.pauseTitle = &AddText(panel, "Title", "moon 1", {0.0f, 350.0f}, {760.0f, 96.0f}, kTitleText, kGold);
-    AddText(panel, "Paused", "Paused", {0.0f, 265.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
+    screen.data.pauseTitle = &AddText(panel, "Title", "moon 1", {0.0f, 320.0f}, {760.0f, 96.0f}, kTitleText, kGold);
+    AddText(panel, "Paused", "Paused", {0.0f, 245.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
     const Vec2 size{620.0f, 112.0f};
     AddButton(panel, "Resume", "Resume", {0.0f, 140.0f}, size, kPrimary, OnScreen(&UIGameController::ChangePauseState));
-    AddButton(panel, "Restart", "Restart", {0.0f, 8.0f}, size, kSecondary, OnScreen(&UIGameController::RestartGame));
-    AddButton(panel, "Menu", "Menu", {0.0f, -124.0f}, size, kSecondary, OnScreen(&UIGameController::GoToMainMenu));
-    Button& skip = AddButton(panel, "SkipLevel", "Skip level", {0.0f, -256.0f}, size, kSecondary,
+    AddButton(panel, "Restart", "Restart", {0.0f, 16.0f}, size, kSecondary, OnScreen(&UIGameController::RestartGame));
+    AddButton(panel, "Menu", "Menu", {0.0f, -108.0f}, size, kSecondary, OnScreen(&UIGameController::GoToMainMenu));
+    Button& skip = AddButton(panel, "SkipLevel", "Skip level", {0.0f, -232.0f}, size, kSecondary,
                              OnScreen(&UIGameController::SkipLevel));
-    AddText(panel, "SkipNote", "watch a video to open the next level", {0.0f, -360.0f}, {760.0f, 56.0f}, 36.0f, kSoft);
+    AddText(panel, "SkipNote", "watch a video to open the next level", {0.0f, -330.0f}, {760.0f, 56.0f}, 36.0f, kSoft);
     screen.data.buttonSkipLevel = &skip.Object();
     screen.data.pausePanel = &panel;
 }
@@ -259,30 +260,30 @@ void AddLosePanel(GameObject& canvas, UIGameController& screen) {
 }
 
 void AddWinPanel(GameObject& canvas) {
-    GameObject& panel = AddCard(canvas, "WinPanel", {980.0f, 940.0f});
+    GameObject& panel = AddCard(canvas, "WinPanel", {980.0f, 800.0f});
     Animator& animator = AddSlides(panel, UIWinPanelController::kSlideIn, "", false);
     // The highscore ribbon drops in over the panel's top edge and glows.
-    animator.data.states.push_back(SlideState(UIWinPanelController::kHighscoreSlideIn, {0.0f, 700.0f}, {0.0f, 430.0f},
+    animator.data.states.push_back(SlideState(UIWinPanelController::kHighscoreSlideIn, {0.0f, 700.0f}, {0.0f, 395.0f},
                                               0.45f, "Highscore"));
 
     UIWinPanelController& controller = panel.AddComponent<UIWinPanelController>();
-    controller.data.winPanelText = &AddText(panel, "Title", "moon 1", {0.0f, 330.0f}, {860.0f, 96.0f}, kTitleText, kGold);
-    AddText(panel, "Landed", "Landed!", {0.0f, 245.0f}, {860.0f, 60.0f}, kBodyText, kSoft);
-    AddText(panel, UIWinPanelController::kTxtPoints, "Level Points: 0", {0.0f, 160.0f}, {860.0f, 64.0f}, 52.0f);
-    AddText(panel, UIWinPanelController::kTxtStagePoints, "Planet Points: 0", {0.0f, 90.0f}, {860.0f, 60.0f}, kBodyText);
-    AddText(panel, UIWinPanelController::kTxtRank, "Rank: ...", {0.0f, 30.0f}, {860.0f, 60.0f}, kBodyText, kSoft);
+    controller.data.winPanelText = &AddText(panel, "Title", "moon 1", {0.0f, 285.0f}, {860.0f, 96.0f}, kTitleText, kGold);
+    AddText(panel, "Landed", "Landed!", {0.0f, 210.0f}, {860.0f, 60.0f}, kBodyText, kSoft);
+    AddText(panel, UIWinPanelController::kTxtPoints, "Level Points: 0", {0.0f, 130.0f}, {860.0f, 64.0f}, 52.0f);
+    AddText(panel, UIWinPanelController::kTxtStagePoints, "Planet Points: 0", {0.0f, 62.0f}, {860.0f, 60.0f}, kBodyText);
+    AddText(panel, UIWinPanelController::kTxtRank, "Rank: ...", {0.0f, 2.0f}, {860.0f, 60.0f}, kBodyText, kSoft);
 
     const Vec2 wide{700.0f, 112.0f};
     const Vec2 half{340.0f, 104.0f};
-    AddButton(panel, "NextLevel", "Next level", {0.0f, -95.0f}, wide, kPrimary, OnWinPanel(&UIWinPanelController::LoadNextLevel));
-    AddButton(panel, "Restart", "Restart", {-180.0f, -225.0f}, half, kSecondary, OnScreen(&UIGameController::RestartGame));
-    AddButton(panel, "Menu", "Menu", {180.0f, -225.0f}, half, kSecondary, OnScreen(&UIGameController::GoToMainMenu));
+    AddButton(panel, "NextLevel", "Next level", {0.0f, -115.0f}, wide, kPrimary, OnWinPanel(&UIWinPanelController::LoadNextLevel));
+    AddButton(panel, "Restart", "Restart", {-180.0f, -245.0f}, half, kSecondary, OnScreen(&UIGameController::RestartGame));
+    AddButton(panel, "Menu", "Menu", {180.0f, -245.0f}, half, kSecondary, OnScreen(&UIGameController::GoToMainMenu));
 
     GameObject& ribbon = panel.CreateChild("Highscore");
     Place(ribbon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 700.0f}, {620.0f, 100.0f});
     Image& band = ribbon.AddComponent<Image>();
     band.data.color = kGold;
-    band.data.cornerRadius = 50.0f;
+    band.data.cornerRadius = 49.0f;
     band.data.raycastTarget = false;
     GameObject& words = ribbon.CreateChild("Text");
     Stretch(words);

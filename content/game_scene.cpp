@@ -4,6 +4,7 @@
 #include "content/levels.hpp"
 #include "content/looks.hpp"
 #include "content/progress_store.hpp"
+#include "content/sounds.hpp"
 #include "flight/init_level.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
@@ -15,6 +16,8 @@ namespace rb {
 void BuildGameScene(Scene& scene) {
     // Before the level: a win stores its points through it.
     AddProgressStore(scene);
+    // A level opened straight from the command line has music too.
+    AddMusic(scene);
 
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.tag = Camera::kMainTag;

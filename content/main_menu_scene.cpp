@@ -7,6 +7,7 @@
 #include "content/looks.hpp"
 #include "content/menu_widgets.hpp"
 #include "content/progress_store.hpp"
+#include "content/sounds.hpp"
 #include "content/stage_panel.hpp"
 #include "foundation/init_game.hpp"
 #include "foundation/playtime_controller.hpp"
@@ -138,6 +139,8 @@ void AddStartup(Scene& scene) {
     startup.AddComponent<PlaytimeController>();
     AddOnlineControllers(startup);
 
+    AddMusic(scene);
+
     GameObject& camera = scene.CreateObject("Main Camera");
     camera.tag = Camera::kMainTag;
     camera.SetLocalPosition(Vec3{0.0f, 12.0f + kViewBottom, -10.0f});
@@ -171,8 +174,8 @@ void AddStartup(Scene& scene) {
     // The row of round buttons under the start button.
     const std::pair<const char*, std::pair<const char*, std::function<void()>>> icons[] = {
         {"SettingsButton", {art::kIconSettings, OnMenu(&UIMainMenuController::BtnSettings_Click)}},
-        {"LeaderboardButton", {art::kIconLeaderboard, nullptr}},
-        {"AchievementsButton", {art::kIconAchievements, nullptr}},
+        {"LeaderboardButton", {art::kIconLeaderboard, OnMenu(&UIMainMenuController::BtnLeaderboard_Click)}},
+        {"AchievementsButton", {art::kIconAchievements, OnMenu(&UIMainMenuController::BtnAchievements_Click)}},
         {"RateButton", {art::kIconStar, OnMenu(&UIMainMenuController::BtnRateGame_Click)}},
     };
     for (std::size_t i = 0; i < std::size(icons); ++i) {

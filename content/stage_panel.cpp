@@ -145,7 +145,9 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
     spinner.SetActive(false);
     d.loadingIndicator = &spinner;
     d.updateLeaderboardButton = &menu::IconButton(board, "Update", {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {64.0f, 64.0f}},
-                                                  art::kIconRefresh, menu::kInset, nullptr).Object();
+                                                  art::kIconRefresh, menu::kInset, [self] {
+                                                      if (self) self->FetchLeaderboardData();
+                                                  }).Object();
     for (int n = 0; n < Constants::numberOfRanks; ++n) {
         GameObject& row = menu::Box(board, "Row" + std::to_string(n + 1), TopLeft({0.0f, -64.0f - n * kRowHeight}, {kBoardWidth, kRowHeight}));
         const std::pair<const char*, Place> cells[] = {
@@ -162,7 +164,9 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
         d.ranks.push_back(&row);
     }
     d.logInButton = &menu::TextButton(panel, "SignIn", TopLeft({kBoardLeft, -880.0f}, {kBoardWidth, 70.0f}),
-                                      "Sign in to the leaderboard", menu::kInset, nullptr, 36.0f).Object();
+                                      "Sign in to the leaderboard", menu::kInset, [self] {
+                                          if (self) self->LogIn();
+                                      }, 36.0f).Object();
     return panel;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/animator.hpp"
+#include "presentation/game_sounds.hpp"
 
 namespace rb {
 
@@ -11,6 +12,7 @@ void Explosion::CreateExplosion(Vec3 pos) {
     if (original == nullptr) return;
     GameObject& explosion = Instantiate(*original, Vec2{pos.x, pos.y + 2.0f}, 0.0f);
     explosion.SetPosition(Vec3{pos.x, pos.y + 2.0f, pos.z});
+    GameSounds::Explosion();
 }
 
 void Explosion::OnStart() { animator = Object().GetComponent<Animator>(); }

@@ -2,6 +2,7 @@
 
 #include "flight/rocket.hpp"
 #include "presentation/camera_controller.hpp"
+#include "presentation/game_sounds.hpp"
 
 namespace rb {
 
@@ -21,6 +22,7 @@ void FootCollison::OnContactBegin(const Contact& contact) {
     if (Rocket* rocket = Rocket::Instance.Get()) rocket->SetLandedOnPlatform(&Object());
     if (isLanded) return;
     isLanded = true;
+    GameSounds::Touchdown(contact.relativeVelocity.Length());
     if (CameraController* camera = CameraController::Instance.Get()) {
         camera->StartShake(contact.relativeVelocity.Length() * kShakePerSpeed, kShakeTime);
     }

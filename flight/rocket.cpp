@@ -15,6 +15,8 @@
 #include "platform/render/particle_emitter.hpp"
 #include "platform/storage/preferences.hpp"
 #include "presentation/camera_controller.hpp"
+#include "presentation/game_sounds.hpp"
+#include "presentation/sound_controller.hpp"
 #include "progress/file_manager.hpp"
 #include "ui/game/animated_text.hpp"
 #include "ui/game/toast.hpp"
@@ -84,6 +86,7 @@ void Rocket::StartVelocity() {
 }
 
 void Rocket::OnFixedUpdate() {
+    mainFiring = sideFiring = false;
     if (!disableMovement) Movement();
 }
 
@@ -100,18 +103,21 @@ void Rocket::Movement() {
         --data.fuel;
         fired = true;
         shake = kMainEngineShake;
+        mainFiring = true;
     }
     if (Input::GetKey(Key::Right) || UserInput.right) {
         force += -right * data.engineForce.x;
         --data.fuel;
         fired = true;
         shake += kSideThrusterShake;
+        sideFiring = true;
     }
     if (Input::GetKey(Key::Left) || UserInput.left) {
         force += right * data.engineForce.x;
         --data.fuel;
         fired = true;
         shake += kSideThrusterShake;
+        sideFiring = true;
     }
     if (fired) {
         engineRB->AddForce(force);
@@ -159,6 +165,7 @@ void Rocket::ShowCountDown(bool& shown, float mark) {
     shown = true;
     AnimatedText::ShowText(Object().Position().XY(),
                            NumberFormat::Whole(static_cast<float>(Constants::stayTime) - stayTimeCurr));
+    GameSounds::CountDown();
 }
 
 float Rocket::GetFuelInPercent() const { return static_cast<float>(data.fuel) / startFuel * 100.0f; }
@@ -188,6 +195,7 @@ void Rocket::LandedSuccessfully() {
     if (disableMovement) return;
     disableMovement = true;
     AnimatedText::ShowText(Object().Position().XY(), "Good Job");
+    GameSounds::Win();
 
     const float t = Time::TimeSinceLevelLoad();
     const float timeShare = std::max(
@@ -232,6 +240,7 @@ void Rocket::LandingFailed() {
     disableMovement = true;
     Explosion::CreateExplosion(Object().Position());
     if (UIGameController* screen = UIGameController::Instance.Get()) screen->ShowLosePanel();
+    if (SoundController* music = SoundController::Instance.Get()) music->SlowDown();
     Object().SetActive(false);
 }
 

@@ -57,6 +57,9 @@ public:
     bool DisableMovement() const { return disableMovement; }
     // The points of the won landing; 0 until then.
     float Points() const { return points; }
+    // The main engine, or a side thruster, pushed in the last physics step.
+    bool MainEngineFiring() const { return mainFiring; }
+    bool SideThrusterFiring() const { return sideFiring; }
 
 protected:
     void OnCreate() override;
@@ -91,6 +94,8 @@ private:
     Stage selectedStage = Stage::moon;
     int selectedLevel = 0;
     float points = 0.0f;
+    bool mainFiring = false;
+    bool sideFiring = false;
 };
 
 }  // namespace rb

@@ -127,6 +127,12 @@ std::vector<T*> FindAll() {
     return Engine::Current().ActiveScene().Root().GetComponentsInChildren<T>();
 }
 
+// Whether a hazard found with the level still counts, as a search of the scene now would find it.
+const Component* Present(const Ref<Component>& hazard) {
+    const Component* c = hazard.Get();
+    return c != nullptr && !c->IsDestroyed() && c->Object().ActiveInHierarchy() ? c : nullptr;
+}
+
 }  // namespace
 
 void Autopilot::Drive() {
@@ -134,7 +140,24 @@ void Autopilot::Drive() {
     if (rocket == nullptr || !rocket->IsLive()) return;
     rocket->UserInput = {};
     if (rocket->DisableMovement() || rocket->LandedOnPlatform() != nullptr) return;
+    Survey(*rocket);
     Steer(*rocket, ChooseGoal(*rocket));
+}
+
+void Autopilot::Survey(Rocket& rocket) {
+    if (level.rocket.Get() == &rocket.Object()) return;
+    level = {};
+    level.rocket = &rocket.Object();
+    const auto routes = FindAll<AutopilotRoute>();
+    if (!routes.empty()) level.route = routes.front();
+    // Meteorites can carry the same touch; they are avoided along their paths instead.
+    const auto add = [&](const auto& hazards) {
+        for (auto* hazard : hazards) {
+            if (hazard->Object().template GetComponent<MeteoritController>() == nullptr) level.walls.emplace_back(hazard);
+        }
+    };
+    add(FindAll<BlackHoleCollision>());
+    add(FindAll<WallCollision>());
 }
 
 Autopilot::Goal Autopilot::ChooseGoal(Rocket& rocket) {
@@ -145,9 +168,9 @@ Autopilot::Goal Autopilot::ChooseGoal(Rocket& rocket) {
     const Box* box = hull.GetComponentInChildren<Box>();
     GameObject* rock = Engine::Current().FindWithTag("Rock");
     if (!routeDone) {
-        const auto routes = FindAll<AutopilotRoute>();
+        const AutopilotRoute* route = level.route.Get();
         const std::vector<Vec2> none;
-        const std::vector<Vec2>& points = routes.empty() ? none : routes.front()->data.waypoints;
+        const std::vector<Vec2>& points = route == nullptr || !Present(level.route) ? none : route->data.waypoints;
         while (nextWaypoint < points.size() && (points[nextWaypoint] - p).Length() < kWaypointReach) ++nextWaypoint;
         if (nextWaypoint < points.size()) return {points[nextWaypoint], {}, false};
         routeDone = true;
@@ -185,25 +208,22 @@ Autopilot::Goal Autopilot::ChooseGoal(Rocket& rocket) {
     return goal;
 }
 
-float Autopilot::CruiseHeight(Vec2 from, Vec2 to, float clearance) {
+float Autopilot::CruiseHeight(Vec2 from, Vec2 to, float clearance) const {
     float height = -1e9f;
-    const auto over = [&](const auto& hazards) {
-        for (const auto* hazard : hazards) {
-            if (hazard->Object().template GetComponent<MeteoritController>() != nullptr) continue;
-            const Bounds b = BoundsOf(hazard->Object());
-            if (b.Empty()) continue;
-            // Grown by the rocket's size: the hull's origin must keep this far from it.
-            const Vec2 lo = b.min - Vec2{kRocketRadius, clearance + kRocketRadius};
-            const Vec2 hi = b.max + Vec2{kRocketRadius, kRocketRadius};
-            if (SegmentMeetsBox(from, to, lo, hi)) height = std::max(height, hi.y + kHazardMargin);
-        }
-    };
-    over(FindAll<BlackHoleCollision>());
-    over(FindAll<WallCollision>());
+    for (const Ref<Component>& wall : level.walls) {
+        const Component* hazard = Present(wall);
+        if (hazard == nullptr) continue;
+        const Bounds b = BoundsOf(hazard->Object());
+        if (b.Empty()) continue;
+        // Grown by the rocket's size: the hull's origin must keep this far from it.
+        const Vec2 lo = b.min - Vec2{kRocketRadius, clearance + kRocketRadius};
+        const Vec2 hi = b.max + Vec2{kRocketRadius, kRocketRadius};
+        if (SegmentMeetsBox(from, to, lo, hi)) height = std::max(height, hi.y + kHazardMargin);
+    }
     return height;
 }
 
-Vec2 Autopilot::Avoidance(Vec2 p, Vec2 v) {
+Vec2 Autopilot::Avoidance(Vec2 p, Vec2 v) const {
     Vec2 push;
     const auto repel = [&](Vec2 from, float distance, float margin, float urgency) {
         if (distance >= margin) return;
@@ -212,20 +232,17 @@ Vec2 Autopilot::Avoidance(Vec2 p, Vec2 v) {
         const Vec2 direction = length > 1e-4f ? away / length : Vec2{0.0f, 1.0f};
         push += direction * (kAvoidGain * (margin - distance) * urgency);
     };
-    const auto statics = [&](const auto& hazards) {
-        for (const auto* hazard : hazards) {
-            if (hazard->Object().template GetComponent<MeteoritController>() != nullptr) continue;
-            const Bounds b = BoundsOf(hazard->Object());
-            if (b.Empty()) continue;
-            const Vec2 nearest{std::clamp(p.x, b.min.x, b.max.x), std::clamp(p.y, b.min.y, b.max.y)};
-            repel(nearest, (p - nearest).Length(), kHazardMargin, 1.0f);
-        }
-    };
-    statics(FindAll<BlackHoleCollision>());
-    statics(FindAll<WallCollision>());
+    for (const Ref<Component>& wall : level.walls) {
+        const Component* hazard = Present(wall);
+        if (hazard == nullptr) continue;
+        const Bounds b = BoundsOf(hazard->Object());
+        if (b.Empty()) continue;
+        const Vec2 nearest{std::clamp(p.x, b.min.x, b.max.x), std::clamp(p.y, b.min.y, b.max.y)};
+        repel(nearest, (p - nearest).Length(), kHazardMargin, 1.0f);
+    }
 
     const Vec2 g = Physics2D::Gravity();
-    for (const MeteoritController* meteor : FindAll<MeteoritController>()) {
+    for (const MeteoritController* meteor : MeteoritController::All()) {
         const Rigidbody2D* body = meteor->Object().GetComponent<Rigidbody2D>();
         if (body == nullptr) continue;
         const Vec2 m0 = body->Position();

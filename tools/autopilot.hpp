@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/core/math.hpp"
+#include "platform/core/ref.hpp"
 
 namespace rb {
 
+class AutopilotRoute;
+class Component;
+class GameObject;
 class Rocket;
 
 // Flies the rocket of the running game scene through its on-screen control flags, from what the
@@ -29,12 +34,23 @@ private:
         float tolerance = 0.5f;  // how far off to the side a touchdown may start
     };
 
+    // What a level holds that stays put: found once per level, not searched for every frame.
+    struct Level {
+        Ref<GameObject> rocket;  // the level's rocket: another one means another level
+        Ref<AutopilotRoute> route;
+        std::vector<Ref<Component>> walls;  // black holes first, then deadly walls, in scene order
+    };
+
+    // The lists of the level the rocket flies in, made anew when it is another level.
+    void Survey(Rocket& rocket);
     Goal ChooseGoal(Rocket& rocket);
     // The height that clears every wall and black hole on the straight way from `from` to `to`.
-    static float CruiseHeight(Vec2 from, Vec2 to, float clearance);
+    float CruiseHeight(Vec2 from, Vec2 to, float clearance) const;
     // A velocity away from walls, black holes and the paths of meteorites near the rocket.
-    static Vec2 Avoidance(Vec2 position, Vec2 velocity);
+    Vec2 Avoidance(Vec2 position, Vec2 velocity) const;
     void Steer(Rocket& rocket, const Goal& goal);
+
+    Level level;
 
     std::size_t nextWaypoint = 0;
     bool routeDone = false;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/core/math.hpp"
@@ -12,6 +13,25 @@
 namespace rb {
 
 class GameObject;
+
+// The identity of a component class, so that looking a component up by its class compares
+// pointers instead of the type names dynamic_cast compares. `base` is the class a lookup by a more
+// general class goes to: Selectable for the interface controls, none (Component) for the rest.
+struct ComponentType {
+    const ComponentType* base = nullptr;
+};
+
+template <class T>
+struct ComponentTypeOf {
+    static constexpr const ComponentType* Base() {
+        if constexpr (requires { typename T::LookupBase; }) {
+            return &ComponentTypeOf<typename T::LookupBase>::type;
+        } else {
+            return nullptr;
+        }
+    }
+    static constexpr ComponentType type{Base()};
+};
 
 // Maps the objects and components of an original tree to those of its copy, so that references
 // inside a copied template point into the copy.
@@ -48,7 +68,6 @@ struct Contact {
 // destroyed component.
 class Component {
 public:
-    Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -64,6 +83,14 @@ public:
     virtual void RemapRefs(const CopyMap&) {}
 
     std::weak_ptr<const void> LifetimeToken() const { return lifetime.Token(); }
+
+    // Whether this component is of class `type` or of one derived from it.
+    bool IsOfType(const ComponentType& type) const {
+        for (const ComponentType* t = componentType; t != nullptr; t = t->base) {
+            if (t == &type) return true;
+        }
+        return false;
+    }
 
     // --- timed calls by name, on game time; a destroyed component schedules nothing
     // Calls `fn` once after `delay` seconds.
@@ -89,6 +116,9 @@ protected:
     virtual void OnActiveChanged(bool /*active*/) {}
     virtual void OnDestroy() {}
 
+    // Set once by the base a component class derives from (Behaviour, SelectableBehaviour).
+    explicit Component(const ComponentType& type) : componentType(&type) {}
+
 private:
     friend class Engine;
     friend class GameObject;
@@ -99,8 +129,21 @@ private:
     bool created = false;
     bool started = false;
     bool destroyed = false;
+    const ComponentType* componentType = nullptr;
     Lifetime lifetime;
 };
+
+// `component` as a T, or nullptr when it is of another class.
+template <class T>
+T* ComponentCast(Component* component) {
+    if constexpr (std::is_same_v<std::remove_const_t<T>, Component>) return component;
+    if (component == nullptr || !component->IsOfType(ComponentTypeOf<std::remove_const_t<T>>::type)) return nullptr;
+    return static_cast<T*>(component);
+}
+template <class T>
+const T* ComponentCast(const Component* component) {
+    return ComponentCast<const T>(const_cast<Component*>(component));
+}
 
 // Base of the game's components. Scene data lives in a nested `Data` struct held in the field
 // `data`: copies of templates carry it over, while every other field is run-time state that starts
@@ -108,6 +151,7 @@ private:
 template <class Derived>
 class Behaviour : public Component {
 public:
+    Behaviour() : Component(ComponentTypeOf<Derived>::type) {}
     std::unique_ptr<Component> CloneData() const override {
         auto copy = std::make_unique<Derived>();
         if constexpr (requires(Derived& d) { d.data; }) copy->data = static_cast<const Derived&>(*this).data;

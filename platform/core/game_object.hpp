@@ -143,7 +143,7 @@ T& GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components) {
-        if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->IsDestroyed()) return typed;
+        if (auto* typed = ComponentCast<T>(c.get()); typed != nullptr && !c->IsDestroyed()) return typed;
     }
     return nullptr;
 }
@@ -152,7 +152,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components) {
-        if (auto* typed = dynamic_cast<T*>(c.get()); typed != nullptr && !c->IsDestroyed()) found.push_back(typed);
+        if (auto* typed = ComponentCast<T>(c.get()); typed != nullptr && !c->IsDestroyed()) found.push_back(typed);
     }
     return found;
 }

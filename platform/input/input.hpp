@@ -9,8 +9,8 @@
 namespace rb {
 
 // Keys the game reads. Back is Escape or the phone's back key; Submit is Enter or Space; Shift is
-// either shift key (Shift+Tab moves the interface focus backwards).
-enum class Key : std::size_t { Up, Down, Left, Right, Back, Tab, Shift, Submit, Count };
+// either shift key (Shift+Tab moves the interface focus backwards); F3 shows the frame rate.
+enum class Key : std::size_t { Up, Down, Left, Right, Back, Tab, Shift, Submit, F3, Count };
 
 // One pointer: the mouse, or a finger on a touch screen.
 struct PointerState {

@@ -248,7 +248,7 @@ private:
         if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
         for (const auto& component : object.Components()) {
             if (!component->IsLive()) continue;
-            if (const auto* canvas = dynamic_cast<const Canvas*>(component.get())) {
+            if (const auto* canvas = ComponentCast<Canvas>(component.get())) {
                 canvases.push_back(canvas);
                 return;  // its subtree is interface, drawn with the canvas
             }
@@ -257,13 +257,13 @@ private:
         for (const auto& component : object.Components()) {
             if (!component->IsLive()) continue;
             const Component* c = component.get();
-            if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c)) {
+            if (const auto* sprite = ComponentCast<SpriteRenderer>(c)) {
                 Add(sprite->data.sortingOrder, z, c);
-            } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(c)) {
+            } else if (const auto* emitter = ComponentCast<ParticleEmitter>(c)) {
                 Add(emitter->data.sortingOrder, z, c);
-            } else if (const auto* label = dynamic_cast<const TextLabel*>(c)) {
+            } else if (const auto* label = ComponentCast<TextLabel>(c)) {
                 Add(label->data.sortingOrder, z, c);
-            } else if (const auto* shape = dynamic_cast<const ShapeRenderer*>(c)) {
+            } else if (const auto* shape = ComponentCast<ShapeRenderer>(c)) {
                 Add(shape->data.sortingOrder, z, c);
             }
         }
@@ -296,13 +296,13 @@ private:
     }
 
     void DrawWorld(const Component& component) {
-        if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(&component)) {
+        if (const auto* sprite = ComponentCast<SpriteRenderer>(&component)) {
             DrawSprite(*sprite);
-        } else if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(&component)) {
+        } else if (const auto* emitter = ComponentCast<ParticleEmitter>(&component)) {
             DrawParticles(*emitter);
-        } else if (const auto* shape = dynamic_cast<const ShapeRenderer*>(&component)) {
+        } else if (const auto* shape = ComponentCast<ShapeRenderer>(&component)) {
             DrawShapes(*shape);
-        } else if (const auto* label = dynamic_cast<const TextLabel*>(&component)) {
+        } else if (const auto* label = ComponentCast<TextLabel>(&component)) {
             const float pixels = label->data.fontSize * camera->PixelsPerUnit();
             const Vec2 at = Pixel(label->Object().Position().XY() + label->data.offset);
             AddText(*label, Rect{at.x, at.y, 0.0f, 0.0f}, pixels);
@@ -404,8 +404,13 @@ private:
     void DrawImage(const Image& image, Rect box, Color tint) {
         const Color color = Multiply(image.data.color, tint);
         if (image.data.picture != nullptr) {
-            const std::array<Vec2, 4> corners{Vec2{box.x, box.y}, Vec2{box.x + box.width, box.y},
-                                              Vec2{box.x + box.width, box.y + box.height}, Vec2{box.x, box.y + box.height}};
+            std::array<Vec2, 4> corners{Vec2{box.x, box.y}, Vec2{box.x + box.width, box.y},
+                                        Vec2{box.x + box.width, box.y + box.height}, Vec2{box.x, box.y + box.height}};
+            // A turned picture (a spinner) turns about its rectangle's centre; pixels count y down.
+            if (const float degrees = image.Object().Rotation(); degrees != 0.0f) {
+                const Vec2 centre{box.x + box.width * 0.5f, box.y + box.height * 0.5f};
+                for (Vec2& corner : corners) corner = centre + (corner - centre).Rotated(-degrees);
+            }
             MeshBuilder(Mesh(image.data.picture)).Quad(corners, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, color);
             return;
         }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/audio/audio.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -11,6 +12,8 @@
 namespace rb {
 
 namespace {
+
+constexpr float kClickVolume = 0.5f;
 
 bool Contains(Rect r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
 
@@ -88,6 +91,11 @@ const InterfaceEvents::Place* InterfaceEvents::PlaceOf(const Selectable& control
         if (place.object == &control.Object()) return &place;
     }
     return nullptr;
+}
+
+void InterfaceEvents::PlayClickSound() {
+    const std::string& path = Engine::Current().System<InterfaceEvents>().clickSound;
+    if (!path.empty()) Audio::PlayEffect(Audio::Clip(path), kClickVolume);
 }
 
 // ---------------------------------------------------------------- pointers

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/engine.hpp"
@@ -47,6 +48,11 @@ public:
     Selectable* ControlAt(Vec2 position) const;
     // The controls that can take the focus now, in reading order.
     std::vector<Selectable*> FocusOrder() const;
+
+    // The sound of a click of a button or a switch (a clip's resource path; empty: silent).
+    std::string clickSound;
+    // Plays the click sound; buttons and switches call it on every click.
+    static void PlayClickSound();
 
     // --- the controls' own bookkeeping
     void Add(Selectable& control) { controls.push_back(&control); }

@@ -25,6 +25,8 @@ class Selectable : public Component {
 public:
     enum class State { Normal, Hover, Pressed, Disabled };
 
+    explicit Selectable(const ComponentType& type) : Component(type) {}
+
     // Scene data shared by all controls; copies of a template carry it over.
     struct Common {
         bool interactable = true;  // the pressable flag: false looks disabled and ignores every input
@@ -70,6 +72,8 @@ private:
 template <class Derived>
 class SelectableBehaviour : public Selectable {
 public:
+    using LookupBase = Selectable;
+    SelectableBehaviour() : Selectable(ComponentTypeOf<Derived>::type) {}
     std::unique_ptr<Component> CloneData() const override {
         auto copy = std::make_unique<Derived>();
         copy->data = static_cast<const Derived&>(*this).data;

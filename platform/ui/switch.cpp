@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/interface_events.hpp"
 
 namespace rb {
 
@@ -13,6 +14,7 @@ void Switch::SetOn(bool on) {
 void Switch::OnStart() { SetOn(data.isOn); }
 
 void Switch::OnClick() {
+    InterfaceEvents::PlayClickSound();
     SetOn(!data.isOn);
     const auto calls = listeners;
     for (const auto& listener : calls) listener(data.isOn);

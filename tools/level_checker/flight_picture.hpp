@@ -13,7 +13,7 @@ namespace rb {
 struct FlightPicture {
     static constexpr int kWidth = 720;  // pixels, at most
     static constexpr int kMaxHeight = 400;
-    static constexpr float kFastSpeed = 8.0f;  // world units per second
+    static constexpr float kFastSpeed = 4.0f;  // world units per second
 };
 
 // Draws the check's flight to `path` as PNG; false with `error` on failure.

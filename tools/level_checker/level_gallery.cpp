@@ -5,6 +5,7 @@
 
 #include "foundation/constants.hpp"
 #include "platform/storage/atomic_file.hpp"
+#include "tools/level_checker/flight_picture.hpp"
 
 namespace rb {
 
@@ -126,7 +127,7 @@ bool WriteGallery(const std::filesystem::path& page, const std::vector<LevelChec
         "![The autopilot's points per level](" + link + "/points.svg)\n\n"
         "## The hardest levels\n\n"
         "The " + std::to_string(hardest.size()) + " levels where the autopilot scores least. The path runs from blue "
-        "(still) through green to red (8 units a second and faster) over the level as it stands at the start (grey: "
+        "(still) through green to red (" + Fixed(FlightPicture::kFastSpeed, 0) + " units a second and faster) over the level as it stands at the start (grey: "
         "ground, yellow: the platform, blue: moving parts, red: deadly, brown: the rock, white: the rocket); the "
         "green dot is the win.\n\n";
     for (const LevelCheck* check : hardest) {

@@ -10,6 +10,7 @@
 #include "platform/render/animator.hpp"
 #include "platform/storage/preferences.hpp"
 #include "platform/ui/button.hpp"
+#include "presentation/sound_controller.hpp"
 #include "progress/file_manager.hpp"
 #include "ui/game/ui_win_panel_controller.hpp"
 #include "ui/menu/scene_transition.hpp"
@@ -20,6 +21,8 @@ namespace {
 
 Stage SelectedStage() { return static_cast<Stage>(PlayerPrefs::GetInt(Constants::PlayerPref_stage)); }
 int SelectedLevel() { return PlayerPrefs::GetInt(Constants::PlayerPref_level); }
+
+SoundController* Music() { return SoundController::Instance.Get(); }
 
 void Play(const Ref<GameObject>& panel, const char* state) {
     if (!panel) return;
@@ -84,16 +87,24 @@ void UIGameController::ShowLosePanel() {
 void UIGameController::RestartGame() {
     Time::SetTimeScale(1.0f);
     SceneTransition::StartTransition(Constants::Scene_Game);
+    if (SoundController* music = Music()) music->ResetPitch();
 }
 
-void UIGameController::RestartGameAfterLose() { RestartGame(); }
+void UIGameController::RestartGameAfterLose() {
+    RestartGame();
+    if (SoundController* music = Music()) music->PlayMusic();
+}
 
 void UIGameController::GoToMainMenu() {
     Time::SetTimeScale(1.0f);
     SceneTransition::StartTransition(Constants::Scene_MainMenu);
+    if (SoundController* music = Music()) music->ResetPitch();
 }
 
-void UIGameController::GoToMainMenuAfterLose() { GoToMainMenu(); }
+void UIGameController::GoToMainMenuAfterLose() {
+    GoToMainMenu();
+    if (SoundController* music = Music()) music->PlayMusic();
+}
 
 void UIGameController::LeftButton(bool isPressed) {
     if (Rocket* rocket = Rocket::Instance.Get()) rocket->UserInput.left = isPressed;
@@ -121,6 +132,7 @@ void UIGameController::Instance_OnAdRewarded() {
     }
     if (UIWinPanelController* panel = UIWinPanelController::Instance.Get()) panel->EnableWinpanel(0.0f, false);
     if (data.losePanel) data.losePanel->SetActive(false);
+    if (SoundController* music = Music()) music->ResetPitch();
 }
 
 }  // namespace rb

@@ -1,6 +1,7 @@
 #include "ui/menu/scene_transition.hpp"
 
 #include "foundation/constants.hpp"
+#include "online/ad_mob_controller.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/log.hpp"
 #include "platform/ui/canvas.hpp"
@@ -15,6 +16,8 @@ PerRun<bool> SceneTransition::isInProgrss{false};
 
 void SceneTransition::StartTransition(const std::string& name) {
     if (isInProgrss) return;
+    // Counts the change for the interstitial; the transition does not wait for an advertisement.
+    if (AdMobController::Instance) AdMobController::Instance->TryToShowAd();
     isInProgrss = true;
     sceneName = name;
     slideout = true;

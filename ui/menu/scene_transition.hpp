@@ -14,7 +14,8 @@ namespace rb {
 // Every change of scene: a cover in the selected stage's colour grows over the interface (the
 // animation player's default state) while the next scene loads with its activation held back;
 // the new scene is let in when the cover has finished, and a second cover there plays
-// "SmallToBigReverse" and removes itself. The component sits on the root of the "SceneTransition"
+// "SmallToBigReverse" and removes itself. Every accepted transition first lets the advertising
+// controller count it (and show an interstitial when one is due). The component sits on the root of the "SceneTransition"
 // template, with the animation player and the cover's image; covers go under the scene object
 // tagged "Canvas".
 class SceneTransition : public Behaviour<SceneTransition> {

@@ -3,6 +3,8 @@
 #include "foundation/constants.hpp"
 #include "foundation/deployment_settings.hpp"
 #include "foundation/playtime_controller.hpp"
+#include "online/firebase_controller.hpp"
+#include "online/google_play_games_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/url_opener.hpp"
 #include "platform/input/input.hpp"
@@ -10,6 +12,7 @@
 #include "platform/render/camera.hpp"
 #include "presentation/background_movement.hpp"
 #include "presentation/camera_background_color.hpp"
+#include "presentation/sound_controller.hpp"
 #include "ui/menu/ui_stage_controller.hpp"
 
 namespace rb {
@@ -23,8 +26,13 @@ constexpr float kViewBottom = -13.0f;
 
 int Pref(const char* key) { return PlayerPrefs::GetInt(key); }
 
-// The remote setting "rTimer": minutes of play before the rating question is offered.
-int RateQuestionMinutes() { return 10; }
+// The remote setting "rTimer": minutes of play before the rating question is offered (its default
+// while the remote settings are not there).
+int RateQuestionMinutes() {
+    constexpr int kDefaultMinutes = 10;
+    const FirebaseController* remote = FirebaseController::Instance.Get();
+    return remote != nullptr ? remote->RemoteInt(Constants::Remote_RTimer, kDefaultMinutes) : kDefaultMinutes;
+}
 
 void OpenLink(const char* setting) { UrlOpener::Open(DeploymentSettings::Game().Get(setting)); }
 
@@ -97,6 +105,7 @@ void UIMainMenuController::BtnRevokeConsent_Click() {
     PlayerPrefs::SetInt(Constants::PlayerPref_consent, 0);
     PlayerPrefs::SetInt(Constants::PlayerPref_gotConsent, 0);
     PlayerPrefs::Save();
+    if (GooglePlayGamesController::Instance) GooglePlayGamesController::Instance->LogOut();
     ShowConsentQuestion();
 }
 
@@ -111,6 +120,7 @@ void UIMainMenuController::BtnSound_Click() {
     const int value = Pref(Constants::PlayerPref_sound) == 0 ? 1 : 0;
     PlayerPrefs::SetInt(Constants::PlayerPref_sound, value);
     PlayerPrefs::Save();
+    if (SoundController* music = SoundController::Instance.Get()) music->ChangeMusicState();
     if (data.audioButton) data.audioButton->SetOn(value == 1);
 }
 
@@ -179,6 +189,14 @@ void UIMainMenuController::SetStageAsActive(GameObject* oldStage, GameObject* ne
     if (newStage != nullptr) {
         if (auto* stage = newStage->GetComponent<UIStageController>()) stage->SetActiveState(true);
     }
+}
+
+void UIMainMenuController::BtnLeaderboard_Click() {
+    if (GooglePlayGamesController::Instance) GooglePlayGamesController::Instance->LoadLeaderboard();
+}
+
+void UIMainMenuController::BtnAchievements_Click() {
+    if (GooglePlayGamesController::Instance) GooglePlayGamesController::Instance->ShowAchievements();
 }
 
 void UIMainMenuController::BtnRateGame_Click() { OpenLink("Link_StorePage"); }

@@ -61,6 +61,9 @@ public:
     void BtnRateGame_Click();
     void BtnImprint_Click();
     void BtnPrivacyPolicy_Click();
+    // The games service's leaderboard screen (a sign-in attempt when signed out), its achievements.
+    void BtnLeaderboard_Click();
+    void BtnAchievements_Click();
     // The answer to the rating question: true opens the store page.
     void BtnRateAfterTime_Click(bool rate);
 

@@ -2,6 +2,7 @@
 
 #include "foundation/constants.hpp"
 #include "foundation/number_format.hpp"
+#include "online/google_play_games_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/animator.hpp"
@@ -19,6 +20,12 @@ constexpr Color kOwnRowColor{206.0f / 255.0f, 76.0f / 255.0f, 76.0f / 255.0f, 1.
 constexpr Color kRowColor{207.0f / 255.0f, 75.0f / 255.0f, 104.0f / 255.0f, 127.0f / 255.0f};
 
 TextLabel* LabelOf(const Ref<GameObject>& object) { return object ? object->GetComponent<TextLabel>() : nullptr; }
+
+void Show(const Ref<GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+bool SignedIn() { return GooglePlayGamesController::Instance && GooglePlayGamesController::Instance->IsLoggedIn(); }
 
 void OnClick(const Ref<GameObject>& object, std::function<void()> listener) {
     if (!object) return;
@@ -89,10 +96,38 @@ void UIStageController::OnUpdate() {
         GameObject& turning = spinner->Object();
         turning.SetLocalRotation(turning.LocalRotation() + data.rotationSpeed * Time::DeltaTime());
     }
+    Show(data.logInButton, !SignedIn());
 }
 
-void UIStageController::SetActiveState(bool) {
-    // Only a signed-in player's panel refreshes its leaderboard; without a games service nobody is.
+void UIStageController::SetActiveState(bool isActive) {
+    if (isActive && SignedIn()) FetchLeaderboardData();
+}
+
+void UIStageController::LogIn() {
+    if (!GooglePlayGamesController::Instance) return;
+    Ref<UIStageController> self(this);
+    GooglePlayGamesController::Instance->LogIn([self](bool success) {
+        if (success && self) self->FetchLeaderboardData();
+    });
+}
+
+void UIStageController::FetchLeaderboardData() {
+    if (!GooglePlayGamesController::Instance) return;
+    Show(data.loadingIndicator, true);
+    Show(data.updateLeaderboardButton, false);
+    Ref<UIStageController> self(this);
+    GooglePlayGamesController::Instance->FetchLeaderboardData(data.myStage, [self](bool success) {
+        // The panel may have gone with its scene before the answer came.
+        if (!self) return;
+        if (success) {
+            Log::Info("UpdateLeaderboard");
+            self->UpdateLeaderboard();
+        } else {
+            Log::Info("UpdateLeaderboard FAIL");
+        }
+        Show(self->data.updateLeaderboardButton, true);
+        Show(self->data.loadingIndicator, false);
+    });
 }
 
 void UIStageController::BtnLevel_Click(int level) {

@@ -53,6 +53,10 @@ public:
     void BtnExit_Click();
     // Stores the stage and the chosen level and changes to the game scene.
     void BtnStartLevel_Click();
+    // Signs in to the games service; a success refreshes the leaderboard.
+    void LogIn();
+    // Fetches the stage's leaderboard; the spinner turns meanwhile and the update button is hidden.
+    void FetchLeaderboardData();
     // Shows the ten cached rows.
     void UpdateLeaderboard();
     // Fills row n (0..9) from `rank`; the player's own row is marked and its rank goes to the title.

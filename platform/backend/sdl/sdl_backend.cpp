@@ -36,6 +36,7 @@ bool KeyFor(SDL_Keycode code, Key& key) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
         case SDLK_SPACE: key = Key::Submit; return true;
+        case SDLK_F3: key = Key::F3; return true;
         default: return false;
     }
 }

@@ -7,6 +7,8 @@
 
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/switch.hpp"
 #include "tests/support/test_engine.hpp"
 
 namespace rb {
@@ -349,6 +351,30 @@ TEST_F(EngineTest, FindsActiveObjectsByTag) {
     EXPECT_EQ(engine->FindWithTag("Rock"), &a);
     EXPECT_EQ(engine->FindAllWithTag("Rock"), (std::vector<GameObject*>{&a, &b}));
     EXPECT_EQ(engine->FindWithTag("Platform"), nullptr);
+}
+
+}  // namespace
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+// Lookups by class compare class identities: a control is found as itself and as a Selectable,
+// never as another control or another component.
+TEST(ComponentLookup, FindsAComponentByItsClassAndAControlByItsBase) {
+    const test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    GameObject& object = engine->ActiveScene().CreateObject("Controls");
+    Probe& probe = object.AddComponent<Probe>();
+    Switch& toggle = object.AddComponent<Switch>();
+    Button& button = object.AddComponent<Button>();
+    EXPECT_EQ(object.GetComponent<Probe>(), &probe);
+    EXPECT_EQ(object.GetComponent<Button>(), &button);
+    EXPECT_EQ(object.GetComponent<Selectable>(), &toggle);
+    EXPECT_EQ(object.GetComponents<Selectable>(), (std::vector<Selectable*>{&toggle, &button}));
+    EXPECT_EQ(ComponentCast<Button>(static_cast<Component*>(&toggle)), nullptr);
+    EXPECT_EQ(ComponentCast<Selectable>(static_cast<const Component*>(&probe)), nullptr);
+    EXPECT_EQ(object.GetComponent<Component>(), &probe);
 }
 
 }  // namespace

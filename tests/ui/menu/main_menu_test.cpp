@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "foundation/playtime_controller.hpp"
+#include "online/firebase_controller.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/url_opener.hpp"
 #include "platform/render/camera.hpp"
@@ -96,12 +97,15 @@ TEST_F(MenuTest, TheRatingQuestionComesOnceAfterMoreThanRTimerMinutes) {
         engine->LoadScene(Constants::Scene_MainMenu);
         engine.Frames(2);
     };
-    PlaytimeController::Playtime = 600.0f;  // exactly 10 minutes: not yet
+    // The delay is the remote setting "rTimer", in minutes.
+    ASSERT_NE(FirebaseController::Instance.Get(), nullptr);
+    FirebaseController::Instance->RemoteDictionary[Constants::Remote_RTimer] = 2;
+    PlaytimeController::Playtime = 120.0f;  // exactly 2 minutes: not yet
     visitMenu();
     EXPECT_EQ(AnimatorOf("RateQuestion").CurrentStateName(), "Hidden");
     EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_rateGameQuestion), 1);
 
-    PlaytimeController::Playtime = 600.5f;
+    PlaytimeController::Playtime = 120.5f;
     visitMenu();
     EXPECT_EQ(AnimatorOf("RateQuestion").CurrentStateName(), "SlideIn");
     EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_rateGameQuestion), 0);

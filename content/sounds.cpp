@@ -1,0 +1,53 @@
+#include "content/sounds.hpp"
+
+#include <filesystem>
+
+#include "platform/audio/audio.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/ui/interface_events.hpp"
+#include "presentation/game_sounds.hpp"
+#include "presentation/sound_controller.hpp"
+
+namespace rb {
+
+namespace {
+
+constexpr const char* kMusic[] = {"Music/Drift", "Music/Orbit", "Music/Nebula"};
+constexpr float kMusicVolume = 0.6f;
+
+}  // namespace
+
+void RegisterSounds(Engine& engine) {
+    const std::filesystem::path dir = RETROBURN_SOUND_DIR;
+    AudioSystem& audio = engine.System<AudioSystem>();
+    const std::pair<const char*, const char*> files[] = {
+        {kMusic[0], "drift.wav"},
+        {kMusic[1], "orbit.wav"},
+        {kMusic[2], "nebula.wav"},
+        {GameSounds::kMainEngine, "main_engine.wav"},
+        {GameSounds::kSideThruster, "side_thruster.wav"},
+        {GameSounds::kTouchdown, "touchdown.wav"},
+        {GameSounds::kTick, "tick.wav"},
+        {GameSounds::kWin, "win.wav"},
+        {GameSounds::kExplosion, "explosion.wav"},
+        {GameSounds::kMeteoriteHit, "meteorite_hit.wav"},
+        {GameSounds::kClick, "click.wav"},
+    };
+    for (const auto& [path, file] : files) audio.AddClip(path, dir / file);
+    engine.System<InterfaceEvents>().clickSound = GameSounds::kClick;
+}
+
+void AddMusic(Scene& scene) {
+    GameObject& music = scene.CreateObject("Music");
+    AudioSource& source = music.AddComponent<AudioSource>();
+    source.data.volume = kMusicVolume;
+    // Off, so that the controller notices the end of a track and picks the next.
+    source.data.loop = false;
+    SoundController& controller = music.AddComponent<SoundController>();
+    for (const char* track : kMusic) {
+        if (const AudioClip* clip = Audio::Clip(track)) controller.data.music.push_back(clip);
+    }
+}
+
+}  // namespace rb

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <unordered_map>
+
+#include "platform/audio/audio_device.hpp"
+
+namespace rb {
+
+class AudioClip;
+
+// A device without output for tests and headless runs: voices advance with the frame time (times
+// the pitch for streamed voices) and end where their clip ends, exactly as they would on a sound
+// card, so the game behaves the same.
+class HeadlessAudio : public AudioDevice {
+public:
+    int Start(const AudioClip& clip, const VoiceSettings& settings) override;
+    void Stop(int voice) override { voices.erase(voice); }
+    void FadeOut(int voice, float seconds) override;
+    void SetVolume(int voice, float volume) override;
+    void SetPitch(int voice, float pitch) override;
+    bool IsPlaying(int voice) const override { return voices.contains(voice); }
+    double Position(int voice) const override;
+    void SetPaused(bool on) override;
+    void Update(float unscaledSeconds) override;
+
+    // The voice's volume now (fades included), 0 for no voice.
+    float Volume(int voice) const;
+    int VoiceCount() const { return static_cast<int>(voices.size()); }
+
+private:
+    struct Voice {
+        double length = 0.0;    // seconds of the clip
+        double position = 0.0;  // seconds into the clip
+        VoiceSettings settings;
+        float fadeLeft = -1.0f;  // seconds of fade-out left; < 0: not fading
+        float fadeTotal = 0.0f;
+    };
+
+    std::unordered_map<int, Voice> voices;
+    int lastId = 0;
+    bool paused = false;
+};
+
+}  // namespace rb

@@ -1,0 +1,202 @@
+#include "platform/backend/sdl/sdl_audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/audio_clip.hpp"
+#include "platform/audio/pitch_resampler.hpp"
+
+namespace rb {
+
+namespace {
+
+constexpr int kBufferFrames = 1024;     // about 23 ms: the delay between a call and its sound
+constexpr std::size_t kMixFrames = 4096;  // the largest block mixed at once; larger ones are split
+constexpr int kLoopFadeInMs = 30;
+constexpr float kMinPitch = 0.05f;
+constexpr float kMaxPitch = 4.0f;
+
+int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+SdlAudio::SdlAudio() : mix(kMixFrames * 2) {}
+
+std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // No format changes allowed: SDL converts to the card's own, and every clip can be handed to
+    // SDL_mixer as it is stored.
+    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels, kBufferFrames, nullptr, 0) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    auto audio = std::unique_ptr<SdlAudio>(new SdlAudio());
+    audio->open = true;
+    Mix_AllocateChannels(kChannels);
+    Mix_HookMusic(&SdlAudio::MixStreams, audio.get());
+    return audio;
+}
+
+SdlAudio::~SdlAudio() {
+    if (!open) return;
+    Mix_HookMusic(nullptr, nullptr);
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    for (auto& [clip, chunk] : chunks) Mix_FreeChunk(chunk);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::MixStreams(void* self, std::uint8_t* stream, int bytes) {
+    static_cast<SdlAudio*>(self)->MixStreams(reinterpret_cast<std::int16_t*>(stream),
+                                             static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t)));
+}
+
+void SdlAudio::MixStreams(std::int16_t* out, std::size_t frames) {
+    while (frames > 0) {
+        const std::size_t count = std::min(frames, kMixFrames);
+        std::fill(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(count * 2), 0.0f);
+        // The pause fades everything out over one block and holds the streams still.
+        const float masterFrom = masterGain;
+        const float masterTo = paused.load(std::memory_order_relaxed) ? 0.0f : 1.0f;
+        masterGain = masterTo;
+        if (masterFrom > 0.0f || masterTo > 0.0f) {
+            for (Stream& s : streams) {
+                const int state = s.state.load(std::memory_order_acquire);
+                if (state != Stream::kPlaying && state != Stream::kStopping) continue;
+                const float pitch = std::clamp(s.pitch.load(std::memory_order_relaxed), kMinPitch, kMaxPitch);
+                const float gain = state == Stream::kStopping ? 0.0f : s.volume.load(std::memory_order_relaxed);
+                const PitchResampler::Block block{s.lastPitch, pitch, s.lastGain * masterFrom, gain * masterTo};
+                const std::size_t written = PitchResampler::Mix(s.samples, s.frames, s.loop, s.position, block, mix.data(), count);
+                s.lastPitch = pitch;
+                s.lastGain = gain;
+                s.seconds.store(s.position / AudioClip::kSampleRate, std::memory_order_relaxed);
+                if (state == Stream::kStopping) {
+                    s.state.store(Stream::kFree, std::memory_order_release);
+                } else if (written < count) {
+                    s.state.store(Stream::kEnded, std::memory_order_release);
+                }
+            }
+        }
+        for (std::size_t i = 0; i < count * 2; ++i) {
+            out[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
+        }
+        out += count * 2;
+        frames -= count;
+    }
+}
+
+SdlAudio::Stream* SdlAudio::FindStream(int voice) const {
+    if (voice == 0) return nullptr;
+    for (const Stream& s : streams) {
+        if (s.id == voice) return const_cast<Stream*>(&s);
+    }
+    return nullptr;
+}
+
+int SdlAudio::ChannelOf(int voice) const {
+    for (int c = 0; c < kChannels; ++c) {
+        if (channelVoice[static_cast<std::size_t>(c)] == voice && Mix_Playing(c) != 0) return c;
+    }
+    return -1;
+}
+
+Mix_Chunk* SdlAudio::ChunkOf(const AudioClip& clip) {
+    if (const auto it = chunks.find(&clip); it != chunks.end()) return it->second;
+    const std::vector<std::int16_t>& samples = clip.Samples();
+    // The chunk plays the clip's own samples; the clips outlive the device.
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples.data())),
+                                         static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+    chunks[&clip] = chunk;
+    return chunk;
+}
+
+int SdlAudio::Start(const AudioClip& clip, const VoiceSettings& settings) {
+    if (clip.Frames() == 0) return 0;
+    if (!settings.streamed) {
+        if (paused.load()) return 0;
+        Mix_Chunk* chunk = ChunkOf(clip);
+        if (chunk == nullptr) return 0;
+        // A loop starts in the middle of its sound; rising over a few milliseconds it does not click.
+        const int channel = settings.loop ? Mix_FadeInChannel(-1, chunk, -1, kLoopFadeInMs) : Mix_PlayChannel(-1, chunk, 0);
+        if (channel < 0 || channel >= kChannels) return 0;
+        Mix_Volume(channel, MixerVolume(settings.volume));
+        channelVoice[static_cast<std::size_t>(channel)] = ++lastId;
+        return lastId;
+    }
+    for (Stream& s : streams) {
+        const int state = s.state.load(std::memory_order_acquire);
+        if (state != Stream::kFree && state != Stream::kEnded) continue;
+        const std::vector<std::int16_t>& samples = clip.Samples();
+        s.samples = samples.data();
+        s.frames = clip.Frames();
+        s.loop = settings.loop;
+        s.position = 0.0;
+        s.lastPitch = std::clamp(settings.pitch, kMinPitch, kMaxPitch);
+        s.lastGain = 0.0f;  // rises over the first block
+        s.seconds.store(0.0);
+        s.pitch.store(settings.pitch);
+        s.volume.store(std::clamp(settings.volume, 0.0f, 1.0f));
+        s.id = ++lastId;
+        s.state.store(Stream::kPlaying, std::memory_order_release);
+        return s.id;
+    }
+    return 0;
+}
+
+void SdlAudio::Stop(int voice) {
+    if (Stream* s = FindStream(voice)) {
+        int playing = Stream::kPlaying;
+        // Fades out over the next block, then frees itself.
+        s->state.compare_exchange_strong(playing, Stream::kStopping, std::memory_order_acq_rel);
+        s->id = 0;
+        return;
+    }
+    if (const int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
+}
+
+void SdlAudio::FadeOut(int voice, float seconds) {
+    if (FindStream(voice) != nullptr) {
+        Stop(voice);
+        return;
+    }
+    if (const int channel = ChannelOf(voice); channel >= 0) {
+        Mix_FadeOutChannel(channel, std::max(1, static_cast<int>(std::lround(seconds * 1000.0f))));
+    }
+}
+
+void SdlAudio::SetVolume(int voice, float volume) {
+    if (Stream* s = FindStream(voice)) {
+        s->volume.store(std::clamp(volume, 0.0f, 1.0f));
+        return;
+    }
+    if (const int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+}
+
+void SdlAudio::SetPitch(int voice, float pitch) {
+    if (Stream* s = FindStream(voice)) s->pitch.store(pitch);
+}
+
+bool SdlAudio::IsPlaying(int voice) const {
+    if (voice == 0) return false;
+    if (const Stream* s = FindStream(voice)) return s->state.load(std::memory_order_acquire) == Stream::kPlaying;
+    return ChannelOf(voice) >= 0;
+}
+
+double SdlAudio::Position(int voice) const {
+    const Stream* s = FindStream(voice);
+    return s == nullptr ? 0.0 : s->seconds.load(std::memory_order_relaxed);
+}
+
+void SdlAudio::SetPaused(bool on) {
+    paused.store(on);
+    if (on) Mix_HaltChannel(-1);
+}
+
+}  // namespace rb

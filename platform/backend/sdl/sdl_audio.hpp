@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_device.hpp"
+
+struct Mix_Chunk;
+
+namespace rb {
+
+// The sound card through SDL_mixer. Streamed voices (the music) are mixed by our own resampler in
+// SDL_mixer's music hook, so their pitch can change while they play; effects play on SDL_mixer's
+// channels. The audio thread reads only atomics and buffers made before it starts, and allocates
+// nothing.
+class SdlAudio : public AudioDevice {
+public:
+    // Opens the default device at 44100 stereo frames per second, 16-bit; nullptr with `error`
+    // when there is none.
+    static std::unique_ptr<SdlAudio> Open(std::string& error);
+    ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    int Start(const AudioClip& clip, const VoiceSettings& settings) override;
+    void Stop(int voice) override;
+    void FadeOut(int voice, float seconds) override;
+    void SetVolume(int voice, float volume) override;
+    void SetPitch(int voice, float pitch) override;
+    bool IsPlaying(int voice) const override;
+    double Position(int voice) const override;
+    void SetPaused(bool paused) override;
+    void Update(float) override {}
+
+private:
+    // A streamed voice. The main loop writes the plain fields only while the audio thread leaves
+    // the slot alone (free or ended) and hands it over by storing kPlaying.
+    struct Stream {
+        enum State : int { kFree, kPlaying, kStopping, kEnded };
+        std::atomic<int> state{kFree};
+        std::atomic<float> pitch{1.0f};
+        std::atomic<float> volume{1.0f};
+        std::atomic<double> seconds{0.0};  // position for the main loop
+        const std::int16_t* samples = nullptr;
+        std::int64_t frames = 0;
+        bool loop = false;
+        // The audio thread's own.
+        double position = 0.0;
+        float lastPitch = 1.0f;
+        float lastGain = 0.0f;
+        int id = 0;  // the main loop's
+    };
+    static constexpr std::size_t kStreams = 4;
+    static constexpr int kChannels = 16;
+
+    SdlAudio();
+    static void MixStreams(void* self, std::uint8_t* stream, int bytes);
+    void MixStreams(std::int16_t* out, std::size_t frames);
+    Stream* FindStream(int voice) const;
+    int ChannelOf(int voice) const;
+    Mix_Chunk* ChunkOf(const AudioClip& clip);
+
+    std::array<Stream, kStreams> streams;
+    std::vector<float> mix;  // the audio thread's scratch, sized when the device opens
+    std::atomic<bool> paused{false};
+    float masterGain = 1.0f;  // the audio thread's: ramps to 0 while paused
+    std::map<const AudioClip*, Mix_Chunk*> chunks;
+    std::array<int, kChannels> channelVoice{};  // which effect voice each channel plays
+    int lastId = 0;
+    bool open = false;
+};
+
+}  // namespace rb
