@@ -32,7 +32,7 @@ Image& Fill(GameObject& object, Color color, float radius) {
     return image;
 }
 
-Image& Picture(GameObject& object, const std::string& picturePath, Color color) {
+Image& PictureFill(GameObject& object, const std::string& picturePath, Color color) {
     Image& image = object.AddComponent<Image>();
     image.data.color = color;
     image.data.picture = Resources::LoadPicture(picturePath);
@@ -83,7 +83,7 @@ GameObject& Icon(GameObject& object, const std::string& icon, float share, Color
     rect.data.anchorMin = {0.5f - share * 0.5f, 0.5f - share * 0.5f};
     rect.data.anchorMax = {0.5f + share * 0.5f, 0.5f + share * 0.5f};
     rect.data.sizeDelta = {0.0f, 0.0f};
-    Picture(glyph, icon, color);
+    PictureFill(glyph, icon, color);
     return glyph;
 }
 

@@ -39,7 +39,7 @@ GameObject& Box(GameObject& parent, std::string name, const Place& place);
 GameObject& Cover(GameObject& parent, std::string name);
 // A plain fill (rounded by `radius`) or a tinted picture.
 Image& Fill(GameObject& object, Color color, float radius = kRound);
-Image& Picture(GameObject& object, const std::string& picturePath, Color color = kText);
+Image& PictureFill(GameObject& object, const std::string& picturePath, Color color = kText);
 // A text on its own child covering `object`.
 TextLabel& Label(GameObject& object, std::string text, float fontSize, TextAlignment alignment = TextAlignment::Center,
                  bool bold = false, Color color = kText);

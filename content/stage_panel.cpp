@@ -141,7 +141,7 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
     GameObject& header = menu::Box(board, "Header", TopLeft({0.0f, 0.0f}, {kBoardWidth, 60.0f}));
     menu::Label(header, "Leaderboard", 48.0f, TextAlignment::Left, true);
     GameObject& spinner = menu::Box(board, "Spinner", {{1.0f, 1.0f}, {0.5f, 0.5f}, {-100.0f, -30.0f}, {56.0f, 56.0f}});
-    menu::Picture(spinner, art::kIconSpinner, menu::kSoftText).data.raycastTarget = false;
+    menu::PictureFill(spinner, art::kIconSpinner, menu::kSoftText).data.raycastTarget = false;
     spinner.SetActive(false);
     d.loadingIndicator = &spinner;
     d.updateLeaderboardButton = &menu::IconButton(board, "Update", {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {64.0f, 64.0f}},

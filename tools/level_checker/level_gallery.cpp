@@ -18,7 +18,7 @@ constexpr int kPlotWidth = 640;
 constexpr int kPlotHeight = 240;
 constexpr int kLeft = 48;
 constexpr int kRight = 16;
-constexpr int kTop = 16;
+constexpr int kTop = 28;
 constexpr int kBottom = 36;
 
 std::string Fixed(double value, int decimals) {
@@ -71,8 +71,7 @@ std::string PointsPlot(const std::vector<LevelCheck>& checks) {
     }
     svg += "<text x=\"" + Fixed(kLeft + plotW / 2, 1) + "\" y=\"" + std::to_string(kPlotHeight - 4) +
            "\" text-anchor=\"middle\">level index</text>\n";
-    svg += "<text x=\"12\" y=\"" + Fixed(kTop + plotH / 2, 1) + "\" text-anchor=\"middle\" transform=\"rotate(-90 12 " +
-           Fixed(kTop + plotH / 2, 1) + ")\">autopilot's points</text>\n";
+    svg += "<text x=\"" + std::to_string(kLeft - 6) + "\" y=\"" + std::to_string(kTop - 10) + "\">the autopilot's points</text>\n";
     int legend = 0;
     for (const Stage stage : kGalleryStages) {
         std::string line;

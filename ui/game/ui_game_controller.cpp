@@ -6,7 +6,10 @@
 #include "foundation/class_extensions.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/tutorial_mode.hpp"
+#include "online/ad_mob_controller.hpp"
+#include "online/firebase_controller.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/services/online_services.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/storage/preferences.hpp"
 #include "platform/ui/button.hpp"
@@ -60,6 +63,21 @@ void UIGameController::OnStart() {
         }
     }
     if (data.pauseTitle) data.pauseTitle->SetText(std::string(StageDisplayName(stage)) + " " + std::to_string(level + 1));
+    if (AdNetwork* network = OnlineServices::Current().Ads()) {
+        rewardedVideo = &network->RewardedVideo();
+        MainLoopQueue* mainLoop = &Engine::Current().mainLoop;
+        // The network reports on its own thread; the skip itself happens on the main loop.
+        rewardSubscription = rewardedVideo->OnAdRewarded.Subscribe([self = Ref<UIGameController>(this), mainLoop] {
+            mainLoop->Post([self] {
+                if (UIGameController* screen = self.Get()) screen->Instance_OnAdRewarded();
+            });
+        });
+    }
+}
+
+void UIGameController::OnDestroy() {
+    // The shared video outlives every game screen.
+    if (rewardedVideo != nullptr) rewardedVideo->OnAdRewarded.Unsubscribe(rewardSubscription);
 }
 
 void UIGameController::OnUpdate() {
@@ -118,7 +136,10 @@ void UIGameController::UpButton(bool isPressed) {
     if (Rocket* rocket = Rocket::Instance.Get()) rocket->UserInput.up = isPressed;
 }
 
-void UIGameController::SkipLevel() { waitForReward = true; }
+void UIGameController::SkipLevel() {
+    waitForReward = true;
+    if (AdMobController* ads = AdMobController::Instance.Get()) ads->ShowReward();
+}
 
 void UIGameController::Instance_OnAdRewarded() {
     if (!waitForReward) return;
@@ -133,6 +154,10 @@ void UIGameController::Instance_OnAdRewarded() {
     if (UIWinPanelController* panel = UIWinPanelController::Instance.Get()) panel->EnableWinpanel(0.0f, false);
     if (data.losePanel) data.losePanel->SetActive(false);
     if (SoundController* music = Music()) music->ResetPitch();
+    if (FirebaseController* analytics = FirebaseController::Instance.Get()) {
+        analytics->LogEvent(Constants::FBEventSkipLevel,
+                            ClassExtensions::GetStageName(stage) + "_" + std::to_string(levelIndex));
+    }
 }
 
 }  // namespace rb

@@ -5,6 +5,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/ref.hpp"
+#include "platform/services/ad_network.hpp"
 #include "platform/ui/text_label.hpp"
 
 namespace rb {
@@ -58,11 +59,14 @@ protected:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
+    void OnDestroy() override;
 
 private:
     bool pauseState = false;
     bool isTutorial = false;
     bool waitForReward = false;
+    RewardedVideoAd* rewardedVideo = nullptr;  // the network's, shared
+    int rewardSubscription = 0;
 };
 
 }  // namespace rb

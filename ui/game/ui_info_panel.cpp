@@ -4,6 +4,7 @@
 #include "foundation/constants.hpp"
 #include "foundation/tutorial_mode.hpp"
 #include "foundation/number_format.hpp"
+#include "online/ad_mob_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/animator.hpp"
@@ -45,9 +46,9 @@ void UIInfoPanel::OnStart() {
 
 void UIInfoPanel::UpdatePositon() {
     if (!rect || canvasHeight <= 0.0f) return;
-    // The advertising banner is not shown yet in this build of the game: its height is 0 and the
-    // panel stays at the top.
-    const float bannerHeight = 0.0f;
+    // In screen pixels, like canvasHeight; 0 until a banner is shown.
+    const AdMobController* ads = AdMobController::Instance.Get();
+    const float bannerHeight = ads != nullptr ? ads->GetBannerHeight() : 0.0f;
     rect->SetAnchorMax({1.0f, 1.0f - bannerHeight / canvasHeight});
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/constants.hpp"
 #include "foundation/number_format.hpp"
+#include "online/google_play_games_controller.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/storage/preferences.hpp"
@@ -68,7 +69,8 @@ void UIWinPanelController::UpdateRankText(bool success) {
         label->SetText("Rank: " + std::to_string(rank));
         return;
     }
-    label->SetText("Rank: not logged in!");
+    const GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
+    label->SetText(games != nullptr && games->IsLoggedIn() ? "Rank: failed to load!" : "Rank: not logged in!");
 }
 
 void UIWinPanelController::LoadNextLevel() {

@@ -6,6 +6,7 @@
 
 #include "foundation/playtime_controller.hpp"
 #include "online/firebase_controller.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/url_opener.hpp"
 #include "platform/render/camera.hpp"
@@ -146,9 +147,11 @@ TEST_F(MenuTest, TheSoundSwitchFlipsAndSavesTheSetting) {
     player.Click(Ui("Settings/Sound/Switch/Icon"));
     EXPECT_EQ(Saved().GetInt(Constants::PlayerPref_sound), 0);
     EXPECT_FALSE(Menu().data.audioButton->IsOn());
+    EXPECT_TRUE(Audio::Paused());
     player.Click(Ui("Settings/Sound/Switch/Icon"));
     EXPECT_EQ(Saved().GetInt(Constants::PlayerPref_sound), 1);
     EXPECT_TRUE(Menu().data.audioButton->IsOn());
+    EXPECT_FALSE(Audio::Paused());
 }
 
 TEST_F(MenuTest, OnlyUnlockedLevelsCanBePressed) {
