@@ -6,6 +6,7 @@
 #include "content/levels.hpp"
 #include "content/main_menu_scene.hpp"
 #include "content/message_templates.hpp"
+#include "content/online_screens.hpp"
 #include "content/sounds.hpp"
 #include "content/transition_template.hpp"
 #include "foundation/constants.hpp"
@@ -31,7 +32,7 @@ void RegisterContent(Engine& engine) {
     RegisterLevels(engine.resources);
     RegisterSounds(engine);
     art::RegisterPictures(engine);
-    InstallLocalServices(engine);
+    InstallOnlineScreens(InstallLocalServices(engine));
 }
 
 }  // namespace rb

@@ -31,16 +31,19 @@ LocalAdNetwork::Mode AdMode() {
 
 }  // namespace
 
-void InstallLocalServices(Engine& engine) {
+LocalServices InstallLocalServices(Engine& engine) {
     OnlineServices& services = OnlineServices::Of(engine);
-    services.SetGames(std::make_shared<LocalGamesService>(engine.DataDir(), engine.mainLoop,
-                                                          AutopilotRows::Read(AutopilotRows::DefaultFile())));
-    services.SetAds(std::make_shared<LocalAdNetwork>(AdMode()));
+    LocalServices local{std::make_shared<LocalGamesService>(engine.DataDir(), engine.mainLoop,
+                                                            AutopilotRows::Read(AutopilotRows::DefaultFile())),
+                        std::make_shared<LocalAdNetwork>(AdMode())};
+    services.SetGames(local.games);
+    services.SetAds(local.ads);
     auto analytics = std::make_shared<LocalAnalyticsServices>(
         engine.DataDir(), AssetDir() / "settings" / "remote_settings.json", engine.mainLoop);
     services.SetPlatform(analytics);
     services.SetAnalytics(analytics);
     services.SetRemoteSettings(analytics);
+    return local;
 }
 
 void AddOnlineControllers(GameObject& object) {

@@ -26,6 +26,7 @@ std::vector<std::uint32_t> RememberedPixels(const std::string& path, const Artwo
 Picture MakePicture(const std::string& path, const Artwork& artwork) {
     Picture picture = Raster::Frame(artwork.area, artwork.pixelsPerUnit);
     picture.path = path;
+    picture.opaque = artwork.opaque;
     picture.paint = [path, artwork] { return RememberedPixels(path, artwork); };
     return picture;
 }

@@ -55,6 +55,7 @@ struct Artwork {
     Area area;
     float pixelsPerUnit = 64.0f;
     std::function<void(Raster&)> paint;
+    bool opaque = false;  // `paint` covers every pixel fully
 };
 
 // The picture of `artwork` at `path`: its size at once, its pixels when first drawn. The pixels

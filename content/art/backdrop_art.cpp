@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "content/art/art.hpp"
+#include "foundation/constants.hpp"
 #include "platform/render/raster.hpp"
 
 namespace rb::art {
@@ -108,16 +109,19 @@ void PaintPlanet(Raster& r, Vec2 centre, float radius, Color lit, Color dark) {
            box);
 }
 
-// A soft band of haze over the horizon. It fades out across the strip that neighbouring pictures
-// share, so the two halves add up to one haze there instead of a brighter seam.
+// A soft band of haze over the horizon, the same across the whole width, so that where
+// neighbouring pictures overlap the one on top continues the other.
 void PaintHaze(Raster& r, float from, float to, Color color) {
-    const float overlap = 0.1f;
     r.Fill([&](Vec2 p) { return p.y - to; },
-           [&](Vec2 p) {
-               const float edge = Clamp01((kHalfW - std::abs(p.x)) / overlap);
-               return WithAlpha(color, color.a * edge * Clamp01((to - p.y) / (to - from)));
-           },
+           [&](Vec2 p) { return WithAlpha(color, color.a * Clamp01((to - p.y) / (to - from))); },
            Area{{-kHalfW, -kHalfH}, {kHalfW, to}});
+}
+
+// The stage's sky under everything else: the picture is opaque and drawn without blending, over
+// nothing cleared.
+void PaintSky(Raster& r, Stage stage) {
+    const Color sky = Constants::StageColor[static_cast<std::size_t>(stage)];
+    r.Fill([](Vec2) { return -1.0f; }, [&](Vec2) { return sky; }, Area{{-kHalfW, -kHalfH}, {kHalfW, kHalfH}});
 }
 
 }  // namespace
@@ -125,24 +129,27 @@ void PaintHaze(Raster& r, float from, float to, Color color) {
 // Stars fill the sky of the whole playing field; ridges rise behind the lower part of a level.
 Artwork MoonBackdrop() {
     return {{{-kHalfW, -kHalfH}, {kHalfW, kHalfH}}, kBackdropPixels, [=](Raster& r) {
+        PaintSky(r, Stage::moon);
         PaintStars(r, 320, 0.9f, 11);
         PaintPlanet(r, {11.0f, At(44.0f)}, 3.2f, Color{0.98f, 0.82f, 0.98f, 1.0f}, Color{0.52f, 0.14f, 0.66f, 1.0f});
         PaintHaze(r, At(0.0f), At(24.0f), Color{0.85f, 0.45f, 0.95f, 0.18f});
         PaintRidge(r, {At(12.5f), 4.0f, 5, 3, 0.0f, Color{0.52f, 0.16f, 0.66f, 1.0f}});
         PaintRidge(r, {At(8.0f), 2.6f, 7, 5, 0.0f, Color{0.40f, 0.11f, 0.54f, 1.0f}});
         PaintRidge(r, {At(4.0f), 1.4f, 11, 9, 0.0f, Color{0.27f, 0.07f, 0.39f, 1.0f}});
-    }};
+    }, true};
 }
 
+// Space and saturn show it too, under the same sky colour as mars.
 Artwork MarsBackdrop() {
     return {{{-kHalfW, -kHalfH}, {kHalfW, kHalfH}}, kBackdropPixels, [=](Raster& r) {
+        PaintSky(r, Stage::mars);
         PaintStars(r, 120, 0.45f, 23);
         PaintPlanet(r, {-13.0f, At(46.0f)}, 1.6f, Color{1.0f, 0.85f, 0.7f, 1.0f}, Color{0.62f, 0.24f, 0.12f, 1.0f});
         PaintHaze(r, At(0.0f), At(26.0f), Color{1.0f, 0.62f, 0.35f, 0.3f});
         PaintRidge(r, {At(13.0f), 4.0f, 4, 31, 0.85f, Color{0.66f, 0.25f, 0.12f, 1.0f}});
         PaintRidge(r, {At(8.0f), 2.4f, 6, 37, 0.0f, Color{0.53f, 0.18f, 0.09f, 1.0f}});
         PaintRidge(r, {At(4.0f), 1.3f, 10, 41, 0.3f, Color{0.37f, 0.11f, 0.07f, 1.0f}});
-    }};
+    }, true};
 }
 
 }  // namespace rb::art

@@ -21,6 +21,9 @@ struct Picture {
     // The point of the picture that sits on its object's position, 0..1 from the bottom left.
     float pivotX = 0.5f;
     float pivotY = 0.5f;
+    // Every pixel is fully opaque: it is drawn without blending, and what it covers need not be
+    // cleared first.
+    bool opaque = false;
     // Paints the pixels of a picture drawn by code when they are first needed; a run that never
     // draws (tests, the level checker) knows the picture's size without paying for its pixels.
     std::function<std::vector<std::uint32_t>()> paint;

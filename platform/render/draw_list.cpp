@@ -234,6 +234,7 @@ public:
             });
             for (const WorldItem& item : world) DrawWorld(*item.component);
         }
+        out.clear = !CoveredByOpaquePictures();
         std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
             return a->data.sortingOrder < b->data.sortingOrder;
         });
@@ -288,11 +289,44 @@ private:
     }
 
     // A mesh command for `picture`, continuing the last one when it draws the same way.
-    DrawCommand& Mesh(const Picture* picture) {
-        if (out.commands.empty() || out.commands.back().text || out.commands.back().picture != picture) {
-            out.commands.emplace_back().picture = picture;
+    DrawCommand& Mesh(const Picture* picture, bool oneMesh = false) {
+        if (out.commands.empty() || out.commands.back().text || out.commands.back().picture != picture ||
+            out.commands.back().oneMesh != oneMesh) {
+            DrawCommand& command = out.commands.emplace_back();
+            command.picture = picture;
+            command.oneMesh = oneMesh;
         }
         return out.commands.back();
+    }
+
+    // Whether the upright quads of the opaque pictures at the start of the list span the screen's
+    // height and together its width.
+    bool CoveredByOpaquePictures() const {
+        constexpr float kSlack = 0.01f;  // pixels
+        const float w = static_cast<float>(out.width);
+        const float h = static_cast<float>(out.height);
+        std::vector<std::pair<float, float>> spans;  // x from, x to
+        for (const DrawCommand& command : out.commands) {
+            if (command.text || command.picture == nullptr || !command.picture->opaque) break;
+            for (std::size_t i = 0; i + 3 < command.vertices.size(); i += 4) {
+                const DrawVertex* q = &command.vertices[i];
+                const bool upright = std::abs(q[0].position.y - q[1].position.y) < kSlack &&
+                                     std::abs(q[0].position.x - q[3].position.x) < kSlack &&
+                                     std::abs(q[1].position.x - q[2].position.x) < kSlack && q[0].color.a >= 1.0f;
+                const float top = std::min(q[0].position.y, q[3].position.y);
+                const float bottom = std::max(q[0].position.y, q[3].position.y);
+                if (upright && top <= 0.0f && bottom >= h) {
+                    spans.emplace_back(std::min(q[0].position.x, q[1].position.x), std::max(q[0].position.x, q[1].position.x));
+                }
+            }
+        }
+        std::sort(spans.begin(), spans.end());
+        float reached = 0.0f;
+        for (const auto& [from, to] : spans) {
+            if (from > reached + kSlack) return false;
+            reached = std::max(reached, to);
+        }
+        return reached >= w && w > 0.0f;
     }
 
     void DrawWorld(const Component& component) {
@@ -348,16 +382,20 @@ private:
         }
     }
 
+    // One mesh for the emitter; particles wholly off the screen are left out.
     void DrawParticles(const ParticleEmitter& emitter) {
         if (emitter.Particles().empty()) return;
         const Picture* picture = emitter.data.picture;
-        MeshBuilder mesh(Mesh(picture));
+        MeshBuilder mesh(Mesh(picture, true));
+        const float w = static_cast<float>(out.width);
+        const float h = static_cast<float>(out.height);
         for (const Particle& p : emitter.Particles()) {
             const float half = emitter.SizeAt(p) * 0.5f;
+            const Vec2 a = Pixel({p.position.x - half, p.position.y + half});
+            const Vec2 b = Pixel({p.position.x + half, p.position.y - half});
+            if (b.x < 0.0f || a.x > w || b.y < 0.0f || a.y > h) continue;
             const Color color = emitter.ColorAt(p);
             if (picture != nullptr) {
-                const Vec2 a = Pixel({p.position.x - half, p.position.y + half});
-                const Vec2 b = Pixel({p.position.x + half, p.position.y - half});
                 mesh.Quad({a, Vec2{b.x, a.y}, b, Vec2{a.x, b.y}}, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, color);
             } else {
                 const auto disc = CirclePoints(Pixel(p.position), half * camera->PixelsPerUnit(), 10);

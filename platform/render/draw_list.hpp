@@ -37,16 +37,20 @@ struct DrawText {
 
 // One thing to draw: a triangle mesh, plain or textured with a picture, or a text.
 struct DrawCommand {
-    const Picture* picture = nullptr;
+    const Picture* picture = nullptr;  // an opaque one is drawn without blending
     std::vector<DrawVertex> vertices;
     std::vector<int> indices;  // three per triangle
     std::optional<DrawText> text;
+    // Many small quads (particles): sent as one mesh, not picked apart into rectangles.
+    bool oneMesh = false;
 };
 
 // Everything one frame shows, in drawing order: the world through the main camera, then every
 // canvas, then the text overlay. Backends only rasterise it.
 struct DrawList {
     Color background{0.0f, 0.0f, 0.0f, 1.0f};
+    // False when opaque pictures drawn first cover the whole screen: nothing needs clearing.
+    bool clear = true;
     int width = 0;  // pixels
     int height = 0;
     std::vector<DrawCommand> commands;

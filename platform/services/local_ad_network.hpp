@@ -40,9 +40,9 @@ public:
     std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& adUnitId) override;
     RewardedVideoAd& RewardedVideo() override;
 
-    // Main loop only; the presenter must outlive the network or be taken back with nullptr.
-    void SetPresenter(HouseAdPresenter* presenter) { housePresenter = presenter; }
-    HouseAdPresenter* Presenter() const { return housePresenter; }
+    // Main loop only.
+    void SetPresenter(std::shared_ptr<HouseAdPresenter> presenter) { housePresenter = std::move(presenter); }
+    HouseAdPresenter* Presenter() const { return housePresenter.get(); }
     Mode GetMode() const { return mode; }
     // Blocks until every event asked for so far has been fired (tests).
     void Flush() { worker.Flush(); }
@@ -59,7 +59,7 @@ private:
     class Rewarded;
 
     Mode mode;
-    HouseAdPresenter* housePresenter = nullptr;
+    std::shared_ptr<HouseAdPresenter> housePresenter;
     std::unique_ptr<Rewarded> rewarded;
     // Last: destroyed first, so no event fires into a half-destroyed network.
     WorkerThread worker;

@@ -15,6 +15,10 @@ TEST(Options, ReadsEveryFlag) {
     const auto shot = ParseOptions({"--screenshot", "docs/moon.png", "--frames", "90"}, error);
     ASSERT_TRUE(shot) << error;
     EXPECT_EQ(shot->screenshot, "docs/moon.png");
+    EXPECT_FALSE(shot->fps);
+    const auto fps = ParseOptions({"--fps"}, error);
+    ASSERT_TRUE(fps) << error;
+    EXPECT_TRUE(fps->fps);
     // In the window a level opens straight away, flown by the player unless a pilot is named.
     const auto window = ParseOptions({"--stage", "mars", "--level", "2", "--frames", "90", "--screenshot", "m.png"}, error);
     ASSERT_TRUE(window) << error;

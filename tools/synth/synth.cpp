@@ -221,18 +221,21 @@ Stereo MainEngine() {
     });
 }
 
-// A side thruster: a thinner hiss, band-passed high.
+// A side thruster: a thinner hiss than the main engine, band-passed and then softened, so it
+// hisses without a harsh top.
 Stereo SideThruster() {
     return MakeLoop(1.5, 0.2, [](Stereo& out) {
         Noise nl(201u), nr(202u);
-        Filter fl, fr;
-        fl.Tune(2400.0, 0.35);
-        fr.Tune(2600.0, 0.35);
+        Filter bl, br, sl, sr;
+        bl.Tune(1300.0, 0.5);
+        br.Tune(1400.0, 0.5);
+        sl.Tune(2600.0, 0.0);
+        sr.Tune(2600.0, 0.0);
         for (std::size_t i = 0; i < out.Frames(); ++i) {
             const double t = static_cast<double>(i) / kRate;
             const double wobble = 0.9 + 0.1 * std::sin(kTau * 6.0 * t);
-            out.left[i] = static_cast<float>(fl.BandPass(nl.White()) * 0.35 * wobble);
-            out.right[i] = static_cast<float>(fr.BandPass(nr.White()) * 0.35 * wobble);
+            out.left[i] = static_cast<float>(sl.LowPass(bl.BandPass(nl.White())) * 0.35 * wobble);
+            out.right[i] = static_cast<float>(sr.LowPass(br.BandPass(nr.White())) * 0.35 * wobble);
         }
     });
 }
@@ -312,13 +315,14 @@ Stereo MeteoriteHit() {
     Stereo out(0.6);
     Phase knock;
     Noise noise(501u);
-    Filter crackle;
+    Filter crackle, soft;
     crackle.Tune(1100.0, 0.4);
+    soft.Tune(3000.0, 0.0);
     for (std::size_t i = 0; i < out.Frames(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double grit = noise.Unit() < 0.08 ? noise.White() * 3.0 : noise.White() * 0.4;
         const double v = Sine(knock.Step(70.0 + 160.0 * std::exp(-t / 0.03))) * Strike(t, 0.001, 0.07) * 0.8 +
-                         crackle.BandPass(grit) * Strike(t, 0.001, 0.12) * 0.6;
+                         soft.LowPass(crackle.BandPass(grit)) * Strike(t, 0.001, 0.12) * 0.6;
         out.Add(i, v, 0.0);
     }
     return out;

@@ -65,7 +65,7 @@ SDL_Texture* SdlPainter::PictureTexture(const Picture* picture) {
                                              picture->width, picture->height);
     if (texture != nullptr) {
         SDL_UpdateTexture(texture, nullptr, picture->Pixels().data(), picture->width * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(texture, picture->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     } else {
         SDL_Log("cannot make a texture of the picture %s: %s", picture->path.c_str(), SDL_GetError());
     }
@@ -88,11 +88,13 @@ SDL_Texture* SdlPainter::ScaledTexture(const Picture* picture, int width, int he
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &blend);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer, source, nullptr, nullptr);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(source, blend);
     SDL_SetRenderTarget(renderer, before);
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(copy, blend);
     scaled[key] = {copy, width, height, frame};
     return copy;
 }
@@ -132,9 +134,11 @@ const SdlPainter::TextTexture* SdlPainter::Text(const std::string& text, const F
 }
 
 void SdlPainter::Paint(const DrawList& list) {
-    const SDL_Color bg = ToSdl(list.background);
-    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer);
+    if (list.clear) {
+        const SDL_Color bg = ToSdl(list.background);
+        SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer);
+    }
     for (const DrawCommand& command : list.commands) {
         if (command.text) {
             PaintText(*command.text);
@@ -166,10 +170,10 @@ void SdlPainter::PaintMesh(const DrawCommand& command) {
     auto toSdl = [](const DrawVertex& v) {
         return SDL_Vertex{SDL_FPoint{v.position.x, v.position.y}, ToSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}};
     };
-    if (texture == nullptr) {
+    if (texture == nullptr || command.oneMesh) {
         vertices.clear();
         for (const DrawVertex& v : command.vertices) vertices.push_back(toSdl(v));
-        SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), command.indices.data(),
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), command.indices.data(),
                            static_cast<int>(command.indices.size()));
         return;
     }

@@ -86,6 +86,52 @@ TEST_F(DrawListTest, InactiveAndParticleFreeObjectsDrawNothing) {
     EXPECT_TRUE(Collect().commands.empty());
 }
 
+// The screen is 42.7 x 24 units: opaque pictures that span it leave nothing to clear.
+TEST_F(DrawListTest, OpaquePicturesSpanningTheScreenLeaveNothingToClear) {
+    struct Case {
+        const char* what;
+        bool opaque;
+        float alpha;
+        std::vector<std::pair<float, Vec2>> sprites;  // x, scale
+        bool clear;
+    };
+    const Case cases[] = {
+        {"one opaque picture over all", true, 1.0f, {{0.0f, {30.0f, 30.0f}}}, false},
+        {"two opaque pictures side by side", true, 1.0f, {{-11.0f, {12.0f, 30.0f}}, {11.0f, {12.0f, 30.0f}}}, false},
+        {"a gap between them", true, 1.0f, {{-13.0f, {12.0f, 30.0f}}, {13.0f, {12.0f, 30.0f}}}, true},
+        {"too low for the screen", true, 1.0f, {{0.0f, {30.0f, 10.0f}}}, true},
+        {"a picture that is not opaque", false, 1.0f, {{0.0f, {30.0f, 30.0f}}}, true},
+        {"an opaque picture drawn see-through", true, 0.5f, {{0.0f, {30.0f, 30.0f}}}, true},
+    };
+    for (const Case& c : cases) {
+        for (const auto& object : engine->ActiveScene().Objects()) {
+            if (object->GetComponent<SpriteRenderer>() != nullptr) Destroy(*object);
+        }
+        engine.Frames(1);
+        picture.opaque = c.opaque;
+        for (const auto& [x, scale] : c.sprites) {
+            SpriteRenderer& sprite = AddSprite("Backdrop", {x, 0, 5}, 0);
+            sprite.Object().SetLocalScale(scale);
+            sprite.data.color.a = c.alpha;
+        }
+        EXPECT_EQ(Collect().clear, c.clear) << c.what;
+    }
+}
+
+TEST_F(DrawListTest, AnEmitterIsOneMeshWithoutItsParticlesOffTheScreen) {
+    GameObject& object = engine->ActiveScene().CreateObject("Exhaust");
+    ParticleEmitter& emitter = object.AddComponent<ParticleEmitter>();
+    emitter.data.picture = &picture;
+    emitter.data.speed = {0.0f, 0.0f};
+    emitter.Emit(5);
+    object.SetPosition(Vec2{30.0f, 0.0f});  // the screen ends 21.3 units right of the centre
+    emitter.Emit(3);
+    const DrawList list = Collect();
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_TRUE(list.commands[0].oneMesh);
+    EXPECT_EQ(list.commands[0].vertices.size(), 5u * 4u);
+}
+
 TEST_F(DrawListTest, InterfaceDrawsAfterTheWorldInCanvasOrderAndTheOverlayOnlyOnce) {
     auto addCanvas = [&](const char* name, int order, const char* text) {
         GameObject& root = engine->ActiveScene().CreateObject(name);

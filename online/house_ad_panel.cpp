@@ -1,0 +1,45 @@
+#include "online/house_ad_panel.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "platform/core/engine.hpp"
+
+namespace rb {
+
+std::string HouseAdPanel::CountdownText(Kind kind, float seconds) {
+    const int whole = static_cast<int>(std::ceil(std::max(seconds, 0.0f)));
+    if (kind == Kind::rewarded) return whole > 0 ? "Reward in " + std::to_string(whole) : "Reward earned";
+    return whole > 0 ? "You can close this in " + std::to_string(whole) : "";
+}
+
+void HouseAdPanel::OnStart() {
+    secondsLeft = data.seconds;
+    if (data.closeButton) data.closeButton->SetActive(false);
+    if (data.countdown) data.countdown->SetText(CountdownText(data.kind, secondsLeft));
+}
+
+void HouseAdPanel::OnUpdate() {
+    if (finished || secondsLeft <= 0.0f) return;
+    secondsLeft -= Time::UnscaledDeltaTime();
+    if (data.countdown) data.countdown->SetText(CountdownText(data.kind, secondsLeft));
+    if (secondsLeft > 0.0f) return;
+    if (data.kind == Kind::rewarded) {
+        Finish();
+    } else if (data.closeButton) {
+        data.closeButton->SetActive(true);
+    }
+}
+
+void HouseAdPanel::Close() {
+    if (data.kind == Kind::interstitial && secondsLeft <= 0.0f) Finish();
+}
+
+void HouseAdPanel::Finish() {
+    if (finished) return;
+    finished = true;
+    Destroy(Object());
+    if (onDone) onDone();
+}
+
+}  // namespace rb
