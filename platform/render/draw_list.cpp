@@ -196,9 +196,13 @@ std::vector<Vec2> RoundedRectPoints(Rect rect, float radius, int segmentsPerCorn
         const float start = -0.5f * kPi + 0.5f * kPi * static_cast<float>(corner);
         for (int i = 0; i <= segmentsPerCorner; ++i) {
             const float angle = start + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(segmentsPerCorner);
-            points.push_back({centres[corner].x + radius * std::cos(angle), centres[corner].y + radius * std::sin(angle)});
+            const Vec2 p{centres[corner].x + radius * std::cos(angle), centres[corner].y + radius * std::sin(angle)};
+            // Where the corners meet (a disc, a pill) the straight edge between them has no length;
+            // a repeated point would bend the soft edge there.
+            if (points.empty() || (p - points.back()).Length() > 1e-3f) points.push_back(p);
         }
     }
+    if (points.size() > 1 && (points.front() - points.back()).Length() <= 1e-3f) points.pop_back();
     return points;
 }
 
