@@ -260,27 +260,29 @@ void AddLosePanel(GameObject& canvas, UIGameController& screen) {
 }
 
 void AddWinPanel(GameObject& canvas) {
-    GameObject& panel = AddCard(canvas, "WinPanel", {980.0f, 800.0f});
+    GameObject& panel = AddCard(canvas, "WinPanel", {980.0f, 880.0f});
     Animator& animator = AddSlides(panel, UIWinPanelController::kSlideIn, "", false);
     // The highscore ribbon drops in over the panel's top edge and glows.
-    animator.data.states.push_back(SlideState(UIWinPanelController::kHighscoreSlideIn, {0.0f, 700.0f}, {0.0f, 395.0f},
+    animator.data.states.push_back(SlideState(UIWinPanelController::kHighscoreSlideIn, {0.0f, 760.0f}, {0.0f, 435.0f},
                                               0.45f, "Highscore"));
 
     UIWinPanelController& controller = panel.AddComponent<UIWinPanelController>();
-    controller.data.winPanelText = &AddText(panel, "Title", "moon 1", {0.0f, 285.0f}, {860.0f, 96.0f}, kTitleText, kGold);
-    AddText(panel, "Landed", "Landed!", {0.0f, 210.0f}, {860.0f, 60.0f}, kBodyText, kSoft);
-    AddText(panel, UIWinPanelController::kTxtPoints, "Level Points: 0", {0.0f, 130.0f}, {860.0f, 64.0f}, 52.0f);
-    AddText(panel, UIWinPanelController::kTxtStagePoints, "Planet Points: 0", {0.0f, 62.0f}, {860.0f, 60.0f}, kBodyText);
-    AddText(panel, UIWinPanelController::kTxtRank, "Rank: ...", {0.0f, 2.0f}, {860.0f, 60.0f}, kBodyText, kSoft);
+    controller.data.winPanelText = &AddText(panel, "Title", "moon 1", {0.0f, 325.0f}, {860.0f, 96.0f}, kTitleText, kGold);
+    AddText(panel, "Landed", "Landed!", {0.0f, 250.0f}, {860.0f, 60.0f}, kBodyText, kSoft);
+    AddText(panel, UIWinPanelController::kTxtPoints, "Level Points: 0", {0.0f, 170.0f}, {860.0f, 64.0f}, 52.0f);
+    AddText(panel, UIWinPanelController::kTxtStagePoints, "Planet Points: 0", {0.0f, 102.0f}, {860.0f, 60.0f}, kBodyText);
+    AddText(panel, UIWinPanelController::kTxtRank, "Rank: ...", {0.0f, 42.0f}, {860.0f, 60.0f}, kBodyText, kSoft);
 
     const Vec2 wide{700.0f, 112.0f};
     const Vec2 half{340.0f, 104.0f};
-    AddButton(panel, "NextLevel", "Next level", {0.0f, -115.0f}, wide, kPrimary, OnWinPanel(&UIWinPanelController::LoadNextLevel));
-    AddButton(panel, "Restart", "Restart", {-180.0f, -245.0f}, half, kSecondary, OnScreen(&UIGameController::RestartGame));
-    AddButton(panel, "Menu", "Menu", {180.0f, -245.0f}, half, kSecondary, OnScreen(&UIGameController::GoToMainMenu));
+    AddButton(panel, "NextLevel", "Next level", {0.0f, -75.0f}, wide, kPrimary, OnWinPanel(&UIWinPanelController::LoadNextLevel));
+    AddButton(panel, "Restart", "Restart", {-180.0f, -205.0f}, half, kSecondary, OnScreen(&UIGameController::RestartGame));
+    AddButton(panel, "Menu", "Menu", {180.0f, -205.0f}, half, kSecondary, OnScreen(&UIGameController::GoToMainMenu));
+    AddButton(panel, "Leaderboard", "Leaderboard", {0.0f, -330.0f}, {700.0f, 92.0f}, kSecondary,
+              OnWinPanel(&UIWinPanelController::ShowHighscore));
 
     GameObject& ribbon = panel.CreateChild("Highscore");
-    Place(ribbon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 700.0f}, {620.0f, 100.0f});
+    Place(ribbon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 760.0f}, {620.0f, 100.0f});
     Image& band = ribbon.AddComponent<Image>();
     band.data.color = kGold;
     band.data.cornerRadius = 49.0f;

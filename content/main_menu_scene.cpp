@@ -125,20 +125,19 @@ GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
 
 }  // namespace
 
-void BuildMainMenuScene(Scene& scene) {
-    // A store of the scene's own: the start-up object below survives only in its first copy.
-    AddProgressStore(scene);
-
-    AddStartup(scene);
-}
-
 void AddStartup(Scene& scene) {
     // Lives for the whole run once the first copy of it has started the game.
     GameObject& startup = scene.CreateObject("Startup");
     startup.AddComponent<InitGame>();
     startup.AddComponent<PlaytimeController>();
     AddOnlineControllers(startup);
+}
 
+void BuildMainMenuScene(Scene& scene) {
+    // A store of the scene's own: the start-up object below survives only in its first copy.
+    AddProgressStore(scene);
+
+    AddStartup(scene);
     AddMusic(scene);
 
     GameObject& camera = scene.CreateObject("Main Camera");

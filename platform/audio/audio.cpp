@@ -12,12 +12,14 @@ AudioSystem::AudioSystem() : device(std::make_unique<HeadlessAudio>()) {}
 AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::AddClip(const std::string& path, const std::filesystem::path& file) {
+    if (const auto it = clips.find(path); it != clips.end() && it->second) return;
     files[path] = file;
     clips.erase(path);
 }
 
 void AudioSystem::AddClip(std::unique_ptr<AudioClip> clip) {
     const std::string path = clip->Path();
+    if (const auto it = clips.find(path); it != clips.end() && it->second) return;
     files.erase(path);
     clips[path] = std::move(clip);
 }

@@ -18,7 +18,9 @@ public:
     AudioSystem();
     ~AudioSystem() override;
 
-    // Registers the WAV file of a clip; its header is read when the clip is first asked for.
+    // Registers the WAV file of a clip; its header is read when the clip is first asked for. A
+    // clip lives as long as the engine: a path whose clip was already made keeps it, since sources
+    // and voices may still read it.
     void AddClip(const std::string& path, const std::filesystem::path& file);
     void AddClip(std::unique_ptr<AudioClip> clip);
     // The clip, or nullptr with one error line per path when it is not registered or unreadable.

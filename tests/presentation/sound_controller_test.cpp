@@ -138,10 +138,10 @@ TEST_F(SoundControllerTest, SoundOffAtStartPausesYetATrackIsChosenAndPlaying) {
 
 TEST_F(SoundControllerTest, ASecondControllerStandsDown) {
     SoundController& first = AddMusic(*engine, 2);
-    SoundController& second = AddMusic(*engine, 2);
+    const Ref<SoundController> second = &AddMusic(*engine, 2);
     engine.Frames(1);
     EXPECT_EQ(SoundController::Instance.Get(), &first);
-    EXPECT_TRUE(second.IsDestroyed());
+    EXPECT_FALSE(second);
 }
 
 TEST(SoundControllerInScenes, TheMusicGoesOnThroughSceneLoads) {

@@ -73,6 +73,10 @@ void UIWinPanelController::UpdateRankText(bool success) {
     label->SetText(games != nullptr && games->IsLoggedIn() ? "Rank: failed to load!" : "Rank: not logged in!");
 }
 
+void UIWinPanelController::ShowHighscore() {
+    if (GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get()) games->LoadLeaderboard();
+}
+
 void UIWinPanelController::LoadNextLevel() {
     if (nextLevelClickFlag) return;
     nextLevelClickFlag = true;

@@ -34,6 +34,8 @@ public:
     // The rank line once the leaderboard fetch after a landing has ended.
     void UpdateRankText(bool success);
     Routine WinAnimation(bool isHighscore);
+    // The stage's leaderboard screen of the games service (a sign-in first when signed out).
+    void ShowHighscore();
     // Goes on to the next level; acts on the first call only.
     void LoadNextLevel();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
@@ -11,6 +12,10 @@
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text_label.hpp"
 #include "progress/file_manager.hpp"
+#include "online/firebase_controller.hpp"
+#include "platform/services/local_ad_network.hpp"
+#include "platform/services/local_analytics_services.hpp"
+#include "platform/services/online_services.hpp"
 #include "tests/support/flight_level.hpp"
 #include "tests/support/saved_progress.hpp"
 #include "tests/support/test_engine.hpp"
@@ -160,6 +165,54 @@ TEST_F(GameScreenTest, ARewardActsOnceAndOnlyWhenThisScreenAskedForIt) {
     At("LosePanel").SetActive(true);
     screen.Instance_OnAdRewarded();
     EXPECT_TRUE(At("LosePanel").ActiveSelf()) << "the second report of one video does nothing";
+}
+
+// The whole skip on the game's local services: the button asks the house network for its video,
+// which plays, and the network reports the reward on its own thread, and the screen acts on the main loop, once;
+// the analytics file receives "Moon_4".
+TEST_F(GameScreenTest, ARewardedSkipOfMoonIndexFourOpensIndexFive) {
+    Open(4);
+    // The services answer on their own threads: let them finish, then run the frame that hands over.
+    auto& network = dynamic_cast<LocalAdNetwork&>(*OnlineServices::Of(*engine).Ads());
+    auto& analytics = dynamic_cast<LocalAnalyticsServices&>(*OnlineServices::Of(*engine).Analytics());
+    const auto settle = [&] {
+        for (int round = 0; round < 10; ++round) {
+            network.Flush();
+            analytics.Flush();
+            ui.Frames(1);
+        }
+    };
+    settle();
+    ASSERT_TRUE(FirebaseController::Instance && FirebaseController::Instance->FirebaseIsReady());
+    UIGameController& screen = *UIGameController::Instance;
+    ui.Click(At("PauseButton"));
+    Press("PausePanel/SkipLevel");
+    EXPECT_TRUE(screen.WaitForReward());
+    // The house video counts down its 5 s before it pays out.
+    for (int frame = 0; frame < 600 && screen.WaitForReward(); ++frame) {
+        network.Flush();
+        ui.Frames(1);
+    }
+    ASSERT_FALSE(screen.WaitForReward()) << "the reward came back";
+
+    const auto saved = test::SavedStage(dir.Path(), Constants::PathMoon);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->levels[5].isUnlocked) << "unlocked and saved";
+    EXPECT_EQ(saved->levels[4].points, 0.0f);
+    EXPECT_EQ(TextOf("WinPanel/TxtPoints"), "Level Points: 0");
+    EXPECT_FALSE(At("LosePanel").ActiveSelf());
+
+    // The network reports the same video once more, on a thread of its own.
+    At("LosePanel").SetActive(true);
+    std::thread([&network] { network.RewardedVideo().OnAdRewarded.Fire(); }).join();
+    settle();
+    EXPECT_TRUE(At("LosePanel").ActiveSelf()) << "a second report does nothing";
+
+    settle();
+    const std::string events = test::ReadText(analytics.EventFile());
+    EXPECT_NE(events.find(R"("name":"event_skip_level")"), std::string::npos) << events;
+    EXPECT_NE(events.find(R"("value":"Moon_4")"), std::string::npos) << events;
+    EXPECT_EQ(events.find(R"("value":"Moon_4")"), events.rfind(R"("value":"Moon_4")")) << "logged once";
 }
 
 TEST_F(GameScreenTest, NextLevelActsOnceAndTheLastLevelSaysSo) {
