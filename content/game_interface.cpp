@@ -135,12 +135,13 @@ std::function<void()> OnWinPanel(void (UIWinPanelController::*handler)()) {
     };
 }
 
-// "Hidden" off screen, `in` sliding to the centre and, when given, `out` sliding back up.
-Animator& AddSlides(GameObject& panel, const std::string& in, const std::string& out, bool realTime) {
+// "Hidden" off screen, `in` sliding down to `shown` and, when given, `out` sliding back up.
+Animator& AddSlides(GameObject& panel, const std::string& in, const std::string& out, bool realTime,
+                    Vec2 shown = {0.0f, 0.0f}) {
     Animator& animator = panel.AddComponent<Animator>();
     animator.data.states.push_back(RestState("Hidden", kAbove));
-    animator.data.states.push_back(SlideState(in, kAbove, {0.0f, 0.0f}, kSlideIn));
-    if (!out.empty()) animator.data.states.push_back(SlideState(out, {0.0f, 0.0f}, kAbove, kSlideOut));
+    animator.data.states.push_back(SlideState(in, kAbove, shown, kSlideIn));
+    if (!out.empty()) animator.data.states.push_back(SlideState(out, shown, kAbove, kSlideOut));
     animator.data.defaultState = "Hidden";
     animator.data.unscaledTime = realTime;
     return animator;
@@ -261,7 +262,8 @@ void AddLosePanel(GameObject& canvas, UIGameController& screen) {
 
 void AddWinPanel(GameObject& canvas) {
     GameObject& panel = AddCard(canvas, "WinPanel", {980.0f, 880.0f});
-    Animator& animator = AddSlides(panel, UIWinPanelController::kSlideIn, "", false);
+    // A little below the middle: the highscore ribbon on its top edge stays clear of the banner.
+    Animator& animator = AddSlides(panel, UIWinPanelController::kSlideIn, "", false, {0.0f, -60.0f});
     // The highscore ribbon drops in over the panel's top edge and glows.
     animator.data.states.push_back(SlideState(UIWinPanelController::kHighscoreSlideIn, {0.0f, 760.0f}, {0.0f, 435.0f},
                                               0.45f, "Highscore"));

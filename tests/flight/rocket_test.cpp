@@ -12,6 +12,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/particle_emitter.hpp"
 #include "platform/ui/text_label.hpp"
 #include "presentation/camera_controller.hpp"
@@ -25,8 +26,10 @@ namespace {
 // The shipped rocket alone in weightless space, after its first frame.
 class RocketTest : public ::testing::Test {
 protected:
-    void Start(Stage stage = Stage::moon, int fuel = 1000) {
-        test::UseLevel(*engine, stage, 0, R"({"rocket": {"position": [0, 20], "fuel": )" + std::to_string(fuel) + "}}");
+    void Start(Stage stage = Stage::moon, int fuel = 1000, int rotation = 0) {
+        test::UseLevel(*engine, stage, 0,
+                       R"({"rocket": {"position": [0, 20], "fuel": )" + std::to_string(fuel) +
+                           R"(, "rotation": )" + std::to_string(rotation) + "}}");
         PlayerPrefs::SetInt(Constants::PlayerPref_stage, static_cast<int>(stage));
         PlayerPrefs::SetInt(Constants::PlayerPref_level, 0);
         PlayerPrefs::SetInt(Constants::PlayerPref_tutorial, 0);
@@ -99,6 +102,21 @@ TEST_F(RocketTest, ControlsPushTheEnginePartAndBurnOneUnitEach) {
     }
 }
 
+// Turned, the rocket still pushes along its own axes: up is out of the engine's bottom, not the
+// world's up.
+TEST_F(RocketTest, TheEnginesPushAlongTheRocketsAxesWhenItIsTurned) {
+    Start(Stage::moon, 1000, 90);
+    const Vec2 f = Flight().EngineForce();
+    const float turn = Flight().data.refEngine->GetComponent<Rigidbody2D>()->Rotation();
+    ASSERT_NEAR(turn, 90.0f, 0.5f);
+    const Vec2 main = Step(true, false, false);
+    EXPECT_NEAR(main.x, 0.0f, 0.05f);
+    EXPECT_NEAR(main.y, f.y, 0.05f);
+    const Vec2 side = Step(false, true, false);
+    EXPECT_NEAR(side.x, f.x, 0.05f);
+    EXPECT_NEAR(side.y, 0.0f, 0.05f);
+}
+
 TEST_F(RocketTest, AnEmptyTankFiresNothingAndTheLastUnitsFireEverything) {
     Start(Stage::moon, 2);
     const Vec2 impulse = Step(true, true, true);
@@ -148,6 +166,40 @@ TEST_F(RocketTest, OneFrameOutsideTheViewIsForgivenTwoInARowAreNot) {
     EXPECT_FALSE(hull.ActiveSelf());
 }
 
+TEST_F(RocketTest, SingleFramesOutsideTheViewAreForgivenEachTime) {
+    Start();
+    GameObject& hull = Flight().Object();
+    for (int i = 0; i < 3; ++i) {
+        hull.SetPosition(Vec2{200.0f, 20.0f});
+        engine.Frames(1);
+        hull.SetPosition(Vec2{0.0f, 20.0f});
+        engine.Frames(1);
+    }
+    EXPECT_FALSE(Flight().DisableMovement()) << "a frame back inside forgives the next frame outside";
+}
+
+// The view ends 0.1 of its size beyond each edge: a little past any edge is still in, a little
+// more is out, on all four sides.
+TEST_F(RocketTest, TheViewEndsATenthBeyondEachOfItsFourEdges) {
+    const struct {
+        Vec2 viewport;
+        bool lost;
+    } cases[] = {
+        {{-0.05f, 0.5f}, false}, {{-0.15f, 0.5f}, true}, {{1.05f, 0.5f}, false}, {{1.15f, 0.5f}, true},
+        {{0.5f, -0.05f}, false}, {{0.5f, -0.15f}, true}, {{0.5f, 1.05f}, false}, {{0.5f, 1.15f}, true},
+    };
+    for (const auto& c : cases) {
+        Start();
+        // A still camera, so the viewport point stays where it was put.
+        Destroy(*CameraController::Instance);
+        engine.Frames(1);
+        const Camera& camera = *Camera::Main();
+        Flight().Object().SetPosition(camera.ViewportToWorld(c.viewport));
+        engine.Frames(2);
+        EXPECT_EQ(Flight().DisableMovement(), c.lost) << c.viewport.x << ", " << c.viewport.y;
+    }
+}
+
 TEST_F(RocketTest, FuelMessagesComeOnceEachBelowTheirMarks) {
     Start();
     Flight().data.fuel = 500;
@@ -168,7 +220,10 @@ TEST(RocketPoints, PointsComeFromTheTimeAndTheFuelLeft) {
         int frames;  // since the level was loaded, including the frame that loaded it
         int fuel;    // of 1000
         float points;
-    } cases[] = {{600, 1000, 560.0f + 300.0f}, {1200, 800, 420.0f + 240.0f}, {3600, 0, 0.0f}};
+    } cases[] = {{600, 1000, 560.0f + 300.0f},
+                 {1200, 800, 420.0f + 240.0f},
+                 {3600, 0, 0.0f},
+                 {3600, 500, 0.0f + 150.0f}};  // after 50 s the time gives nothing, never less
     for (const auto& c : cases) {
         test::TempDir dir;
         test::TestEngine engine(dir.Path());

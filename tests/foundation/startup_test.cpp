@@ -105,6 +105,26 @@ TEST(Startup, LoadingTheMenuAgainLeavesOneStartupObject) {
     EXPECT_EQ(engine->ActiveScene().Name(), Constants::Scene_MainMenu);
 }
 
+// The menu's start-up object carries the play-time counter too: a copy that removed only its
+// start-up component would leave a second counter adding its own 10 s steps.
+TEST(Startup, LoadingTheMenuAgainAddsNoSecondPlaytimeCounter) {
+    test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    StartGame(engine);
+    for (int i = 0; i < 2; ++i) {
+        engine->LoadScene(Constants::Scene_MainMenu);
+        engine.Frames(1);
+    }
+    const float before = PlaytimeController::Playtime.Get();
+    engine.Seconds(25.0);
+    EXPECT_EQ(PlaytimeController::Playtime.Get(), before + 20.0f);
+    int counters = 0;
+    for (Scene* scene : {&engine->ActiveScene(), &engine->PersistentScene()}) {
+        counters += static_cast<int>(scene->Root().GetComponentsInChildren<PlaytimeController>().size());
+    }
+    EXPECT_EQ(counters, 1);
+}
+
 TEST(Startup, PlaytimeGrowsInTenSecondStepsOfUnpausedTime) {
     test::TempDir dir;
     test::TestEngine engine(dir.Path());

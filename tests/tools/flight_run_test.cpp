@@ -112,7 +112,7 @@ TEST(FlightRun, TheAutopilotWinsEveryShippedLevel) {
 }
 
 // What no one sees may be skipped: every shipped level, flown by the autopilot with and without the
-// particles, ends the same to the bit: the same line, and every body (meteorites too) where it was.
+// particles, flies the same to the bit: the same line, and every body (meteorites too) where it was.
 TEST(FlightRun, SkippingCosmeticsChangesNoOutcome) {
     struct Ending {
         std::string line;
@@ -129,6 +129,9 @@ TEST(FlightRun, SkippingCosmeticsChangesNoOutcome) {
         run.stage = stage;
         run.level = level;
         run.autopilot = true;
+        // The first seconds hold the first thrusts and meteorites: a draw shared by particles and
+        // gameplay shows in the bodies by then. The whole flights would cost the suite minutes.
+        run.maxSeconds = 6.0;
         Ending ending{ResultLine(Fly(engine, run)), {}};
         for (const b2Body* b = engine.System<PhysicsWorld>().World().GetBodyList(); b != nullptr; b = b->GetNext()) {
             ending.bodies.insert(ending.bodies.end(), {b->GetPosition().x, b->GetPosition().y, b->GetAngle()});
