@@ -7,6 +7,7 @@
 #include "online/google_play_games_controller.hpp"
 #include "online/google_play_games_ids.hpp"
 #include "progress/stage_data_codec.hpp"
+#include "tests/support/online_fixture.hpp"
 #include "tests/support/test_engine.hpp"
 #include "tools/flight_run.hpp"
 #include "ui/game/ui_game_controller.hpp"
@@ -25,6 +26,8 @@ TEST(OnlineRoundTrip, SignInWinPostFetchAndSkipLeaveTheirTracesInTheDataDirector
         RegisterContent(*engine);
         engine->LoadScene(Constants::Scene_MainMenu);
         engine.Seconds(1.0);
+        // The analytics' readiness and the loaded video come from the services' own threads.
+        test::SettleLocalServices(*engine, [&engine] { engine.Frames(1); });
         ASSERT_TRUE(GooglePlayGamesController::Instance && GooglePlayGamesController::Instance->IsLoggedIn());
 
         FlightRun run;
@@ -35,6 +38,7 @@ TEST(OnlineRoundTrip, SignInWinPostFetchAndSkipLeaveTheirTracesInTheDataDirector
 
         OpenLevel(*engine, Stage::moon, 1);
         engine.Frames(2);
+        test::SettleLocalServices(*engine, [&engine] { engine.Frames(1); });
         ASSERT_TRUE(UIGameController::Instance);
         UIGameController::Instance->SkipLevel();
         // The rewarded video's count-down, then the hand-over of its reward.

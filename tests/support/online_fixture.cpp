@@ -55,14 +55,21 @@ void OnlineFixture::Frames(int count) {
     Toasts();
 }
 
-void OnlineFixture::Settle() {
+void SettleLocalServices(Engine& engine, const std::function<void()>& frame) {
+    const OnlineServices& services = OnlineServices::Of(engine);
+    auto* ads = dynamic_cast<LocalAdNetwork*>(services.Ads());
+    auto* analytics = dynamic_cast<LocalAnalyticsServices*>(services.Platform());
     // Each answer may ask the next question (scores, then names): a few rounds at most.
     for (int round = 0; round < 10; ++round) {
-        ads->Flush();
-        analytics->Flush();
-        if (engine->mainLoop.Empty()) return;
-        Frames(1);
+        if (ads) ads->Flush();
+        if (analytics) analytics->Flush();
+        if (engine.mainLoop.Empty()) return;
+        frame();
     }
+}
+
+void OnlineFixture::Settle() {
+    SettleLocalServices(*engine, [this] { Frames(1); });
 }
 
 }  // namespace rb::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,10 @@
 #include "tests/support/test_engine.hpp"
 
 namespace rb::test {
+
+// Runs frames (`frame` runs one) until every answer the installed local services' threads had
+// to give has reached the main loop and run there, so a test never races those threads.
+void SettleLocalServices(Engine& engine, const std::function<void()>& frame);
 
 // A scene with the progress store and the four online controllers over local services that the
 // test holds, and a record of every toast shown.

@@ -17,6 +17,7 @@
 #include "platform/services/local_analytics_services.hpp"
 #include "platform/services/online_services.hpp"
 #include "tests/support/flight_level.hpp"
+#include "tests/support/online_fixture.hpp"
 #include "tests/support/saved_progress.hpp"
 #include "tests/support/test_engine.hpp"
 #include "tests/support/ui_driver.hpp"
@@ -175,13 +176,7 @@ TEST_F(GameScreenTest, ARewardedSkipOfMoonIndexFourOpensIndexFive) {
     // The services answer on their own threads: let them finish, then run the frame that hands over.
     auto& network = dynamic_cast<LocalAdNetwork&>(*OnlineServices::Of(*engine).Ads());
     auto& analytics = dynamic_cast<LocalAnalyticsServices&>(*OnlineServices::Of(*engine).Analytics());
-    const auto settle = [&] {
-        for (int round = 0; round < 10; ++round) {
-            network.Flush();
-            analytics.Flush();
-            ui.Frames(1);
-        }
-    };
+    const auto settle = [this] { test::SettleLocalServices(*engine, [this] { ui.Frames(1); }); };
     settle();
     ASSERT_TRUE(FirebaseController::Instance && FirebaseController::Instance->FirebaseIsReady());
     UIGameController& screen = *UIGameController::Instance;
