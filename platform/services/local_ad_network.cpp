@@ -21,6 +21,20 @@ std::string LocalAdNetwork::DescribeLoad(const std::string& kind, const std::str
     return line;
 }
 
+void LocalAdNetwork::AnswerLoad(const std::string& kind, const std::string& adUnitId, const AdRequest& request,
+                                AdEvent<>& onLoaded, AdEvent<const std::string&>& onFailed, std::atomic<bool>* loaded) {
+    Log::Info(DescribeLoad(kind, adUnitId, request));
+    const bool house = mode == Mode::house;
+    worker.Post([&onLoaded, &onFailed, loaded, house] {
+        if (!house) {
+            onFailed.Fire(kNoAdsMessage);
+            return;
+        }
+        if (loaded) *loaded = true;
+        onLoaded.Fire();
+    });
+}
+
 // A load or show is answered on the worker: loaded or failed to load, closed when the player is done.
 class LocalAdNetwork::Banner : public BannerView {
 public:
@@ -30,15 +44,7 @@ public:
 
     void LoadAd(const AdRequest& loaded) override {
         request = loaded;
-        Log::Info(DescribeLoad("banner", adUnitId, request));
-        const bool house = network.mode == Mode::house;
-        network.worker.Post([this, house] {
-            if (house) {
-                OnAdLoaded.Fire();
-            } else {
-                OnAdFailedToLoad.Fire(kNoAdsMessage);
-            }
-        });
+        network.AnswerLoad("banner", adUnitId, request, OnAdLoaded, OnAdFailedToLoad, nullptr);
     }
     void Show() override {
         shown = true;
@@ -66,16 +72,7 @@ public:
 
     void LoadAd(const AdRequest& loadedRequest) override {
         request = loadedRequest;
-        Log::Info(DescribeLoad("interstitial", adUnitId, request));
-        const bool house = network.mode == Mode::house;
-        network.worker.Post([this, house] {
-            if (house) {
-                loaded = true;
-                OnAdLoaded.Fire();
-            } else {
-                OnAdFailedToLoad.Fire(kNoAdsMessage);
-            }
-        });
+        network.AnswerLoad("interstitial", adUnitId, request, OnAdLoaded, OnAdFailedToLoad, &loaded);
     }
     bool IsLoaded() const override { return loaded; }
     void Show() override {
@@ -101,16 +98,7 @@ public:
 
     void LoadAd(const AdRequest& loadedRequest, const std::string& adUnitId) override {
         request = loadedRequest;
-        Log::Info(DescribeLoad("rewarded video", adUnitId, request));
-        const bool house = network.mode == Mode::house;
-        network.worker.Post([this, house] {
-            if (house) {
-                loaded = true;
-                OnAdLoaded.Fire();
-            } else {
-                OnAdFailedToLoad.Fire(kNoAdsMessage);
-            }
-        });
+        network.AnswerLoad("rewarded video", adUnitId, request, OnAdLoaded, OnAdFailedToLoad, &loaded);
     }
     bool IsLoaded() const override { return loaded; }
     void Show() override {

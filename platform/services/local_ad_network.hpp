@@ -58,6 +58,11 @@ private:
     class Interstitial;
     class Rewarded;
 
+    // Logs the load of one ad and answers it on the worker: loaded (setting `loaded`, where the ad
+    // keeps such a flag) while the network has house ads, failed while it has none.
+    void AnswerLoad(const std::string& kind, const std::string& adUnitId, const AdRequest& request, AdEvent<>& onLoaded,
+                    AdEvent<const std::string&>& onFailed, std::atomic<bool>* loaded);
+
     Mode mode;
     std::shared_ptr<HouseAdPresenter> housePresenter;
     std::unique_ptr<Rewarded> rewarded;
