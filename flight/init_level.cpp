@@ -28,8 +28,8 @@ void InitLevel::OnCreate() {
     if (AchievementController* achievements = AchievementController::Instance.Get()) {
         achievements->CheckPlayedLevels();
         achievements->CheckReachedLevel(level);
+        achievements->FirstTimeStage(static_cast<Stage>(stage));
     }
-    if (games != nullptr) games->UnlockAchievement(AchievementController::StageAchievement(static_cast<Stage>(stage)));
     switch (static_cast<Stage>(stage)) {
         case Stage::moon: CreateLayout(data.levelMoon, "moon", level); break;
         case Stage::mars: CreateLayout(data.levelMars, "mars", level); break;
