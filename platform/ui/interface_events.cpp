@@ -38,14 +38,22 @@ void InterfaceEvents::SetFocus(Selectable* control) {
 }
 
 void InterfaceEvents::BeforeUpdates() {
-    CollectPlaces();
+    placesLaidOut = false;
     HandlePointers();
     HandleKeys();
 }
 
 // ---------------------------------------------------------------- places
 
-void InterfaceEvents::CollectPlaces() {
+const std::vector<InterfaceEvents::Place>& InterfaceEvents::Places() const {
+    if (!placesLaidOut) {
+        CollectPlaces();
+        placesLaidOut = true;
+    }
+    return places;
+}
+
+void InterfaceEvents::CollectPlaces() const {
     places.clear();
     Engine& engine = Engine::Current();
     std::vector<const Canvas*> canvases;
@@ -66,7 +74,7 @@ void InterfaceEvents::CollectPlaces() {
     for (const Canvas* canvas : canvases) Visit(canvas->Object(), nullptr, canvas->data.arrowKeysStartFocus);
 }
 
-void InterfaceEvents::Visit(const GameObject& object, Selectable* control, bool arrowKeys) {
+void InterfaceEvents::Visit(const GameObject& object, Selectable* control, bool arrowKeys) const {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
     if (const auto* rect = LiveComponent<RectTransform>(object)) {
         Selectable* own = LiveComponent<Selectable>(object);
@@ -80,14 +88,15 @@ void InterfaceEvents::Visit(const GameObject& object, Selectable* control, bool 
 }
 
 Selectable* InterfaceEvents::ControlAt(Vec2 position) const {
-    for (auto it = places.rbegin(); it != places.rend(); ++it) {
+    const std::vector<Place>& laidOut = Places();
+    for (auto it = laidOut.rbegin(); it != laidOut.rend(); ++it) {
         if (Contains(it->rect, position)) return it->control;
     }
     return nullptr;
 }
 
 const InterfaceEvents::Place* InterfaceEvents::PlaceOf(const Selectable& control) const {
-    for (const Place& place : places) {
+    for (const Place& place : Places()) {
         if (place.object == &control.Object()) return &place;
     }
     return nullptr;
@@ -162,7 +171,7 @@ std::vector<Selectable*> InterfaceEvents::FocusOrder() const {
         Rect rect;
     };
     std::vector<Entry> entries;
-    for (const Place& place : places) {
+    for (const Place& place : Places()) {
         if (place.control != nullptr && place.object == &place.control->Object() && Reachable(*place.control)) {
             entries.push_back({place.control, place.rect});
         }

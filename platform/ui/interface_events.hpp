@@ -44,7 +44,7 @@ public:
     void SetFocus(Selectable* control);
 
     // The control a pointer at `position` (canvas units) would press, or nullptr; uses the places
-    // found at the start of this frame.
+    // laid out at the first look this frame.
     Selectable* ControlAt(Vec2 position) const;
     // The controls that can take the focus now, in reading order.
     std::vector<Selectable*> FocusOrder() const;
@@ -65,8 +65,12 @@ private:
         Selectable* control = nullptr;      // the control a press here reaches, or nullptr
         bool arrowKeysStartFocus = false;   // of its canvas
     };
-    void CollectPlaces();
-    void Visit(const GameObject& object, Selectable* control, bool arrowKeys);
+    // The places of this frame, laid out on the first call: walking and laying out every canvas
+    // is the costly part of the pass, and a frame with no pointer, no focus and no focus key never
+    // looks.
+    const std::vector<Place>& Places() const;
+    void CollectPlaces() const;
+    void Visit(const GameObject& object, Selectable* control, bool arrowKeys) const;
     void HandlePointers();
     void HandleKeys();
     bool Reachable(const Selectable& control) const;
@@ -78,7 +82,8 @@ private:
     static void Release(Selectable& control, int holder, bool over);
 
     std::vector<Selectable*> controls;   // every live control, in creation order
-    std::vector<Place> places;           // in drawing order: the last is on top
+    mutable std::vector<Place> places;   // in drawing order: the last is on top
+    mutable bool placesLaidOut = false;  // this frame
     std::map<int, Ref<Selectable>> held; // what each pointer (and the submit key) holds
     Ref<Selectable> focused;
     bool focusVisible = false;

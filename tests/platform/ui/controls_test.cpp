@@ -204,6 +204,33 @@ TEST_F(ControlsTest, TabArrowsAndEnterDriveTheFocus) {
     EXPECT_EQ(Events().Focused(), &a);
 }
 
+TEST_F(ControlsTest, TheFirstEventAfterQuietFramesSeesTheLayoutOfItsOwnFrame) {
+    std::vector<std::string> clicks;
+    Button& a = MakeButton("A", {300, 300}, &clicks);
+    // Frames without a pointer, a focus or a key; meanwhile A moves and B appears where A was.
+    player.Frames(3);
+    a.Object().GetComponent<RectTransform>()->data.anchoredPosition = {700, 300};
+    Button& b = MakeButton("B", {300, 300}, &clicks);
+    player.Frames(2);
+
+    player.Tap(Key::Tab);
+    EXPECT_EQ(Events().Focused(), &b);
+    // Covered while nothing happens, B loses the focus at once.
+    Box("Cover", {300, 300}, {400, 400});
+    player.Frames(1);
+    EXPECT_EQ(Events().Focused(), nullptr);
+
+    player.Click({700, 300});
+    player.Click({300, 300});  // on the cover
+    EXPECT_EQ(clicks, (std::vector<std::string>{"A"}));
+    player.PointerMove(InputState::kMouse, {700, 300});
+    EXPECT_EQ(a.CurrentState(), Selectable::State::Hover);
+    // The mouse stays still while the layout moves under it: the hover follows the layout.
+    a.Object().GetComponent<RectTransform>()->data.anchoredPosition = {1100, 300};
+    player.Frames(1);
+    EXPECT_EQ(a.CurrentState(), Selectable::State::Normal);
+}
+
 TEST_F(ControlsTest, PanelsReportTheirSlideThroughTheNormalizedTime) {
     GameObject& panel = Box("Panel", {0, 0}, {400, 400});
     Animator& animator = panel.AddComponent<Animator>();
