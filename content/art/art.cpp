@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/core/engine.hpp"
 
@@ -16,7 +17,7 @@ std::vector<std::uint32_t> RememberedPixels(const std::string& path, const Artwo
     if (it == painted.end()) {
         Raster raster(artwork.area, artwork.pixelsPerUnit);
         artwork.paint(raster);
-        it = painted.emplace(path, std::make_shared<const std::vector<std::uint32_t>>(raster.Finish())).first;
+        it = painted.emplace(path, std::make_shared<const std::vector<std::uint32_t>>(std::move(raster).Finish())).first;
     }
     return *it->second;
 }

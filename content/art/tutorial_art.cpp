@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "content/art/art.hpp"
@@ -28,7 +29,7 @@ public:
     explicit Part(const Artwork& artwork)
         : raster(artwork.area, artwork.pixelsPerUnit), area(raster.Whole()), ppu(artwork.pixelsPerUnit) {
         artwork.paint(raster);
-        pixels = raster.Finish();
+        pixels = std::move(raster).Finish();
     }
 
     Area Bounds() const { return area; }

@@ -31,15 +31,19 @@ void Raster::Blend(int x, int y, Color color, float coverage) {
     dst.a = a + dst.a * (1.0f - a);
 }
 
-std::vector<std::uint32_t> Raster::Finish() const {
+std::vector<std::uint32_t> Raster::Finish() && {
     // Straight colours, and for empty pixels the average of coloured neighbours, a few rings out.
-    std::vector<Color> straight(pixels.size(), Color{0, 0, 0, 0});
+    // They replace the premultiplied ones in place: a second buffer of float colours would double
+    // the memory of painting a screen-sized picture.
+    std::vector<Color>& straight = pixels;
     std::vector<bool> known(pixels.size(), false);
     for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const Color& p = pixels[i];
+        Color& p = pixels[i];
         if (p.a > 1e-4f) {
-            straight[i] = {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
+            p = {p.r / p.a, p.g / p.a, p.b / p.a, p.a};
             known[i] = true;
+        } else {
+            p = {0, 0, 0, 0};
         }
     }
     for (int ring = 0; ring < 3; ++ring) {

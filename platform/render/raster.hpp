@@ -55,8 +55,8 @@ public:
     }
 
     // The finished pixels (0xRRGGBBAA). Fully transparent pixels take the colour of their
-    // neighbours, so filtering at the edges of shapes does not darken them.
-    std::vector<std::uint32_t> Finish() const;
+    // neighbours, so filtering at the edges of shapes does not darken them. Spends the raster.
+    std::vector<std::uint32_t> Finish() &&;
 
     // The centre of pixel (x, y), counted from the top left.
     Vec2 PointOf(int x, int y) const {

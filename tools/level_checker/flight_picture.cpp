@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/backend/sdl/png_file.hpp"
 #include "platform/render/raster.hpp"
@@ -100,7 +101,7 @@ bool DrawFlight(const LevelCheck& check, const std::filesystem::path& path, std:
         raster.Fill([&](Vec2 p) { return shape::Circle(p, end, 4.0f * pixel); }, check.result.outcome == "won" ? kWon : kNotWon,
                     Around(at, 5.0f * pixel));
     }
-    return WritePng(path.string(), raster.PixelWidth(), raster.PixelHeight(), raster.Finish(), error);
+    return WritePng(path.string(), raster.PixelWidth(), raster.PixelHeight(), std::move(raster).Finish(), error);
 }
 
 }  // namespace rb
