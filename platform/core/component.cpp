@@ -5,12 +5,6 @@
 
 namespace rb {
 
-bool Component::IsDestroyed() const { return destroyed || (owner != nullptr && owner->IsDestroyed()); }
-
-bool Component::IsLive() const {
-    return registered && created && !IsDestroyed() && owner->ActiveInHierarchy();
-}
-
 void Component::Invoke(const std::string& name, float delay, std::function<void()> fn) {
     InvokeRepeating(name, delay, -1.0f, std::move(fn));
 }

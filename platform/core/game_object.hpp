@@ -132,6 +132,14 @@ private:
 
 namespace rb {
 
+// Defined here, where the object is complete: the engine asks them of every component several
+// times a frame.
+inline bool Component::IsDestroyed() const { return destroyed || (owner != nullptr && owner->IsDestroyed()); }
+
+inline bool Component::IsLive() const {
+    return registered && created && !IsDestroyed() && owner->ActiveInHierarchy();
+}
+
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
