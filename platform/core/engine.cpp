@@ -237,6 +237,7 @@ void Engine::Register(Component& component) {
     if (component.registered) return;
     component.registered = true;
     components.push_back(&component);
+    unstarted.push_back(&component);
 }
 
 void Engine::Awaken(GameObject& node) {
@@ -276,14 +277,16 @@ void Engine::ActivityChanged(const std::vector<GameObject*>& flipped) {
 }
 
 void Engine::RunPendingStarts() {
-    const std::size_t count = components.size();
+    // Components made by an OnStart wait for the next pass, as they would in the full list.
+    const std::size_t count = unstarted.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components[i];
+        Component* component = unstarted[i];
         if (!component->started && component->IsLive()) {
             component->started = true;
             component->OnStart();
         }
     }
+    std::erase_if(unstarted, [](const Component* c) { return c->started; });
 }
 
 void Engine::RunFixedSteps() {
@@ -439,6 +442,7 @@ void Engine::Forget(Component& component) {
 void Engine::CompactLists() {
     if (!componentsDirty) return;
     std::erase_if(components, [](const Component* c) { return !c->registered; });
+    std::erase_if(unstarted, [](const Component* c) { return !c->registered; });
     std::erase_if(timedCalls, [](const TimedCall& call) { return call.cancelled; });
     componentsDirty = false;
 }

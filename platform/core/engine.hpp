@@ -214,6 +214,7 @@ private:
     int nextListenerId = 1;
 
     std::vector<Component*> components;  // registered components in creation order
+    std::vector<Component*> unstarted;   // those of them not started yet, in creation order
     bool componentsDirty = false;
     std::vector<GameObject*> pendingObjects;
     std::vector<Component*> pendingComponents;
