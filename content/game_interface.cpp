@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/art/art.hpp"
+#include "content/menu_widgets.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/animation_tracks.hpp"
@@ -49,28 +50,10 @@ constexpr Vec2 kAbove{0.0f, 1500.0f};
 constexpr float kSlideIn = 0.4f;
 constexpr float kSlideOut = 0.3f;
 
-RectTransform& Place(GameObject& object, Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size) {
-    RectTransform& rect = object.AddComponent<RectTransform>();
-    rect.data.anchorMin = anchor;
-    rect.data.anchorMax = anchor;
-    rect.data.pivot = pivot;
-    rect.data.anchoredPosition = position;
-    rect.data.sizeDelta = size;
-    return rect;
-}
-
-RectTransform& Stretch(GameObject& object) {
-    RectTransform& rect = object.AddComponent<RectTransform>();
-    rect.data.anchorMin = {0.0f, 0.0f};
-    rect.data.anchorMax = {1.0f, 1.0f};
-    rect.data.sizeDelta = {0.0f, 0.0f};
-    return rect;
-}
-
 TextLabel& AddText(GameObject& parent, const std::string& name, const std::string& text, Vec2 position, Vec2 size,
                    float fontSize, Color color = kWhite, TextAlignment alignment = TextAlignment::Center) {
     GameObject& object = parent.CreateChild(name);
-    Place(object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    menu::PlaceRect(object, {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size});
     TextLabel& label = object.AddComponent<TextLabel>();
     label.data.text = text;
     label.data.fontSize = fontSize;
@@ -83,12 +66,12 @@ TextLabel& AddText(GameObject& parent, const std::string& name, const std::strin
 // A panel's card: a rounded, nearly opaque backing with a thin lighter edge.
 GameObject& AddCard(GameObject& parent, const std::string& name, Vec2 size) {
     GameObject& panel = parent.CreateChild(name);
-    Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, kAbove, size);
+    menu::PlaceRect(panel, {{0.5f, 0.5f}, {0.5f, 0.5f}, kAbove, size});
     Image& edge = panel.AddComponent<Image>();
     edge.data.color = kCardEdge;
     edge.data.cornerRadius = 44.0f;
     GameObject& inner = panel.CreateChild("Backing");
-    RectTransform& rect = Stretch(inner);
+    RectTransform& rect = menu::CoverRect(inner);
     rect.data.sizeDelta = {-8.0f, -8.0f};
     Image& backing = inner.AddComponent<Image>();
     backing.data.color = kCard;
@@ -100,13 +83,13 @@ template <class Control>
 Control& AddControl(GameObject& parent, const std::string& name, const std::string& text, Vec2 position, Vec2 size,
                     Color color, float fontSize = kButtonText) {
     GameObject& object = parent.CreateChild(name);
-    Place(object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+    menu::PlaceRect(object, {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size});
     Image& image = object.AddComponent<Image>();
     image.data.color = color;
     // Just under half the height: fully round ends, without a seam where the arcs meet.
     image.data.cornerRadius = std::min(size.x, size.y) * 0.49f;
     GameObject& caption = object.CreateChild("Text");
-    Stretch(caption);
+    menu::CoverRect(caption);
     TextLabel& label = caption.AddComponent<TextLabel>();
     label.data.text = text;
     label.data.fontSize = fontSize;
@@ -150,7 +133,7 @@ Animator& AddSlides(GameObject& panel, const std::string& in, const std::string&
 void AddInfoPanel(GameObject& canvas) {
     // The whole screen; the code lifts it by 25 and lowers its top edge under the banner.
     GameObject& info = canvas.CreateChild("InfoPanel");
-    RectTransform& rect = Stretch(info);
+    RectTransform& rect = menu::CoverRect(info);
     rect.data.pivot = {0.5f, 1.0f};
 
     // Above the screen until the panel slides it in: a panel that removed itself (the tutorial)
@@ -159,7 +142,7 @@ void AddInfoPanel(GameObject& canvas) {
     const Vec2 barSize{1120.0f, 92.0f};
     const Vec2 shown{0.0f, -55.0f};
     const Vec2 hidden{0.0f, 160.0f};
-    Place(bar, {0.5f, 1.0f}, {0.5f, 1.0f}, hidden, barSize);
+    menu::PlaceRect(bar, {{0.5f, 1.0f}, {0.5f, 1.0f}, hidden, barSize});
     Image& backing = bar.AddComponent<Image>();
     backing.data.color = Color{0.07f, 0.05f, 0.12f, 0.62f};
     backing.data.cornerRadius = 46.0f;
@@ -193,12 +176,12 @@ void AddMovementButtons(GameObject& canvas, UIGameController& screen) {
     };
     for (const Pad& pad : pads) {
         GameObject& object = canvas.CreateChild(pad.name);
-        Place(object, pad.anchor, {0.5f, 0.5f}, pad.position, {180.0f, 180.0f});
+        menu::PlaceRect(object, {pad.anchor, {0.5f, 0.5f}, pad.position, {180.0f, 180.0f}});
         Image& image = object.AddComponent<Image>();
         image.data.color = kTouchPad;
         image.data.cornerRadius = 88.0f;
         GameObject& glyph = object.CreateChild("Glyph");
-        Stretch(glyph);
+        menu::CoverRect(glyph);
         TextLabel& label = glyph.AddComponent<TextLabel>();
         label.data.text = pad.glyph;
         label.data.fontSize = 76.0f;
@@ -217,12 +200,12 @@ void AddMovementButtons(GameObject& canvas, UIGameController& screen) {
 
 void AddPausePanel(GameObject& canvas, UIGameController& screen) {
     GameObject& pause = canvas.CreateChild("PauseButton");
-    Place(pause, {1.0f, 1.0f}, {1.0f, 1.0f}, {-36.0f, -36.0f}, {120.0f, 120.0f});
+    menu::PlaceRect(pause, {{1.0f, 1.0f}, {1.0f, 1.0f}, {-36.0f, -36.0f}, {120.0f, 120.0f}});
     Image& image = pause.AddComponent<Image>();
     image.data.color = Color{0.07f, 0.05f, 0.12f, 0.62f};
     image.data.cornerRadius = 59.0f;
     GameObject& bars = pause.CreateChild("Glyph");
-    Stretch(bars);
+    menu::CoverRect(bars);
     TextLabel& glyph = bars.AddComponent<TextLabel>();
     glyph.data.text = "II";
     glyph.data.fontSize = 56.0f;
@@ -284,13 +267,13 @@ void AddWinPanel(GameObject& canvas) {
               OnWinPanel(&UIWinPanelController::ShowHighscore));
 
     GameObject& ribbon = panel.CreateChild("Highscore");
-    Place(ribbon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 760.0f}, {620.0f, 100.0f});
+    menu::PlaceRect(ribbon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 760.0f}, {620.0f, 100.0f}});
     Image& band = ribbon.AddComponent<Image>();
     band.data.color = kGold;
     band.data.cornerRadius = 49.0f;
     band.data.raycastTarget = false;
     GameObject& words = ribbon.CreateChild("Text");
-    Stretch(words);
+    menu::CoverRect(words);
     TextLabel& label = words.AddComponent<TextLabel>();
     label.data.text = "New highscore!";
     label.data.fontSize = 54.0f;
@@ -335,7 +318,7 @@ std::vector<TutorialPage> TutorialPages() {
 
 void AddTutorial(GameObject& canvas) {
     GameObject& tutorial = canvas.CreateChild("Tutorial");
-    Stretch(tutorial);
+    menu::CoverRect(tutorial);
     UITutorial& component = tutorial.AddComponent<UITutorial>();
     const std::vector<TutorialPage> pages = TutorialPages();
     const Vec2 size{1600.0f, 820.0f};
@@ -368,7 +351,7 @@ void AddTutorial(GameObject& canvas) {
             const float aspect = picture != nullptr ? static_cast<float>(picture->width) / static_cast<float>(picture->height) : 1.0f;
             Vec2 fit{slot - 30.0f, (slot - 30.0f) / aspect};
             if (fit.y > 430.0f) fit = {430.0f * aspect, 430.0f};
-            Place(frame, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 50.0f}, fit);
+            menu::PlaceRect(frame, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 50.0f}, fit});
             Image& image = frame.AddComponent<Image>();
             image.data.picture = picture;
             image.data.raycastTarget = false;

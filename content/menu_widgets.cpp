@@ -6,22 +6,32 @@
 
 namespace rb::menu {
 
-GameObject& Box(GameObject& parent, std::string name, const Place& place) {
-    GameObject& object = parent.CreateChild(std::move(name));
+RectTransform& PlaceRect(GameObject& object, const Place& place) {
     RectTransform& rect = object.AddComponent<RectTransform>();
     rect.data.anchorMin = rect.data.anchorMax = place.anchor;
     rect.data.pivot = place.pivot;
     rect.data.anchoredPosition = place.position;
     rect.data.sizeDelta = place.size;
+    return rect;
+}
+
+RectTransform& CoverRect(GameObject& object) {
+    RectTransform& rect = object.AddComponent<RectTransform>();
+    rect.data.anchorMin = {0.0f, 0.0f};
+    rect.data.anchorMax = {1.0f, 1.0f};
+    rect.data.sizeDelta = {0.0f, 0.0f};
+    return rect;
+}
+
+GameObject& Box(GameObject& parent, std::string name, const Place& place) {
+    GameObject& object = parent.CreateChild(std::move(name));
+    PlaceRect(object, place);
     return object;
 }
 
 GameObject& Cover(GameObject& parent, std::string name) {
     GameObject& object = parent.CreateChild(std::move(name));
-    RectTransform& rect = object.AddComponent<RectTransform>();
-    rect.data.anchorMin = {0.0f, 0.0f};
-    rect.data.anchorMax = {1.0f, 1.0f};
-    rect.data.sizeDelta = {0.0f, 0.0f};
+    CoverRect(object);
     return object;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/math.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text_label.hpp"
 
 namespace rb {
@@ -33,6 +34,10 @@ struct Place {
     Vec2 size{100.0f, 100.0f};
 };
 
+// Gives `object` a screen rectangle at `place`.
+RectTransform& PlaceRect(GameObject& object, const Place& place);
+// Gives `object` a screen rectangle that covers the whole of its parent's.
+RectTransform& CoverRect(GameObject& object);
 // A child with a screen rectangle at `place`.
 GameObject& Box(GameObject& parent, std::string name, const Place& place);
 // A child that covers the whole of its parent.
