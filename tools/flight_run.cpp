@@ -1,5 +1,6 @@
 #include "tools/flight_run.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -100,7 +101,11 @@ void OpenTutorial(Engine& engine) {
     engine.LoadScene(Constants::Scene_Game);
 }
 
-Pilot::Pilot(const FlightRun& run) : run(run), autopilot(run.autopilot ? std::make_unique<Autopilot>() : nullptr) {}
+Pilot::Pilot(const FlightRun& run) : autopilot(run.autopilot ? std::make_unique<Autopilot>() : nullptr) {
+    for (const InputSpan& span : run.script) byStart.push_back(&span);
+    std::stable_sort(byStart.begin(), byStart.end(),
+                     [](const InputSpan* a, const InputSpan* b) { return a->from < b->from; });
+}
 
 Pilot::~Pilot() = default;
 
@@ -109,14 +114,22 @@ void Pilot::Steer(double secondsSinceLoad, InputState& input) {
         autopilot->Drive();
         return;
     }
+    // A span holds its keys from `from` (included) to `to` (excluded).
+    const double now = secondsSinceLoad + 1e-9;
+    if (now < sweptTo) {
+        nextToBegin = 0;
+        holding.clear();
+    }
+    sweptTo = now;
+    while (nextToBegin < byStart.size() && byStart[nextToBegin]->from <= now) holding.push_back(byStart[nextToBegin++]);
+    std::erase_if(holding, [now](const InputSpan* span) { return now >= span->to; });
     bool up = false;
     bool left = false;
     bool right = false;
-    for (const InputSpan& span : run.script) {
-        if (secondsSinceLoad + 1e-9 < span.from || secondsSinceLoad + 1e-9 >= span.to) continue;
-        up = up || span.up;
-        left = left || span.left;
-        right = right || span.right;
+    for (const InputSpan* span : holding) {
+        up = up || span->up;
+        left = left || span->left;
+        right = right || span->right;
     }
     input.SetKey(Key::Up, up);
     input.SetKey(Key::Left, left);

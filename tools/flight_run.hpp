@@ -78,8 +78,13 @@ public:
     void Steer(double secondsSinceLoad, InputState& input);
 
 private:
-    const FlightRun& run;
     std::unique_ptr<Autopilot> autopilot;
+    // The script is swept once per load of the level rather than searched every frame: its spans
+    // by start time, the first not yet begun, and those begun and not yet ended.
+    std::vector<const InputSpan*> byStart;
+    std::size_t nextToBegin = 0;
+    std::vector<const InputSpan*> holding;
+    double sweptTo = 0.0;  // seconds; an earlier time means the level was loaded again
 };
 
 // Called after every frame of a flight in which the level's rocket exists, with the game time

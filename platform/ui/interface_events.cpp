@@ -53,11 +53,9 @@ const std::vector<InterfaceEvents::Place>& InterfaceEvents::Places() const {
     return places;
 }
 
-void InterfaceEvents::CollectPlaces() const {
-    places.clear();
+std::vector<const Canvas*> InterfaceEvents::Canvases() {
     Engine& engine = Engine::Current();
     std::vector<const Canvas*> canvases;
-    // Canvases are found as the drawing finds them: the first canvas on a path from the top.
     auto find = [&](auto&& self, const GameObject& object) -> void {
         if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
         if (const Canvas* canvas = LiveComponent<Canvas>(object)) {
@@ -71,7 +69,12 @@ void InterfaceEvents::CollectPlaces() const {
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->data.sortingOrder < b->data.sortingOrder; });
-    for (const Canvas* canvas : canvases) Visit(canvas->Object(), nullptr, canvas->data.arrowKeysStartFocus);
+    return canvases;
+}
+
+void InterfaceEvents::CollectPlaces() const {
+    places.clear();
+    for (const Canvas* canvas : Canvases()) Visit(canvas->Object(), nullptr, canvas->data.arrowKeysStartFocus);
 }
 
 void InterfaceEvents::Visit(const GameObject& object, Selectable* control, bool arrowKeys) const {
@@ -235,6 +238,11 @@ void InterfaceEvents::MoveFocusToward(Vec2 direction) {
     if (best != nullptr) focused = best;
 }
 
+bool InterfaceEvents::ArrowKeysCanStartFocus() {
+    const auto canvases = Canvases();
+    return std::any_of(canvases.begin(), canvases.end(), [](const Canvas* c) { return c->data.arrowKeysStartFocus; });
+}
+
 void InterfaceEvents::HandleKeys() {
     const InputState& input = Engine::Current().input;
     auto down = [&](Key key) { return input.pressed[static_cast<std::size_t>(key)]; };
@@ -254,7 +262,7 @@ void InterfaceEvents::HandleKeys() {
         if (direction != Vec2{}) {
             if (focusVisible && focused.Get() != nullptr) {
                 MoveFocusToward(direction);
-            } else {
+            } else if (focusVisible || ArrowKeysCanStartFocus()) {
                 const auto order = FocusOrder();
                 const auto first = std::find_if(order.begin(), order.end(), [&](Selectable* c) {
                     return focusVisible || PlaceOf(*c)->arrowKeysStartFocus;
