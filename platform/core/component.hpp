@@ -12,13 +12,25 @@
 
 namespace rb {
 
+class Component;
 class GameObject;
 
 // The identity of a component class, so that looking a component up by its class compares
 // pointers instead of the type names dynamic_cast compares. `base` is the class a lookup by a more
 // general class goes to: Selectable for the interface controls, none (Component) for the rest.
+// The engine makes the per-frame and per-step calls only to the classes that have them.
 struct ComponentType {
     const ComponentType* base = nullptr;
+    bool updates = false;       // overrides OnUpdate
+    bool fixedUpdates = false;  // overrides OnFixedUpdate
+};
+
+// Derives from T to see T's protected calls: a call T leaves alone still names Component's.
+template <class T>
+struct OverriddenCalls : T {
+    static constexpr bool update = !std::is_same_v<decltype(&OverriddenCalls::OnUpdate), void (Component::*)()>;
+    static constexpr bool fixedUpdate =
+        !std::is_same_v<decltype(&OverriddenCalls::OnFixedUpdate), void (Component::*)()>;
 };
 
 template <class T>
@@ -30,7 +42,7 @@ struct ComponentTypeOf {
             return nullptr;
         }
     }
-    static constexpr ComponentType type{Base()};
+    static constexpr ComponentType type{Base(), OverriddenCalls<T>::update, OverriddenCalls<T>::fixedUpdate};
 };
 
 // Maps the objects and components of an original tree to those of its copy, so that references

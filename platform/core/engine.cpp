@@ -236,7 +236,8 @@ void Engine::Enter(GameObject& subtree) {
 void Engine::Register(Component& component) {
     if (component.registered) return;
     component.registered = true;
-    components.push_back(&component);
+    if (component.componentType->updates) updating.push_back(&component);
+    if (component.componentType->fixedUpdates) fixedUpdating.push_back(&component);
     unstarted.push_back(&component);
 }
 
@@ -298,9 +299,9 @@ void Engine::RunFixedSteps() {
             break;
         }
         time.inFixedStep = true;
-        const std::size_t count = components.size();
+        const std::size_t count = fixedUpdating.size();
         for (std::size_t i = 0; i < count; ++i) {
-            Component* component = components[i];
+            Component* component = fixedUpdating[i];
             if (component->started && component->IsLive()) component->OnFixedUpdate();
         }
         // A system made during the step (first use inside a contact call) joins the next one.
@@ -314,9 +315,9 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunUpdates() {
     RunPendingStarts();
-    const std::size_t count = components.size();
+    const std::size_t count = updating.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = components[i];
+        Component* component = updating[i];
         if (component->started && component->IsLive()) component->OnUpdate();
     }
 }
@@ -441,8 +442,10 @@ void Engine::Forget(Component& component) {
 
 void Engine::CompactLists() {
     if (!componentsDirty) return;
-    std::erase_if(components, [](const Component* c) { return !c->registered; });
-    std::erase_if(unstarted, [](const Component* c) { return !c->registered; });
+    const auto forgotten = [](const Component* c) { return !c->registered; };
+    std::erase_if(updating, forgotten);
+    std::erase_if(fixedUpdating, forgotten);
+    std::erase_if(unstarted, forgotten);
     std::erase_if(timedCalls, [](const TimedCall& call) { return call.cancelled; });
     componentsDirty = false;
 }

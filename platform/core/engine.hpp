@@ -213,8 +213,11 @@ private:
     std::vector<std::pair<int, std::function<void(Scene&)>>> sceneLoadedListeners;
     int nextListenerId = 1;
 
-    std::vector<Component*> components;  // registered components in creation order
-    std::vector<Component*> unstarted;   // those of them not started yet, in creation order
+    // Registered components in creation order: those of a class with OnUpdate, with OnFixedUpdate,
+    // and those not started yet. A frame calls no one else.
+    std::vector<Component*> updating;
+    std::vector<Component*> fixedUpdating;
+    std::vector<Component*> unstarted;
     bool componentsDirty = false;
     std::vector<GameObject*> pendingObjects;
     std::vector<Component*> pendingComponents;

@@ -330,6 +330,33 @@ TEST_F(EngineTest, TimeScaleZeroRunsNoPhysicsStep) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "p.fixed"), 2);
 }
 
+// Classes with only one of the two calls, with none, or with one from a shared base class.
+class StepOnly : public Behaviour<StepOnly> {
+protected:
+    void OnFixedUpdate() override { journal.push_back("stepOnly.fixed"); }
+};
+template <class Derived>
+class Ticking : public Behaviour<Derived> {
+protected:
+    void OnUpdate() override { journal.push_back("ticking.update"); }
+};
+class TickingLeaf : public Ticking<TickingLeaf> {};
+class Idle : public Behaviour<Idle> {};
+
+TEST_F(EngineTest, EveryClassGetsTheCallsItHasInCreationOrder) {
+    GameObject& object = engine->ActiveScene().CreateObject("O");
+    AddProbe(object, "a");
+    object.AddComponent<Idle>();
+    object.AddComponent<TickingLeaf>();
+    object.AddComponent<StepOnly>();
+    AddProbe(engine->ActiveScene().CreateObject("Later"), "b");
+    engine.Frames(1);
+    journal.clear();
+    engine.Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.fixed", "stepOnly.fixed", "b.fixed", "a.update",
+                                                 "ticking.update", "b.update"}));
+}
+
 TEST_F(EngineTest, UnknownSceneIsAnErrorAndKeepsTheActiveScene) {
     engine->ActiveScene().CreateObject("Still");
     LogCapture log;
