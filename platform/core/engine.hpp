@@ -56,8 +56,8 @@ struct EngineConfig {
     std::filesystem::path dataDir;
     std::uint32_t seed = 5489u;         // of the gameplay stream
     std::uint32_t cosmeticSeed = 8191u;  // of the cosmetic stream
-    // False in a run nobody watches: effects that only look (particles) are skipped. They draw
-    // from the cosmetic stream alone, so no outcome changes.
+    // False in a run nobody watches: what only looks (particles, the information panel's lines)
+    // is skipped. It draws from the cosmetic stream alone, so no outcome changes.
     bool cosmetics = true;
 };
 

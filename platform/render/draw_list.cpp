@@ -102,10 +102,29 @@ void MeshBuilder::Band(std::span<const Vec2> a, std::span<const Vec2> b, Color c
 
 void MeshBuilder::FillConvex(std::span<const Vec2> points, Color color) {
     if (points.size() < 3) return;
+    const int n = static_cast<int>(points.size());
     const int first = static_cast<int>(out.vertices.size());
     for (const Vec2 p : points) Add(p, color);
-    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i) {
-        out.indices.insert(out.indices.end(), {first, first + i, first + i + 1});
+    // Cut from left to right, each triangle between the upper and the lower side spanning only the
+    // width between neighbouring corners: a software rasteriser works through each triangle's
+    // bounding box, which a fan from one corner makes as large as the whole shape for every
+    // triangle. Cuts run up and down, as SDL's software rasteriser leaves a seam along a cut that
+    // lies on a row of pixels.
+    const int leftmost = static_cast<int>(
+        std::min_element(points.begin(), points.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; }) - points.begin());
+    int forward = (leftmost + 1) % n;
+    int backward = (leftmost + n - 1) % n;
+    out.indices.insert(out.indices.end(), {first + leftmost, first + forward, first + backward});
+    for (int made = 1; made < n - 2; ++made) {
+        const int ahead = (forward + 1) % n;
+        const int behind = (backward + n - 1) % n;
+        if (points[static_cast<std::size_t>(ahead)].x <= points[static_cast<std::size_t>(behind)].x) {
+            out.indices.insert(out.indices.end(), {first + forward, first + ahead, first + backward});
+            forward = ahead;
+        } else {
+            out.indices.insert(out.indices.end(), {first + backward, first + forward, first + behind});
+            backward = behind;
+        }
     }
     const auto rim = Grow(points, kFeather);
     Band(points, rim, color, Transparent(color), true);
@@ -246,6 +265,7 @@ public:
         focusRingOn = events != nullptr && events->FocusVisible() ? events->Focused() : nullptr;
         for (const Canvas* canvas : canvases) DrawInterface(canvas->Object(), Color{});
         DrawOverlay();
+        DropTrianglesOffTheScreen();
     }
 
 private:
@@ -283,6 +303,51 @@ private:
     Vec2 Pixel(Vec2 world) const {
         const Vec2 s = camera->WorldToScreen(world);
         return {s.x, static_cast<float>(out.height) - s.y};
+    }
+
+    // Whether the points (screen pixels) all lie beyond one edge of the screen, so that nothing
+    // spanned by them shows.
+    bool OffTheScreen(std::span<const Vec2> points) const {
+        auto all = [&](auto beyond) { return std::all_of(points.begin(), points.end(), beyond); };
+        const float w = static_cast<float>(out.width);
+        const float h = static_cast<float>(out.height);
+        return all([](Vec2 p) { return p.x < 0.0f; }) || all([w](Vec2 p) { return p.x > w; }) ||
+               all([](Vec2 p) { return p.y < 0.0f; }) || all([h](Vec2 p) { return p.y > h; });
+    }
+
+    // Plain meshes (shapes, interface panels slid away) lose their triangles off the screen, and
+    // those left empty go: a rasteriser pays for every triangle it is given, even one it clips whole.
+    // Picture meshes keep their quads whole, as backends copy upright ones as rectangles.
+    void DropTrianglesOffTheScreen() {
+        std::vector<int> kept;  // the first index of each triangle that shows
+        std::vector<int> renumbered;
+        for (DrawCommand& command : out.commands) {
+            if (command.text || command.picture != nullptr) continue;
+            const std::vector<int>& indices = command.indices;
+            kept.clear();
+            for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+                const std::array<Vec2, 3> corners{command.vertices[indices[i]].position, command.vertices[indices[i + 1]].position,
+                                                  command.vertices[indices[i + 2]].position};
+                if (!OffTheScreen(corners)) kept.push_back(static_cast<int>(i));
+            }
+            if (kept.size() * 3 == indices.size()) continue;
+            std::vector<DrawVertex> vertices;
+            std::vector<int> shown;
+            renumbered.assign(command.vertices.size(), -1);
+            for (const int first : kept) {
+                for (int k = first; k < first + 3; ++k) {
+                    int& to = renumbered[indices[k]];
+                    if (to < 0) {
+                        to = static_cast<int>(vertices.size());
+                        vertices.push_back(command.vertices[indices[k]]);
+                    }
+                    shown.push_back(to);
+                }
+            }
+            command.vertices = std::move(vertices);
+            command.indices = std::move(shown);
+        }
+        std::erase_if(out.commands, [](const DrawCommand& c) { return !c.text && c.indices.empty(); });
     }
 
     // Canvas units (origin bottom left) to screen pixels (origin top left).
@@ -360,6 +425,7 @@ private:
         const std::array<Vec2, 4> corners{
             Pixel(object.TransformPoint({left, bottom + h})), Pixel(object.TransformPoint({left + w, bottom + h})),
             Pixel(object.TransformPoint({left + w, bottom})), Pixel(object.TransformPoint({left, bottom}))};
+        if (OffTheScreen(corners)) return;
         const float u0 = sprite.data.flipX ? 1.0f : 0.0f;
         const float u1 = 1.0f - u0;
         MeshBuilder(Mesh(picture)).Quad(corners, {Vec2{u0, 0}, Vec2{u1, 0}, Vec2{u1, 1}, Vec2{u0, 1}}, sprite.data.color);
@@ -391,13 +457,11 @@ private:
         if (emitter.Particles().empty()) return;
         const Picture* picture = emitter.data.picture;
         MeshBuilder mesh(Mesh(picture, true));
-        const float w = static_cast<float>(out.width);
-        const float h = static_cast<float>(out.height);
         for (const Particle& p : emitter.Particles()) {
             const float half = emitter.SizeAt(p) * 0.5f;
             const Vec2 a = Pixel({p.position.x - half, p.position.y + half});
             const Vec2 b = Pixel({p.position.x + half, p.position.y - half});
-            if (b.x < 0.0f || a.x > w || b.y < 0.0f || a.y > h) continue;
+            if (OffTheScreen(std::array<Vec2, 2>{a, b})) continue;
             const Color color = emitter.ColorAt(p);
             if (picture != nullptr) {
                 mesh.Quad({a, Vec2{b.x, a.y}, b, Vec2{a.x, b.y}}, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, color);
@@ -453,6 +517,7 @@ private:
                 const Vec2 centre{box.x + box.width * 0.5f, box.y + box.height * 0.5f};
                 for (Vec2& corner : corners) corner = centre + (corner - centre).Rotated(-degrees);
             }
+            if (OffTheScreen(corners)) return;
             MeshBuilder(Mesh(image.data.picture)).Quad(corners, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, color);
             return;
         }

@@ -10,32 +10,78 @@ namespace {
 
 // Debian's fonts-dejavu-core puts them here.
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
-// Text textures unused for this many frames are freed.
-constexpr std::uint64_t kTextKeepFrames = 120;
+// Text textures unused for this many frames are freed: a text that changes every frame (the
+// flight's clock) leaves that many behind.
+constexpr std::uint64_t kTextKeepFrames = 15;
+// Tiles of scaled pictures out of view for this many frames are freed.
+constexpr std::uint64_t kTileKeepFrames = 10;
 // Sizes are rounded to whole pixels and kept within what reads and what a texture can hold.
 constexpr int kMinFontPixels = 4;
 constexpr int kMaxFontPixels = 400;
 // Pictures drawn at least this large (pixels) get a scaled copy on the software renderer; smaller
 // ones (particles, which change size every frame) are scaled as they are drawn.
 constexpr int kScaledCopyMinPixels = 256 * 256;
-constexpr int kScaledCopyMaxPixels = 4096 * 4096;
+// Pixels on a side of the tiles a scaled copy is made of: only those in view are kept.
+constexpr int kTile = 64;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 
+// Where pixel `at` of `size` pixels scaled to `scaled` samples its source, centre on centre as SDL
+// scales: the source pixel at or before it, the one after, and the weight of that one of 256.
+struct Tap {
+    int first;
+    int second;
+    std::uint32_t weight;
+};
+
+Tap TapAt(int at, int scaled, int size) {
+    const double s = std::clamp((at + 0.5) * size / scaled - 0.5, 0.0, size - 1.0);
+    const int first = static_cast<int>(s);
+    return {first, std::min(first + 1, size - 1), static_cast<std::uint32_t>(std::lround((s - first) * 256.0))};
+}
+
+// The part `part` of the picture scaled linearly to width x height, as 0xAARRGGBB, the window's
+// own order. Every pixel depends on its place in the whole scaled picture alone, so neighbouring
+// parts meet without a seam.
+std::vector<std::uint32_t> ScaledPart(const Picture& picture, int width, int height, SDL_Rect part) {
+    const std::vector<std::uint32_t>& pixels = picture.Pixels();
+    std::vector<Tap> columns;
+    for (int x = 0; x < part.w; ++x) columns.push_back(TapAt(part.x + x, width, picture.width));
+    std::vector<std::uint32_t> scaled;
+    scaled.reserve(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
+    const auto w = static_cast<std::size_t>(picture.width);
+    for (int y = 0; y < part.h; ++y) {
+        const Tap row = TapAt(part.y + y, height, picture.height);
+        const std::uint32_t* upper = &pixels[static_cast<std::size_t>(row.first) * w];
+        const std::uint32_t* lower = &pixels[static_cast<std::size_t>(row.second) * w];
+        for (const Tap& column : columns) {
+            std::uint32_t rgba = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                auto mixed = [&](const std::uint32_t* line) {
+                    return (line[column.first] >> shift & 0xffu) * (256u - column.weight) +
+                           (line[column.second] >> shift & 0xffu) * column.weight;
+                };
+                rgba |= ((mixed(upper) * (256u - row.weight) + mixed(lower) * row.weight + 32768u) >> 16) << shift;
+            }
+            scaled.push_back(rgba >> 8 | rgba << 24);
+        }
+    }
+    return scaled;
+}
+
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {
     SDL_RendererInfo info;
-    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
-               (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlPainter::~SdlPainter() {
     for (auto& [picture, texture] : pictures) SDL_DestroyTexture(texture);
     for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
-    for (auto& [key, copy] : scaled) SDL_DestroyTexture(copy.texture);
+    for (auto& [key, tile] : tiles) SDL_DestroyTexture(tile.texture);
     for (auto& [key, font] : fonts) TTF_CloseFont(font);
 }
 
@@ -66,6 +112,7 @@ SDL_Texture* SdlPainter::PictureTexture(const Picture* picture) {
     if (texture != nullptr) {
         SDL_UpdateTexture(texture, nullptr, picture->Pixels().data(), picture->width * 4);
         SDL_SetTextureBlendMode(texture, picture->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        picture->DropPixels();
     } else {
         SDL_Log("cannot make a texture of the picture %s: %s", picture->path.c_str(), SDL_GetError());
     }
@@ -73,30 +120,54 @@ SDL_Texture* SdlPainter::PictureTexture(const Picture* picture) {
     return texture;
 }
 
-SDL_Texture* SdlPainter::ScaledTexture(const Picture* picture, int width, int height) {
-    const ScaledKey key{picture, width, height};
-    if (auto it = scaled.find(key); it != scaled.end()) {
+SDL_Texture* SdlPainter::Tile(const TileKey& key) {
+    if (auto it = tiles.find(key); it != tiles.end()) {
         it->second.lastUsed = frame;
         return it->second.texture;
     }
-    SDL_Texture* source = PictureTexture(picture);
-    if (source == nullptr) return nullptr;
-    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (copy == nullptr) return nullptr;
-    SDL_Texture* before = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, copy);
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(source, &blend);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer, source, nullptr, nullptr);
-    SDL_SetTextureBlendMode(source, blend);
-    SDL_SetRenderTarget(renderer, before);
-    SDL_SetTextureBlendMode(copy, blend);
-    scaled[key] = {copy, width, height, frame};
-    return copy;
+    const SDL_Rect part{key.column * kTile, key.row * kTile, std::min(kTile, key.width - key.column * kTile),
+                        std::min(kTile, key.height - key.row * kTile)};
+    const std::vector<std::uint32_t> pixels = ScaledPart(*key.picture, key.width, key.height, part);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
+    if (texture == nullptr) {
+        SDL_Log("cannot make a texture of the scaled picture %s: %s", key.picture->path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), part.w * 4);
+    SDL_SetTextureBlendMode(texture, key.picture->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    tiles[key] = {texture, part.w, part.h, frame};
+    return texture;
+}
+
+void SdlPainter::PaintScaled(const Picture* picture, SDL_Rect at, SDL_Color color, bool mirrored, bool upsideDown) {
+    int outWidth = 0;
+    int outHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight);
+    // What of the scaled picture lies on the screen: pixels [first, last) from its own left or top
+    // edge, which a flip puts on the far side.
+    auto inView = [](int from, int size, int out, bool flipped) {
+        const int first = std::max(0, -from);
+        const int last = std::min(size, out - from);
+        return flipped ? std::pair{size - last, size - first} : std::pair{first, last};
+    };
+    const auto [left, right] = inView(at.x, at.w, outWidth, mirrored);
+    const auto [top, bottom] = inView(at.y, at.h, outHeight, upsideDown);
+    if (left >= right || top >= bottom) return;
+    const auto flip = static_cast<SDL_RendererFlip>((mirrored ? SDL_FLIP_HORIZONTAL : 0) | (upsideDown ? SDL_FLIP_VERTICAL : 0));
+    for (int row = top / kTile; row <= (bottom - 1) / kTile; ++row) {
+        for (int column = left / kTile; column <= (right - 1) / kTile; ++column) {
+            SDL_Texture* tile = Tile({picture, at.w, at.h, column, row});
+            if (tile == nullptr) return;
+            const int x = column * kTile;
+            const int y = row * kTile;
+            const int w = std::min(kTile, at.w - x);
+            const int h = std::min(kTile, at.h - y);
+            const SDL_Rect to{mirrored ? at.x + at.w - x - w : at.x + x, upsideDown ? at.y + at.h - y - h : at.y + y, w, h};
+            SDL_SetTextureColorMod(tile, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(tile, color.a);
+            SDL_RenderCopyEx(renderer, tile, nullptr, &to, 0.0, nullptr, flip);
+        }
+    }
 }
 
 TTF_Font* SdlPainter::Font(const FontKey& key) {
@@ -165,12 +236,19 @@ bool Upright(const DrawVertex* q) {
 
 void SdlPainter::PaintMesh(const DrawCommand& command) {
     if (command.indices.empty()) return;
-    SDL_Texture* texture = command.picture != nullptr ? PictureTexture(command.picture) : nullptr;
-    if (command.picture != nullptr && texture == nullptr) return;
+    const Picture* picture = command.picture;
+    // Made when first needed: a picture the software renderer only draws scaled needs none of
+    // its own size.
+    SDL_Texture* texture = nullptr;
+    auto source = [&] {
+        if (texture == nullptr) texture = PictureTexture(picture);
+        return texture;
+    };
     auto toSdl = [](const DrawVertex& v) {
         return SDL_Vertex{SDL_FPoint{v.position.x, v.position.y}, ToSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}};
     };
-    if (texture == nullptr || command.oneMesh) {
+    if (picture == nullptr || command.oneMesh) {
+        if (picture != nullptr && source() == nullptr) return;
         vertices.clear();
         for (const DrawVertex& v : command.vertices) vertices.push_back(toSdl(v));
         SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), command.indices.data(),
@@ -179,14 +257,16 @@ void SdlPainter::PaintMesh(const DrawCommand& command) {
     }
     // Picture meshes are quads, four corners each, drawn in order: upright ones as rectangles,
     // runs of turned ones as triangles.
-    const int w = command.picture->width;
-    const int h = command.picture->height;
+    const int w = picture->width;
+    const int h = picture->height;
     const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
     std::vector<int> indices;
     auto flushTurned = [&] {
         if (vertices.empty()) return;
-        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+        if (source() != nullptr) {
+            SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                               static_cast<int>(indices.size()));
+        }
         vertices.clear();
         indices.clear();
     };
@@ -204,35 +284,33 @@ void SdlPainter::PaintMesh(const DrawCommand& command) {
         const float u1 = std::max(q[0].uv.x, q[1].uv.x);
         const float v0 = std::min(q[0].uv.y, q[3].uv.y);
         const float v1 = std::max(q[0].uv.y, q[3].uv.y);
-        const SDL_Rect source{static_cast<int>(std::lround(u0 * static_cast<float>(w))), static_cast<int>(std::lround(v0 * static_cast<float>(h))),
-                              static_cast<int>(std::lround((u1 - u0) * static_cast<float>(w))),
-                              static_cast<int>(std::lround((v1 - v0) * static_cast<float>(h)))};
-        const SDL_FRect target{std::min(q[0].position.x, q[1].position.x), std::min(q[0].position.y, q[3].position.y),
-                               std::abs(q[1].position.x - q[0].position.x), std::abs(q[3].position.y - q[0].position.y)};
+        const SDL_Rect from{static_cast<int>(std::lround(u0 * static_cast<float>(w))), static_cast<int>(std::lround(v0 * static_cast<float>(h))),
+                            static_cast<int>(std::lround((u1 - u0) * static_cast<float>(w))),
+                            static_cast<int>(std::lround((v1 - v0) * static_cast<float>(h)))};
+        const SDL_FRect to{std::min(q[0].position.x, q[1].position.x), std::min(q[0].position.y, q[3].position.y),
+                           std::abs(q[1].position.x - q[0].position.x), std::abs(q[3].position.y - q[0].position.y)};
         const bool mirrored = (q[0].uv.x > q[1].uv.x) != (q[0].position.x > q[1].position.x);
         const bool upsideDown = (q[0].uv.y > q[3].uv.y) != (q[0].position.y > q[3].position.y);
-        const int flip = (mirrored ? SDL_FLIP_HORIZONTAL : 0) | (upsideDown ? SDL_FLIP_VERTICAL : 0);
-        SDL_Texture* drawn = texture;
-        const SDL_Rect* from = &source;
-        SDL_FRect to = target;
+        const SDL_Color c = ToSdl(q[0].color);
         // SDL's software renderer scales a large picture slower than it blends one: a steady size
         // (a backdrop) is scaled once and then only copied, at whole pixels.
-        const int pw = static_cast<int>(std::lround(target.w));
-        const int ph = static_cast<int>(std::lround(target.h));
-        const bool whole = source.x == 0 && source.y == 0 && source.w == w && source.h == h;
-        if (software && whole && pw * ph >= kScaledCopyMinPixels && pw * ph <= kScaledCopyMaxPixels && (pw != w || ph != h)) {
-            if (SDL_Texture* copy = ScaledTexture(command.picture, pw, ph)) {
-                drawn = copy;
-                from = nullptr;
-                to = {std::round(target.x), std::round(target.y), static_cast<float>(pw), static_cast<float>(ph)};
-            }
+        const int pw = static_cast<int>(std::lround(to.w));
+        const int ph = static_cast<int>(std::lround(to.h));
+        const bool whole = from.x == 0 && from.y == 0 && from.w == w && from.h == h;
+        if (software && whole && pw * ph >= kScaledCopyMinPixels && (pw != w || ph != h) &&
+            picture->Pixels().size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+            const SDL_Rect at{static_cast<int>(std::lround(to.x)), static_cast<int>(std::lround(to.y)), pw, ph};
+            PaintScaled(picture, at, c, mirrored, upsideDown);
+            continue;
         }
-        const SDL_Color c = ToSdl(q[0].color);
-        SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(drawn, c.a);
-        SDL_RenderCopyExF(renderer, drawn, from, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        if (source() == nullptr) continue;
+        const int flip = (mirrored ? SDL_FLIP_HORIZONTAL : 0) | (upsideDown ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyExF(renderer, texture, &from, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     flushTurned();
+    if (texture == nullptr) return;
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
 }
@@ -290,13 +368,15 @@ void SdlPainter::PaintText(const DrawText& text) {
 
 void SdlPainter::EndFrame() {
     ++frame;
-    auto unused = [this](auto& entry) {
-        if (frame - entry.second.lastUsed <= kTextKeepFrames) return false;
-        SDL_DestroyTexture(entry.second.texture);
-        return true;
+    auto unusedFor = [this](std::uint64_t frames) {
+        return [this, frames](auto& entry) {
+            if (frame - entry.second.lastUsed <= frames) return false;
+            SDL_DestroyTexture(entry.second.texture);
+            return true;
+        };
     };
-    std::erase_if(texts, unused);
-    std::erase_if(scaled, unused);
+    std::erase_if(texts, unusedFor(kTextKeepFrames));
+    std::erase_if(tiles, unusedFor(kTileKeepFrames));
 }
 
 }  // namespace rb

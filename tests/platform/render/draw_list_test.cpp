@@ -199,6 +199,129 @@ TEST_F(DrawListTest, WorldTextScalesWithTheViewAndPlainImagesRoundTheirCorners) 
     EXPECT_GT(list.commands[1].vertices.size(), 8u) << "rounded corners add points";
 }
 
+// What lies wholly off the 1280 x 720 screen is left out of the list: plain meshes lose their
+// triangles there (an interface panel slid away, a long ground), pictures their quads.
+TEST_F(DrawListTest, WhatLiesOffTheScreenIsLeftOut) {
+    enum class Shown { Nothing, Part, Whole };
+    struct Case {
+        const char* what;
+        bool plain;  // a rounded panel of the interface, else a sprite in the world
+        Vec2 at;     // canvas units for a panel (its bottom left corner), world units for a sprite
+        Vec2 size;   // canvas units; sprites are 2 x 1 units
+        Shown shown;
+    };
+    const Case cases[] = {
+        {"a panel on the screen", true, {100, 100}, {400, 200}, Shown::Whole},
+        {"a panel slid above the screen", true, {100, 1200}, {400, 200}, Shown::Nothing},
+        {"a panel left of the screen", true, {-600, 100}, {400, 200}, Shown::Nothing},
+        {"a panel across the top edge", true, {100, 1000}, {400, 200}, Shown::Part},
+        {"a panel across the right edge", true, {1800, 100}, {400, 200}, Shown::Part},
+        {"a sprite on the screen", false, {0, 0}, {}, Shown::Whole},
+        {"a sprite right of the screen", false, {23, 0}, {}, Shown::Nothing},
+        {"a sprite below the screen", false, {0, -13}, {}, Shown::Nothing},
+        {"a sprite across the left edge", false, {-21.3f, 0}, {}, Shown::Whole},
+    };
+    auto triangles = [](const DrawCommand& command) { return command.indices.size() / 3; };
+    std::size_t wholePanel = 0;
+    for (const Case& c : cases) {
+        for (const auto& object : engine->ActiveScene().Objects()) {
+            if (object->GetComponent<SpriteRenderer>() != nullptr || object->GetComponent<Canvas>() != nullptr) Destroy(*object);
+        }
+        engine.Frames(1);
+        if (c.plain) {
+            GameObject& root = engine->ActiveScene().CreateObject("Canvas");
+            root.AddComponent<Canvas>();
+            GameObject& panel = root.CreateChild("Panel");
+            panel.AddComponent<RectTransform>().data = {{0, 0}, {0, 0}, {0, 0}, c.at, c.size};
+            panel.AddComponent<Image>().data.cornerRadius = 30.0f;
+        } else {
+            AddSprite("Sprite", {c.at.x, c.at.y, 0}, 0);
+        }
+        const DrawList list = Collect();
+        if (c.shown == Shown::Nothing) {
+            EXPECT_TRUE(list.commands.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(list.commands.size(), 1u) << c.what;
+        const DrawCommand& command = list.commands[0];
+        if (!c.plain) {
+            EXPECT_EQ(command.vertices.size(), 4u) << c.what;
+            continue;
+        }
+        if (c.shown == Shown::Whole) {
+            wholePanel = triangles(command);
+            continue;
+        }
+        EXPECT_GT(triangles(command), 0u) << c.what;
+        EXPECT_LT(triangles(command), wholePanel) << c.what;
+        std::vector<bool> used(command.vertices.size(), false);
+        int offTheScreen = 0;
+        for (std::size_t t = 0; t < command.indices.size(); t += 3) {
+            float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+            for (std::size_t k = t; k < t + 3; ++k) {
+                const auto index = static_cast<std::size_t>(command.indices[k]);
+                ASSERT_LT(index, command.vertices.size()) << c.what;
+                used[index] = true;
+                const Vec2 p = command.vertices[index].position;
+                left = std::min(left, p.x);
+                right = std::max(right, p.x);
+                top = std::min(top, p.y);
+                bottom = std::max(bottom, p.y);
+            }
+            offTheScreen += right < 0.0f || left > 1280.0f || bottom < 0.0f || top > 720.0f ? 1 : 0;
+        }
+        EXPECT_EQ(offTheScreen, 0) << c.what;
+        EXPECT_TRUE(std::all_of(used.begin(), used.end(), [](bool u) { return u; })) << c.what << ": only corners in use stay";
+    }
+}
+
+// Filled convex shapes cover themselves once, cut so that the triangles' bounding boxes add up to
+// little more than the shape's own: a software rasteriser works through each of them, and a fan
+// from one corner of a disc or a pill makes every one as large as the whole shape.
+TEST(MeshBuilder, ConvexFillsCoverTheShapeOnceInSlimTriangles) {
+    struct Case {
+        const char* what;
+        std::vector<Vec2> points;
+    };
+    const std::vector<Vec2> turned{{3, 0}, {6, 2}, {4, 6}, {0, 3}};
+    const Case cases[] = {
+        {"a wide pill", RoundedRectPoints({100, 200, 700, 60}, 30.0f, 12)},
+        {"a disc", CirclePoints({50, 50}, 40.0f, 48)},
+        {"a rounded panel", RoundedRectPoints({0, 0, 300, 200}, 20.0f, 6)},
+        {"a triangle", {{0, 0}, {10, 0}, {5, 8}}},
+        {"a turned square", turned},
+        {"a turned square the other way round", {turned.rbegin(), turned.rend()}},
+    };
+    for (const Case& c : cases) {
+        DrawCommand command;
+        MeshBuilder(command).FillConvex(c.points, Color{});
+        const std::size_t n = c.points.size();
+        ASSERT_GE(command.indices.size(), 3 * (n - 2)) << c.what;
+        float area = 0.0f;
+        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Vec2 a = c.points[i];
+            const Vec2 b = c.points[(i + 1) % n];
+            area += (a.x * b.y - b.x * a.y) * 0.5f;
+            left = std::min(left, a.x);
+            right = std::max(right, a.x);
+            top = std::min(top, a.y);
+            bottom = std::max(bottom, a.y);
+        }
+        float covered = 0.0f;
+        float boxes = 0.0f;
+        for (std::size_t t = 0; t < 3 * (n - 2); t += 3) {  // the fill's triangles come before its soft edge
+            const Vec2 a = command.vertices[static_cast<std::size_t>(command.indices[t])].position;
+            const Vec2 b = command.vertices[static_cast<std::size_t>(command.indices[t + 1])].position;
+            const Vec2 d = command.vertices[static_cast<std::size_t>(command.indices[t + 2])].position;
+            covered += std::abs((b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x)) * 0.5f;
+            boxes += (std::max({a.x, b.x, d.x}) - std::min({a.x, b.x, d.x})) * (std::max({a.y, b.y, d.y}) - std::min({a.y, b.y, d.y}));
+        }
+        EXPECT_NEAR(covered, std::abs(area), std::abs(area) * 1e-5f) << c.what;
+        EXPECT_LE(boxes, 2.0f * (right - left) * (bottom - top)) << c.what;
+    }
+}
+
 TEST(MeshBuilder, ConcavePolygonsFillWithoutSpillingOutside) {
     // An L: its notch (the top right square) must stay empty, in either winding.
     std::vector<Vec2> ell{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
