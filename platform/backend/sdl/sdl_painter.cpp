@@ -19,7 +19,9 @@ constexpr std::uint64_t kTileKeepFrames = 10;
 constexpr int kMinFontPixels = 4;
 constexpr int kMaxFontPixels = 400;
 // Pictures drawn at least this large (pixels) get a scaled copy on the software renderer; smaller
-// ones (particles, which change size every frame) are scaled as they are drawn.
+// ones (particles, which change size every frame) are scaled as they are drawn. So do pictures at
+// least this large drawn at a quarter of their pixels or less (a thumbnail of a backdrop), which
+// then keep no texture of their own size.
 constexpr int kScaledCopyMinPixels = 256 * 256;
 // Pixels on a side of the tiles a scaled copy is made of: only those in view are kept.
 constexpr int kTile = 64;
@@ -45,8 +47,8 @@ Tap TapAt(int at, int scaled, int size) {
 // The part `part` of the picture scaled linearly to width x height, as 0xAARRGGBB, the window's
 // own order. Every pixel depends on its place in the whole scaled picture alone, so neighbouring
 // parts meet without a seam.
-std::vector<std::uint32_t> ScaledPart(const Picture& picture, int width, int height, SDL_Rect part) {
-    const std::vector<std::uint32_t>& pixels = picture.Pixels();
+std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<std::uint32_t>& pixels, int width, int height,
+                                      SDL_Rect part) {
     std::vector<Tap> columns;
     for (int x = 0; x < part.w; ++x) columns.push_back(TapAt(part.x + x, width, picture.width));
     std::vector<std::uint32_t> scaled;
@@ -125,17 +127,31 @@ SDL_Texture* SdlPainter::Tile(const TileKey& key) {
         it->second.lastUsed = frame;
         return it->second.texture;
     }
+    const Picture& picture = *key.picture;
+    const std::vector<std::uint32_t>& source = picture.Pixels();
+    if (source.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
+        SDL_Log("the picture %s has no pixels for its size", picture.path.c_str());
+        tiles[key] = {nullptr, 0, 0, frame};
+        return nullptr;
+    }
     const SDL_Rect part{key.column * kTile, key.row * kTile, std::min(kTile, key.width - key.column * kTile),
                         std::min(kTile, key.height - key.row * kTile)};
-    const std::vector<std::uint32_t> pixels = ScaledPart(*key.picture, key.width, key.height, part);
+    const std::vector<std::uint32_t> pixels = ScaledPart(picture, source, key.width, key.height, part);
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
     if (texture == nullptr) {
-        SDL_Log("cannot make a texture of the scaled picture %s: %s", key.picture->path.c_str(), SDL_GetError());
+        SDL_Log("cannot make a texture of the scaled picture %s: %s", picture.path.c_str(), SDL_GetError());
         return nullptr;
     }
     SDL_UpdateTexture(texture, nullptr, pixels.data(), part.w * 4);
-    SDL_SetTextureBlendMode(texture, key.picture->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(texture, picture.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     tiles[key] = {texture, part.w, part.h, frame};
+    // A scaled copy made whole (a thumbnail) needs the picture's pixels no more.
+    int made = 0;
+    for (auto it = tiles.lower_bound({key.picture, key.width, key.height, 0, 0});
+         it != tiles.end() && it->first.picture == key.picture && it->first.width == key.width && it->first.height == key.height; ++it) {
+        ++made;
+    }
+    if (made == ((key.width + kTile - 1) / kTile) * ((key.height + kTile - 1) / kTile)) picture.DropPixels();
     return texture;
 }
 
@@ -293,12 +309,12 @@ void SdlPainter::PaintMesh(const DrawCommand& command) {
         const bool upsideDown = (q[0].uv.y > q[3].uv.y) != (q[0].position.y > q[3].position.y);
         const SDL_Color c = ToSdl(q[0].color);
         // SDL's software renderer scales a large picture slower than it blends one: a steady size
-        // (a backdrop) is scaled once and then only copied, at whole pixels.
+        // (a backdrop, a thumbnail of one) is scaled once and then only copied, at whole pixels.
         const int pw = static_cast<int>(std::lround(to.w));
         const int ph = static_cast<int>(std::lround(to.h));
         const bool whole = from.x == 0 && from.y == 0 && from.w == w && from.h == h;
-        if (software && whole && pw * ph >= kScaledCopyMinPixels && (pw != w || ph != h) &&
-            picture->Pixels().size() == static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+        const bool large = pw * ph >= kScaledCopyMinPixels || (w * h >= kScaledCopyMinPixels && 4 * pw * ph <= w * h);
+        if (software && whole && (pw != w || ph != h) && large) {
             const SDL_Rect at{static_cast<int>(std::lround(to.x)), static_cast<int>(std::lround(to.y)), pw, ph};
             PaintScaled(picture, at, c, mirrored, upsideDown);
             continue;

@@ -60,7 +60,8 @@ private:
 
     SDL_Texture* PictureTexture(const Picture* picture);
     // The software renderer's way with a large picture: scaled to `at`'s size once, in tiles made
-    // as they come into view, copied at whole pixels.
+    // as they come into view, copied at whole pixels. The picture's pixels are dropped once every
+    // tile of a size is made.
     void PaintScaled(const Picture* picture, SDL_Rect at, SDL_Color color, bool mirrored, bool upsideDown);
     SDL_Texture* Tile(const TileKey& key);
     TTF_Font* Font(const FontKey& key);
