@@ -218,6 +218,9 @@ private:
     std::vector<Component*> updating;
     std::vector<Component*> fixedUpdating;
     std::vector<Component*> unstarted;
+    // A component may have become live since the last look through `unstarted`: one was
+    // registered, created or had its object's activity flip. Those of inactive objects wait there.
+    bool startsDue = false;
     bool componentsDirty = false;
     std::vector<GameObject*> pendingObjects;
     std::vector<Component*> pendingComponents;
