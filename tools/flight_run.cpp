@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -26,7 +25,7 @@ constexpr double kFramesPerSecond = 60.0;
 // At most this many frames after the outcome for the answers of the online services.
 constexpr int kSettleFrames = 60;
 
-bool ParseSeconds(const std::string& word, double& out) {
+bool ParseSeconds(std::string_view word, double& out) {
     const char* end = word.data() + word.size();
     const auto result = std::from_chars(word.data(), end, out);
     return result.ec == std::errc() && result.ptr == end && std::isfinite(out) && out >= 0.0;
@@ -39,6 +38,21 @@ std::string Shortest(T value) {
     return std::string(buffer, end);
 }
 
+// Splits `line` at white space (as the C locale has it) into its first words, at most N; returns
+// how many it found.
+template <std::size_t N>
+std::size_t SplitWords(std::string_view line, std::string_view (&words)[N]) {
+    constexpr std::string_view kSpace = " \t\n\v\f\r";
+    std::size_t count = 0;
+    for (std::size_t at = line.find_first_not_of(kSpace); at != std::string_view::npos && count < N;
+         at = line.find_first_not_of(kSpace, at)) {
+        const std::size_t end = std::min(line.find_first_of(kSpace, at), line.size());
+        words[count++] = line.substr(at, end - at);
+        at = end;
+    }
+    return count;
+}
+
 // A JSON string; bytes that are not UTF-8 (a file name can hold any) become U+FFFD.
 std::string ErrorText(const std::string& error) {
     return nlohmann::json(error).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -49,25 +63,29 @@ std::string ErrorText(const std::string& error) {
 std::optional<std::vector<InputSpan>> ParseInputScript(std::string_view text, const std::string& fileName,
                                                        std::string& error) {
     std::vector<InputSpan> spans;
-    std::istringstream lines{std::string(text)};
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
+    int number = 1;
+    for (std::size_t start = 0; start < text.size(); ++number) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
         const auto fail = [&](const std::string& problem) {
             error = fileName + ":" + std::to_string(number) + ": " + problem;
             return std::nullopt;
         };
-        std::istringstream words(line.substr(0, line.find('#')));
-        std::string from;
-        std::string to;
-        std::string keys;
-        std::string extra;
-        if (!(words >> from)) continue;
-        if (!(words >> to >> keys) || (words >> extra)) return fail("expected \"FROM TO KEYS\", e.g. \"0 1.5 UL\"");
+        // FROM, TO, KEYS and whatever follows them.
+        std::string_view words[4];
+        const std::size_t count = SplitWords(line.substr(0, line.find('#')), words);
+        if (count == 0) continue;
+        if (count != 3) return fail("expected \"FROM TO KEYS\", e.g. \"0 1.5 UL\"");
         InputSpan span;
-        if (!ParseSeconds(from, span.from)) return fail("FROM must be seconds (0 or more), not \"" + from + "\"");
-        if (!ParseSeconds(to, span.to)) return fail("TO must be seconds (0 or more), not \"" + to + "\"");
+        if (!ParseSeconds(words[0], span.from)) {
+            return fail("FROM must be seconds (0 or more), not \"" + std::string(words[0]) + "\"");
+        }
+        if (!ParseSeconds(words[1], span.to)) {
+            return fail("TO must be seconds (0 or more), not \"" + std::string(words[1]) + "\"");
+        }
         if (span.to <= span.from) return fail("TO must be later than FROM");
-        for (const char key : keys) {
+        for (const char key : words[2]) {
             if (key == 'U') {
                 span.up = true;
             } else if (key == 'L') {

@@ -58,8 +58,8 @@ struct Artwork {
     bool opaque = false;  // `paint` covers every pixel fully
 };
 
-// The picture of `artwork` at `path`: its size at once, its pixels when first drawn. The pixels
-// are kept for the rest of the process, so the many short runs of the tests paint each only once.
+// The picture of `artwork` at `path`: its size at once, its pixels painted when first drawn, and
+// again should they be asked for after being dropped.
 Picture MakePicture(const std::string& path, const Artwork& artwork);
 
 // Registers every fixed picture with the engine's resources.

@@ -1,6 +1,13 @@
 #include "platform/audio/audio_clip.hpp"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <fstream>
 
 #include "platform/core/log.hpp"
@@ -107,6 +114,44 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string path, std::vector<
     clip->samples = std::move(samples);
     clip->loaded = true;
     return clip;
+}
+
+AudioClip::~AudioClip() {
+    if (mapping != nullptr) munmap(mapping, mappedBytes);
+}
+
+const std::int16_t* AudioClip::StreamedSamples() const {
+    if (!mapTried && !loaded && fileChannels == kChannels && std::endian::native == std::endian::little) {
+        mapTried = true;
+        const std::size_t bytes = static_cast<std::size_t>(dataOffset + frames * kChannels * 2);
+        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        // A file cut short since its header was read is read whole instead, into silence.
+        if (fd >= 0 && fstat(fd, &info) == 0 && static_cast<std::size_t>(info.st_size) >= bytes && bytes > 0) {
+            void* at = mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (at != MAP_FAILED) {
+                mapping = at;
+                mappedBytes = bytes;
+            }
+        }
+        if (fd >= 0) close(fd);
+    }
+    if (mapping == nullptr) return Samples().data();
+    // Chunks start at even offsets, so the samples are aligned.
+    return reinterpret_cast<const std::int16_t*>(static_cast<const unsigned char*>(mapping) + dataOffset);
+}
+
+void AudioClip::ReleaseBefore(std::int64_t frame) const {
+    if (mapping == nullptr) return;
+    // Whole pages only, counted from the mapping's start; a stream that went back (a loop) is
+    // released from its start again as it passes.
+    const auto page = static_cast<std::int64_t>(sysconf(_SC_PAGESIZE));
+    const std::int64_t end = (dataOffset + std::clamp<std::int64_t>(frame, 0, frames) * kChannels * 2) / page * page;
+    if (end < releasedBytes) releasedBytes = 0;
+    constexpr std::int64_t kStepBytes = 256 * 1024;  // one call per 1.5 s of music
+    if (end - releasedBytes < kStepBytes) return;
+    madvise(static_cast<unsigned char*>(mapping) + releasedBytes, static_cast<std::size_t>(end - releasedBytes), MADV_DONTNEED);
+    releasedBytes = end;
 }
 
 const std::vector<std::int16_t>& AudioClip::Samples() const {

@@ -29,6 +29,17 @@ public:
     // Interleaved stereo samples, Frames() * 2 of them; read from the file on the first call (an
     // unreadable file then gives silence of the same length and an error line).
     const std::vector<std::int16_t>& Samples() const;
+    // The same samples for a voice that runs through them (the music): the file's own bytes mapped
+    // into memory, so that only the part about to play needs to be held, where the file stores
+    // them as they play (stereo, on a little-endian machine); otherwise Samples().
+    const std::int16_t* StreamedSamples() const;
+    // Lets the memory holding the streamed samples before `frame`, played already, go; they are
+    // read again from the file should they play once more.
+    void ReleaseBefore(std::int64_t frame) const;
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
 
 private:
     AudioClip() = default;
@@ -40,6 +51,11 @@ private:
     int fileChannels = kChannels;
     mutable bool loaded = false;
     mutable std::vector<std::int16_t> samples;
+    // The whole file mapped read-only, once StreamedSamples() was asked for.
+    mutable bool mapTried = false;
+    mutable void* mapping = nullptr;
+    mutable std::size_t mappedBytes = 0;
+    mutable std::int64_t releasedBytes = 0;  // of the mapping, from its start, let go already
 };
 
 }  // namespace rb

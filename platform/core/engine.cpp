@@ -239,6 +239,7 @@ void Engine::Register(Component& component) {
     if (component.componentType->updates) updating.push_back(&component);
     if (component.componentType->fixedUpdates) fixedUpdating.push_back(&component);
     unstarted.push_back(&component);
+    startsDue = true;
 }
 
 void Engine::Awaken(GameObject& node) {
@@ -260,10 +261,12 @@ void Engine::Awaken(GameObject& node) {
 
 void Engine::CreateComponent(Component& component) {
     component.created = true;
+    startsDue = true;
     component.OnCreate();
 }
 
 void Engine::ActivityChanged(const std::vector<GameObject*>& flipped) {
+    startsDue = true;
     for (GameObject* node : flipped) {
         for (std::size_t i = 0; i < node->components.size(); ++i) {
             Component& component = *node->components[i];
@@ -278,6 +281,8 @@ void Engine::ActivityChanged(const std::vector<GameObject*>& flipped) {
 }
 
 void Engine::RunPendingStarts() {
+    if (!startsDue) return;
+    startsDue = false;
     // Components made by an OnStart wait for the next pass, as they would in the full list.
     const std::size_t count = unstarted.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -56,8 +56,8 @@ struct EngineConfig {
     std::filesystem::path dataDir;
     std::uint32_t seed = 5489u;         // of the gameplay stream
     std::uint32_t cosmeticSeed = 8191u;  // of the cosmetic stream
-    // False in a run nobody watches: effects that only look (particles) are skipped. They draw
-    // from the cosmetic stream alone, so no outcome changes.
+    // False in a run nobody watches: what only looks (particles, the information panel's lines)
+    // is skipped. It draws from the cosmetic stream alone, so no outcome changes.
     bool cosmetics = true;
 };
 
@@ -218,6 +218,9 @@ private:
     std::vector<Component*> updating;
     std::vector<Component*> fixedUpdating;
     std::vector<Component*> unstarted;
+    // A component may have become live since the last look through `unstarted`: one was
+    // registered, created or had its object's activity flip. Those of inactive objects wait there.
+    bool startsDue = false;
     bool componentsDirty = false;
     std::vector<GameObject*> pendingObjects;
     std::vector<Component*> pendingComponents;

@@ -49,12 +49,23 @@ void GameObject::SetLocalScale(Vec2 scale) {
     Touch();
 }
 
-Vec3 GameObject::Position() const {
+GameObject::WorldPose GameObject::World() const {
     const GameObject* up = Parent();
-    if (up == nullptr) return localPosition;
-    const Vec2 xy = up->TransformPoint(localPosition.XY());
-    return {xy.x, xy.y, up->Position().z + localPosition.z};
+    if (up == nullptr) return {localPosition, localRotation, localScale};
+    const std::uint64_t stamp = ChangeStamp();
+    if (stamp != cachedWorldStamp) {
+        const WorldPose above = up->World();
+        const Vec2 xy = above.position.XY() +
+                        Vec2{localPosition.x * above.scale.x, localPosition.y * above.scale.y}.Rotated(above.rotation);
+        cachedWorld.position = {xy.x, xy.y, above.position.z + localPosition.z};
+        cachedWorld.rotation = above.rotation + localRotation;
+        cachedWorld.scale = {above.scale.x * localScale.x, above.scale.y * localScale.y};
+        cachedWorldStamp = stamp;
+    }
+    return cachedWorld;
 }
+
+Vec3 GameObject::Position() const { return World().position; }
 
 void GameObject::SetPosition(Vec3 world) {
     const GameObject* up = Parent();
@@ -66,22 +77,14 @@ void GameObject::SetPosition(Vec3 world) {
     SetLocalPosition(Vec3{xy.x, xy.y, world.z - up->Position().z});
 }
 
-float GameObject::Rotation() const {
-    const GameObject* up = Parent();
-    return up == nullptr ? localRotation : up->Rotation() + localRotation;
-}
+float GameObject::Rotation() const { return World().rotation; }
 
 void GameObject::SetRotation(float degrees) {
     const GameObject* up = Parent();
     SetLocalRotation(up == nullptr ? degrees : degrees - up->Rotation());
 }
 
-Vec2 GameObject::LossyScale() const {
-    const GameObject* up = Parent();
-    if (up == nullptr) return localScale;
-    const Vec2 s = up->LossyScale();
-    return {s.x * localScale.x, s.y * localScale.y};
-}
+Vec2 GameObject::LossyScale() const { return World().scale; }
 
 void GameObject::SetPositionAndRotation(Vec2 world, float degrees) {
     SetPosition(world);
@@ -89,12 +92,13 @@ void GameObject::SetPositionAndRotation(Vec2 world, float degrees) {
 }
 
 Vec2 GameObject::TransformPoint(Vec2 local) const {
-    const Vec2 s = LossyScale();
-    return Position().XY() + Vec2{local.x * s.x, local.y * s.y}.Rotated(Rotation());
+    const WorldPose pose = World();
+    return pose.position.XY() + Vec2{local.x * pose.scale.x, local.y * pose.scale.y}.Rotated(pose.rotation);
 }
 
 Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
-    return DivideSafe((world - Position().XY()).Rotated(-Rotation()), LossyScale());
+    const WorldPose pose = World();
+    return DivideSafe((world - pose.position.XY()).Rotated(-pose.rotation), pose.scale);
 }
 
 GameObject* GameObject::Parent() const {

@@ -108,6 +108,16 @@ private:
     friend class Component;
     friend void Destroy(GameObject&);
 
+    struct WorldPose {
+        Vec3 position;
+        float rotation = 0.0f;  // degrees
+        Vec2 scale;
+    };
+    // The pose in the world: the local one for a top-level object; below a parent it is worked out
+    // from the parent's and kept until ChangeStamp moves on, so that a frame asking it of the same
+    // object many times (particles, sprites, bodies) does not turn through the ancestors each time.
+    WorldPose World() const;
+
     Component& Attach(std::unique_ptr<Component> component);
     void UpdateActiveInHierarchy(std::vector<GameObject*>* flipped);
     void Touch();
@@ -119,6 +129,8 @@ private:
     float localRotation = 0.0f;
     Vec2 localScale{1.0f, 1.0f};
     std::uint64_t changeStamp = 0;
+    mutable WorldPose cachedWorld;
+    mutable std::uint64_t cachedWorldStamp = UINT64_MAX;  // no stamp is ever this: nothing kept yet
     GameObject* parent = nullptr;
     Scene* sceneOfRoot = nullptr;  // set only on a scene's hidden root
     std::vector<std::unique_ptr<GameObject>> children;

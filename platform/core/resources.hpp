@@ -33,6 +33,11 @@ struct Picture {
         if (pixels.empty() && paint) pixels = paint();
         return pixels;
     }
+    // Frees the pixels of a picture drawn by code once a copy of them lives elsewhere (a texture);
+    // Pixels() paints them again if they are asked for once more.
+    void DropPixels() const {
+        if (paint) std::vector<std::uint32_t>().swap(pixels);
+    }
 };
 
 // Templates and pictures by resource path. A template is built by its registered builder the first

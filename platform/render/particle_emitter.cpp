@@ -11,7 +11,8 @@ void ParticleEmitter::OnCreate() { Engine::Current().System<ParticleSimulation>(
 void ParticleEmitter::OnDestroy() { Engine::Current().System<ParticleSimulation>().Remove(*this); }
 
 void ParticleEmitter::Emit(int count) {
-    if (!Engine::Current().Cosmetics()) return;
+    // Most frames of a steady rate emit nothing: the emission point is not worked out for them.
+    if (count <= 0 || static_cast<int>(particles.size()) >= data.maxParticles || !Engine::Current().Cosmetics()) return;
     const GameObject& object = Object();
     const Vec2 origin = object.TransformPoint(data.offset);
     const float baseAngle = object.Rotation();

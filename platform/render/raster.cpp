@@ -14,16 +14,40 @@ Picture Raster::Frame(Area area, float pixelsPerUnit) {
     return picture;
 }
 
-Raster::Raster(Area area, float pixelsPerUnit)
+Raster::Raster(Area area, float pixelsPerUnit) : Raster(area, pixelsPerUnit, 0, Frame(area, pixelsPerUnit).height) {}
+
+Raster::Raster(Area area, float pixelsPerUnit, int firstRow, int rows)
     : width(Frame(area, pixelsPerUnit).width),
       height(Frame(area, pixelsPerUnit).height),
       ppu(pixelsPerUnit),
       origin(area.min),
       top(area.min.y + static_cast<float>(height) / pixelsPerUnit),
-      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Color{0, 0, 0, 0}) {}
+      firstRow(firstRow),
+      rows(rows),
+      pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows), Color{0, 0, 0, 0}) {}
+
+std::vector<std::uint32_t> Raster::Paint(Area area, float pixelsPerUnit, const std::function<void(Raster&)>& paint) {
+    const Picture frame = Frame(area, pixelsPerUnit);
+    const auto width = static_cast<std::size_t>(frame.width);
+    std::vector<std::uint32_t> finished;
+    finished.reserve(width * static_cast<std::size_t>(frame.height));
+    for (int band = 0; band < frame.height; band += kBandRows) {
+        // Each band is painted with kReach rows of its neighbours, so the colours Finish gives
+        // its transparent pixels are those the whole picture would give them.
+        const int from = std::max(0, band - kReach);
+        const int to = std::min(frame.height, band + kBandRows + kReach);
+        Raster raster(area, pixelsPerUnit, from, to - from);
+        paint(raster);
+        const std::vector<std::uint32_t> pixels = std::move(raster).Finish();
+        const auto first = pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(band - from) * width);
+        const int kept = std::min(kBandRows, frame.height - band);
+        finished.insert(finished.end(), first, first + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(kept) * width));
+    }
+    return finished;
+}
 
 void Raster::Blend(int x, int y, Color color, float coverage) {
-    Color& dst = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    Color& dst = pixels[static_cast<std::size_t>(y - firstRow) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
     const float a = Clamp01(color.a * coverage);
     dst.r = color.r * a + dst.r * (1.0f - a);
     dst.g = color.g * a + dst.g * (1.0f - a);
@@ -46,10 +70,10 @@ std::vector<std::uint32_t> Raster::Finish() && {
             p = {0, 0, 0, 0};
         }
     }
-    for (int ring = 0; ring < 3; ++ring) {
+    for (int ring = 0; ring < kReach; ++ring) {
         std::vector<std::size_t> filled;
         std::vector<Color> colours;
-        for (int y = 0; y < height; ++y) {
+        for (int y = 0; y < rows; ++y) {
             for (int x = 0; x < width; ++x) {
                 const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
                 if (known[i]) continue;
@@ -59,7 +83,7 @@ std::vector<std::uint32_t> Raster::Finish() && {
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int nx = x + dx;
                         const int ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                        if (nx < 0 || ny < 0 || nx >= width || ny >= rows) continue;
                         const std::size_t j = static_cast<std::size_t>(ny) * static_cast<std::size_t>(width) + static_cast<std::size_t>(nx);
                         if (!known[j]) continue;
                         sum.r += straight[j].r;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     Raster(Area area, float pixelsPerUnit);
     // The size, scale and pivot of the picture a raster over `area` makes, without its pixels.
     static Picture Frame(Area area, float pixelsPerUnit);
+    // The finished pixels of `paint` laid on a raster over `area`, painted a band of rows at a
+    // time: a picture the size of the screen never holds more than a band of float colours.
+    static std::vector<std::uint32_t> Paint(Area area, float pixelsPerUnit, const std::function<void(Raster&)>& paint);
+    static constexpr int kBandRows = 64;
 
     int PixelWidth() const { return width; }
     int PixelHeight() const { return height; }
@@ -39,8 +44,8 @@ public:
     void Fill(const Distance& distance, const Shade& shade, Area area) {
         const int x0 = std::max(0, static_cast<int>(std::floor((area.min.x - origin.x) * ppu)) - 1);
         const int x1 = std::min(width - 1, static_cast<int>(std::ceil((area.max.x - origin.x) * ppu)) + 1);
-        const int y0 = std::max(0, static_cast<int>(std::floor((top - area.max.y) * ppu)) - 1);
-        const int y1 = std::min(height - 1, static_cast<int>(std::ceil((top - area.min.y) * ppu)) + 1);
+        const int y0 = std::max(firstRow, static_cast<int>(std::floor((top - area.max.y) * ppu)) - 1);
+        const int y1 = std::min(firstRow + rows - 1, static_cast<int>(std::ceil((top - area.min.y) * ppu)) + 1);
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 const Vec2 p = PointOf(x, y);
@@ -57,6 +62,8 @@ public:
     // The finished pixels (0xRRGGBBAA). Fully transparent pixels take the colour of their
     // neighbours, so filtering at the edges of shapes does not darken them. Spends the raster.
     std::vector<std::uint32_t> Finish() &&;
+    // How many pixels out from a transparent pixel Finish looks for the colour it takes.
+    static constexpr int kReach = 3;
 
     // The centre of pixel (x, y), counted from the top left.
     Vec2 PointOf(int x, int y) const {
@@ -64,6 +71,8 @@ public:
     }
 
 private:
+    // Only rows [firstRow, firstRow + rows) of the picture, held and painted.
+    Raster(Area area, float pixelsPerUnit, int firstRow, int rows);
     void Blend(int x, int y, Color color, float coverage);
 
     int width;
@@ -71,7 +80,9 @@ private:
     float ppu;
     Vec2 origin;  // bottom-left corner
     float top;
-    std::vector<Color> pixels;  // premultiplied by alpha
+    int firstRow;
+    int rows;
+    std::vector<Color> pixels;  // premultiplied by alpha, row by row from firstRow
 };
 
 // Signed distances of basic shapes, in the units of their arguments.

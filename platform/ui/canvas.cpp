@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/core/engine.hpp"
 #include "platform/render/screen.hpp"
+#include "platform/ui/interface_events.hpp"
 
 namespace rb {
 
@@ -20,6 +22,11 @@ Vec2 CanvasScaling::FromPixels(Vec2 pixel, int pixelWidth, int pixelHeight) {
     const float scale = ScaleFactor(pixelWidth, pixelHeight);
     return {pixel.x / scale, (static_cast<float>(pixelHeight) - pixel.y) / scale};
 }
+
+// The interface's events ask whether some canvas lets the arrow keys start the focus.
+void Canvas::OnCreate() { Engine::Current().System<InterfaceEvents>().Add(*this); }
+
+void Canvas::OnDestroy() { Engine::Current().System<InterfaceEvents>().Remove(*this); }
 
 Rect Canvas::ScreenRect() {
     const Vec2 size = CanvasScaling::Size(Screen::Width(), Screen::Height());

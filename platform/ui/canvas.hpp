@@ -46,6 +46,10 @@ public:
 
     // The canvas of the running screen, in canvas units.
     static Rect ScreenRect();
+
+protected:
+    void OnCreate() override;
+    void OnDestroy() override;
 };
 
 }  // namespace rb

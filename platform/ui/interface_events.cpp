@@ -238,9 +238,9 @@ void InterfaceEvents::MoveFocusToward(Vec2 direction) {
     if (best != nullptr) focused = best;
 }
 
-bool InterfaceEvents::ArrowKeysCanStartFocus() {
-    const auto canvases = Canvases();
-    return std::any_of(canvases.begin(), canvases.end(), [](const Canvas* c) { return c->data.arrowKeysStartFocus; });
+bool InterfaceEvents::ArrowKeysCanStartFocus() const {
+    return std::any_of(madeCanvases.begin(), madeCanvases.end(),
+                       [](const Canvas* canvas) { return canvas->data.arrowKeysStartFocus && canvas->IsLive(); });
 }
 
 void InterfaceEvents::HandleKeys() {

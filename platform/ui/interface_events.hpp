@@ -54,9 +54,11 @@ public:
     // Plays the click sound; buttons and switches call it on every click.
     static void PlayClickSound();
 
-    // --- the controls' own bookkeeping
+    // --- the controls' and canvases' own bookkeeping
     void Add(Selectable& control) { controls.push_back(&control); }
     void Remove(Selectable& control);
+    void Add(const Canvas& canvas) { madeCanvases.push_back(&canvas); }
+    void Remove(const Canvas& canvas) { std::erase(madeCanvases, &canvas); }
 
 private:
     struct Place {
@@ -73,9 +75,9 @@ private:
     // drawing order.
     static std::vector<const Canvas*> Canvases();
     void CollectPlaces() const;
-    // Some canvas lets an arrow key show the hidden focus. Without one such an arrow key does
+    // Some live canvas lets an arrow key show the hidden focus. Without one such an arrow key does
     // nothing, so a screen steered with the arrow keys is not laid out at every press.
-    static bool ArrowKeysCanStartFocus();
+    bool ArrowKeysCanStartFocus() const;
     void Visit(const GameObject& object, Selectable* control, bool arrowKeys) const;
     void HandlePointers();
     void HandleKeys();
@@ -88,6 +90,7 @@ private:
     static void Release(Selectable& control, int holder, bool over);
 
     std::vector<Selectable*> controls;   // every live control, in creation order
+    std::vector<const Canvas*> madeCanvases;  // every canvas not yet destroyed, live or not
     mutable std::vector<Place> places;   // in drawing order: the last is on top
     mutable bool placesLaidOut = false;  // this frame
     std::map<int, Ref<Selectable>> held; // what each pointer (and the submit key) holds

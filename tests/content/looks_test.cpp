@@ -81,5 +81,37 @@ TEST(Looks, PicturesKnowTheirSizeBeforeTheirPixelsArePainted) {
     EXPECT_FLOAT_EQ(static_cast<float>(backdrop->width) / backdrop->pixelsPerUnit, art::kBackdropWidth);
 }
 
+TEST(Looks, DroppedPixelsArePaintedAgainTheSame) {
+    const test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    art::RegisterPictures(*engine);
+    const Picture* hull = Resources::LoadPicture(art::kHull);
+    ASSERT_NE(hull, nullptr);
+    const std::vector<std::uint32_t> painted = hull->Pixels();
+    hull->DropPixels();
+    EXPECT_TRUE(hull->pixels.empty());
+    EXPECT_EQ(hull->Pixels(), painted);
+}
+
+// Pictures taller than a band, with soft transparent edges whose colour comes from neighbouring
+// rows, and an opaque one.
+TEST(Looks, PaintingInBandsGivesThePixelsOfOnePaintingWhole) {
+    const std::pair<const char*, art::Artwork> pictures[] = {
+        {"hull", art::RocketHull()},
+        {"meteorite", art::Meteorit()},
+        {"black hole", art::BlackHole()},
+        {"help arrow", art::HelpArrow()},
+        {"crate", art::Crate({2.5f, 3.0f})},
+        {"rock", art::Rock({{-1.5f, -1.0f}, {1.8f, -1.2f}, {1.0f, 1.9f}, {-1.2f, 1.4f}}, false)},
+        {"tutorial landing", art::TutorialLanding()},
+    };
+    for (const auto& [name, artwork] : pictures) {
+        Raster whole(artwork.area, artwork.pixelsPerUnit);
+        artwork.paint(whole);
+        EXPECT_GT(whole.PixelHeight(), Raster::kBandRows) << name;
+        EXPECT_EQ(Raster::Paint(artwork.area, artwork.pixelsPerUnit, artwork.paint), std::move(whole).Finish()) << name;
+    }
+}
+
 }  // namespace
 }  // namespace rb

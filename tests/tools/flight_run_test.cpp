@@ -34,6 +34,16 @@ TEST(InputScript, AHashStartsACommentAnywhereInALine) {
     EXPECT_TRUE((*spans)[1].left && !(*spans)[1].up);
 }
 
+TEST(InputScript, AnyWhiteSpaceSeparatesWordsAndLinesMayEndInCarriageReturns) {
+    std::string error;
+    const auto spans = ParseInputScript("0\t1\tU\r\n\v\r\n 1 \f 2 L\r\n2 3 R", "in.txt", error);
+    ASSERT_TRUE(spans) << error;
+    ASSERT_EQ(spans->size(), 3u);
+    EXPECT_TRUE((*spans)[0].up && (*spans)[0].to == 1.0);
+    EXPECT_TRUE((*spans)[1].left && (*spans)[1].from == 1.0 && (*spans)[1].to == 2.0);
+    EXPECT_TRUE((*spans)[2].right && (*spans)[2].to == 3.0);
+}
+
 TEST(InputScript, BadLinesSayWhereAndWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
         {"0 1", "in.txt:1: expected \"FROM TO KEYS\", e.g. \"0 1.5 UL\""},
@@ -44,6 +54,7 @@ TEST(InputScript, BadLinesSayWhereAndWhatIsWrong) {
         {"2 1 U", "in.txt:1: TO must be later than FROM"},
         {"0 1 UX", "in.txt:1: unknown key 'X' (keys are U, L and R)"},
         {"0 # 1 U", "in.txt:1: expected \"FROM TO KEYS\", e.g. \"0 1.5 UL\""},
+        {"\n# note\n0 1 U\n\n1 2 U L", "in.txt:5: expected \"FROM TO KEYS\", e.g. \"0 1.5 UL\""},
     };
     for (const auto& [text, message] : cases) {
         std::string error;

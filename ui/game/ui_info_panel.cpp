@@ -53,6 +53,7 @@ void UIInfoPanel::UpdatePositon() {
 }
 
 void UIInfoPanel::DisplayInfos() {
+    if (!Engine::Current().Cosmetics()) return;
     if (!IsWon && data.refTime) {
         data.refTime->SetText(data.textTime + NumberFormat::Rounded(Time::TimeSinceLevelLoad(), 2) + " s");
     }

@@ -41,7 +41,8 @@ public:
     void UpdateRank();
     // Follows the banner's lower edge; called once a second.
     void UpdatePositon();
-    // Rebuilds the time and fuel lines; every frame.
+    // Rebuilds the time and fuel lines; every frame of a run someone watches (nothing reads them
+    // but the eye, so a run without cosmetic effects skips them).
     void DisplayInfos();
 
 protected:

@@ -136,8 +136,8 @@ int SdlAudio::Start(const AudioClip& clip, const VoiceSettings& settings) {
     for (Stream& s : streams) {
         const int state = s.state.load(std::memory_order_acquire);
         if (state != Stream::kFree && state != Stream::kEnded) continue;
-        const std::vector<std::int16_t>& samples = clip.Samples();
-        s.samples = samples.data();
+        s.samples = clip.StreamedSamples();
+        s.clip = &clip;
         s.frames = clip.Frames();
         s.loop = settings.loop;
         s.position = 0.0;
@@ -195,6 +195,16 @@ bool SdlAudio::IsPlaying(int voice) const {
 double SdlAudio::Position(int voice) const {
     const Stream* s = FindStream(voice);
     return s == nullptr ? 0.0 : s->seconds.load(std::memory_order_relaxed);
+}
+
+void SdlAudio::Update(float) {
+    // What the resampler reads lies at most a block ahead or behind its position.
+    constexpr double kMarginSeconds = 1.0;
+    for (const Stream& s : streams) {
+        if (s.clip == nullptr || s.state.load(std::memory_order_acquire) == Stream::kFree) continue;
+        const double seconds = s.seconds.load(std::memory_order_relaxed) - kMarginSeconds;
+        s.clip->ReleaseBefore(static_cast<std::int64_t>(seconds * AudioClip::kSampleRate));
+    }
 }
 
 void SdlAudio::SetPaused(bool on) {

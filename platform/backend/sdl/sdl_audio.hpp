@@ -35,7 +35,8 @@ public:
     bool IsPlaying(int voice) const override;
     double Position(int voice) const override;
     void SetPaused(bool paused) override;
-    void Update(float) override {}
+    // Lets the memory of music played already go.
+    void Update(float) override;
 
 private:
     // A streamed voice. The main loop writes the plain fields only while the audio thread leaves
@@ -53,7 +54,9 @@ private:
         double position = 0.0;
         float lastPitch = 1.0f;
         float lastGain = 0.0f;
-        int id = 0;  // the main loop's
+        // The main loop's.
+        int id = 0;
+        const AudioClip* clip = nullptr;
     };
     static constexpr std::size_t kStreams = 4;
     static constexpr int kChannels = 16;

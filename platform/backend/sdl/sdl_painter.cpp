@@ -11,18 +11,26 @@ namespace {
 
 // Debian's fonts-dejavu-core puts them here.
 constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
-// Text textures unused for this many frames are freed.
-constexpr std::uint64_t kTextKeepFrames = 120;
+// Text textures unused for this many frames are freed: a text that changes every frame (the
+// flight's clock) leaves that many behind.
+constexpr std::uint64_t kTextKeepFrames = 15;
+// Tiles of scaled pictures out of view for this many frames are freed.
+constexpr std::uint64_t kTileKeepFrames = 10;
 // Sizes are rounded to whole pixels and kept within what reads and what a texture can hold.
 constexpr int kMinFontPixels = 4;
 constexpr int kMaxFontPixels = 400;
 // Pictures drawn at least this large (pixels) get a scaled copy on the software renderer; smaller
-// ones (particles, which change size every frame) are scaled as they are drawn.
+// ones (particles, which change size every frame) are scaled as they are drawn. So do pictures at
+// least this large drawn at a quarter of their pixels or less (a thumbnail of a backdrop), which
+// then keep no texture of their own size.
 constexpr int kScaledCopyMinPixels = 256 * 256;
-constexpr int kScaledCopyMaxPixels = 4096 * 4096;
+// Pixels on a side of the tiles a scaled copy is made of: only those in view are kept.
+constexpr int kTile = 64;
 
 // A plain mesh copied from a texture is at most this many pixels (and at most the screen).
 constexpr int kMeshCopyMaxPixels = 1024 * 1024;
+// Copies of meshes not drawn for this many frames are freed.
+constexpr std::uint64_t kMeshCopyKeepFrames = 15;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
@@ -32,17 +40,61 @@ SDL_Vertex ToSdl(const DrawVertex& v) {
     return SDL_Vertex{SDL_FPoint{v.position.x, v.position.y}, ToSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}};
 }
 
+// Where pixel `at` of `size` pixels scaled to `scaled` samples its source, centre on centre as SDL
+// scales: the source pixel at or before it, the one after, and the weight of that one of 256.
+struct Tap {
+    int first;
+    int second;
+    std::uint32_t weight;
+};
+
+Tap TapAt(int at, int scaled, int size) {
+    const double s = std::clamp((at + 0.5) * size / scaled - 0.5, 0.0, size - 1.0);
+    const int first = static_cast<int>(s);
+    return {first, std::min(first + 1, size - 1), static_cast<std::uint32_t>(std::lround((s - first) * 256.0))};
+}
+
+// The part `part` of the picture scaled linearly to width x height, as 0xAARRGGBB, the window's
+// own order. Every pixel depends on its place in the whole scaled picture alone, so neighbouring
+// parts meet without a seam.
+std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<std::uint32_t>& pixels, int width, int height,
+                                      SDL_Rect part) {
+    std::vector<Tap> columns;
+    for (int x = 0; x < part.w; ++x) columns.push_back(TapAt(part.x + x, width, picture.width));
+    std::vector<std::uint32_t> scaled;
+    scaled.reserve(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
+    const auto w = static_cast<std::size_t>(picture.width);
+    for (int y = 0; y < part.h; ++y) {
+        const Tap row = TapAt(part.y + y, height, picture.height);
+        const std::uint32_t* upper = &pixels[static_cast<std::size_t>(row.first) * w];
+        const std::uint32_t* lower = &pixels[static_cast<std::size_t>(row.second) * w];
+        for (const Tap& column : columns) {
+            std::uint32_t rgba = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                auto mixed = [&](const std::uint32_t* line) {
+                    return (line[column.first] >> shift & 0xffu) * (256u - column.weight) +
+                           (line[column.second] >> shift & 0xffu) * column.weight;
+                };
+                rgba |= ((mixed(upper) * (256u - row.weight) + mixed(lower) * row.weight + 32768u) >> 16) << shift;
+            }
+            scaled.push_back(rgba >> 8 | rgba << 24);
+        }
+    }
+    return scaled;
+}
+
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {
     SDL_RendererInfo info;
-    const bool targets = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    software = targets && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+    software = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // Blending a mesh into a transparent texture leaves colours times coverage there, so its copy
     // is blended onto the screen without multiplying by its coverage again; the software renderer
     // blends only in its few fixed ways and draws every mesh as it is.
     premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
                                                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    const bool targets = known && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     SDL_Texture* probe = targets ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1) : nullptr;
     if (probe == nullptr || SDL_SetTextureBlendMode(probe, premultiplied) != 0) premultiplied = SDL_BLENDMODE_INVALID;
     if (probe != nullptr) SDL_DestroyTexture(probe);
@@ -51,7 +103,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {
 SdlPainter::~SdlPainter() {
     for (auto& [picture, texture] : pictures) SDL_DestroyTexture(texture);
     for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
-    for (auto& [key, copy] : scaled) SDL_DestroyTexture(copy.texture);
+    for (auto& [key, tile] : tiles) SDL_DestroyTexture(tile.texture);
     for (auto& [key, copy] : meshCopies) {
         if (copy.texture != nullptr) SDL_DestroyTexture(copy.texture);
     }
@@ -85,6 +137,7 @@ SDL_Texture* SdlPainter::PictureTexture(const Picture* picture) {
     if (texture != nullptr) {
         SDL_UpdateTexture(texture, nullptr, picture->Pixels().data(), picture->width * 4);
         SDL_SetTextureBlendMode(texture, picture->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        picture->DropPixels();
     } else {
         SDL_Log("cannot make a texture of the picture %s: %s", picture->path.c_str(), SDL_GetError());
     }
@@ -92,37 +145,68 @@ SDL_Texture* SdlPainter::PictureTexture(const Picture* picture) {
     return texture;
 }
 
-SDL_Texture* SdlPainter::ScaledTexture(const Picture* picture, int width, int height) {
-    const ScaledKey key{picture, width, height};
-    if (auto it = scaled.find(key); it != scaled.end()) {
+SDL_Texture* SdlPainter::Tile(const TileKey& key) {
+    if (auto it = tiles.find(key); it != tiles.end()) {
         it->second.lastUsed = frame;
         return it->second.texture;
     }
-    SDL_Texture* source = PictureTexture(picture);
-    if (source == nullptr) return nullptr;
-    SDL_Texture* copy = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (copy == nullptr) return nullptr;
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_NONE);
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureBlendMode(source, &blend);
-    DrawInto(copy, [&] {
-        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer, source, nullptr, nullptr);
-        SDL_SetTextureBlendMode(source, blend);
-    });
-    SDL_SetTextureBlendMode(copy, blend);
-    scaled[key] = {copy, width, height, frame};
-    return copy;
+    const Picture& picture = *key.picture;
+    const std::vector<std::uint32_t>& source = picture.Pixels();
+    if (source.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
+        SDL_Log("the picture %s has no pixels for its size", picture.path.c_str());
+        tiles[key] = {nullptr, 0, 0, frame};
+        return nullptr;
+    }
+    const SDL_Rect part{key.column * kTile, key.row * kTile, std::min(kTile, key.width - key.column * kTile),
+                        std::min(kTile, key.height - key.row * kTile)};
+    const std::vector<std::uint32_t> pixels = ScaledPart(picture, source, key.width, key.height, part);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
+    if (texture == nullptr) {
+        SDL_Log("cannot make a texture of the scaled picture %s: %s", picture.path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), part.w * 4);
+    SDL_SetTextureBlendMode(texture, picture.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    tiles[key] = {texture, part.w, part.h, frame};
+    // A scaled copy made whole (a thumbnail) needs the picture's pixels no more.
+    int made = 0;
+    for (auto it = tiles.lower_bound({key.picture, key.width, key.height, 0, 0});
+         it != tiles.end() && it->first.picture == key.picture && it->first.width == key.width && it->first.height == key.height; ++it) {
+        ++made;
+    }
+    if (made == ((key.width + kTile - 1) / kTile) * ((key.height + kTile - 1) / kTile)) picture.DropPixels();
+    return texture;
 }
 
-template <class Draw>
-void SdlPainter::DrawInto(SDL_Texture* target, const Draw& draw) {
-    SDL_Texture* before = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, target);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-    draw();
-    SDL_SetRenderTarget(renderer, before);
+void SdlPainter::PaintScaled(const Picture* picture, SDL_Rect at, SDL_Color color, bool mirrored, bool upsideDown) {
+    int outWidth = 0;
+    int outHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight);
+    // What of the scaled picture lies on the screen: pixels [first, last) from its own left or top
+    // edge, which a flip puts on the far side.
+    auto inView = [](int from, int size, int out, bool flipped) {
+        const int first = std::max(0, -from);
+        const int last = std::min(size, out - from);
+        return flipped ? std::pair{size - last, size - first} : std::pair{first, last};
+    };
+    const auto [left, right] = inView(at.x, at.w, outWidth, mirrored);
+    const auto [top, bottom] = inView(at.y, at.h, outHeight, upsideDown);
+    if (left >= right || top >= bottom) return;
+    const auto flip = static_cast<SDL_RendererFlip>((mirrored ? SDL_FLIP_HORIZONTAL : 0) | (upsideDown ? SDL_FLIP_VERTICAL : 0));
+    for (int row = top / kTile; row <= (bottom - 1) / kTile; ++row) {
+        for (int column = left / kTile; column <= (right - 1) / kTile; ++column) {
+            SDL_Texture* tile = Tile({picture, at.w, at.h, column, row});
+            if (tile == nullptr) return;
+            const int x = column * kTile;
+            const int y = row * kTile;
+            const int w = std::min(kTile, at.w - x);
+            const int h = std::min(kTile, at.h - y);
+            const SDL_Rect to{mirrored ? at.x + at.w - x - w : at.x + x, upsideDown ? at.y + at.h - y - h : at.y + y, w, h};
+            SDL_SetTextureColorMod(tile, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(tile, color.a);
+            SDL_RenderCopyEx(renderer, tile, nullptr, &to, 0.0, nullptr, flip);
+        }
+    }
 }
 
 bool SdlPainter::PaintCopy(const DrawCommand& command) {
@@ -168,15 +252,17 @@ SDL_Texture* SdlPainter::CopyOf(const MeshCopy& copy, int width, int height) {
     if (canvas == nullptr) return nullptr;
     vertices.clear();
     for (const DrawVertex& v : copy.vertices) vertices.push_back(ToSdl(v));
+    SDL_Texture* before = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, canvas);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), copy.indices.data(),
+                       static_cast<int>(copy.indices.size()));
     // Read back into a plain texture: OpenGL without a graphics card samples one faster than a
     // texture that is also a drawing target.
     std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    bool read = false;
-    DrawInto(canvas, [&] {
-        SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), copy.indices.data(),
-                           static_cast<int>(copy.indices.size()));
-        read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
-    });
+    const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+    SDL_SetRenderTarget(renderer, before);
     SDL_DestroyTexture(canvas);
     SDL_Texture* texture = read ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height) : nullptr;
     if (texture == nullptr) return nullptr;
@@ -252,10 +338,17 @@ bool Upright(const DrawVertex* q) {
 
 void SdlPainter::PaintMesh(const DrawCommand& command) {
     if (command.indices.empty()) return;
-    SDL_Texture* texture = command.picture != nullptr ? PictureTexture(command.picture) : nullptr;
-    if (command.picture != nullptr && texture == nullptr) return;
-    if (texture == nullptr && PaintCopy(command)) return;
-    if (texture == nullptr || command.oneMesh) {
+    const Picture* picture = command.picture;
+    // Made when first needed: a picture the software renderer only draws scaled needs none of
+    // its own size.
+    SDL_Texture* texture = nullptr;
+    auto source = [&] {
+        if (texture == nullptr) texture = PictureTexture(picture);
+        return texture;
+    };
+    if (picture == nullptr && PaintCopy(command)) return;
+    if (picture == nullptr || command.oneMesh) {
+        if (picture != nullptr && source() == nullptr) return;
         vertices.clear();
         for (const DrawVertex& v : command.vertices) vertices.push_back(ToSdl(v));
         SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), command.indices.data(),
@@ -264,14 +357,16 @@ void SdlPainter::PaintMesh(const DrawCommand& command) {
     }
     // Picture meshes are quads, four corners each, drawn in order: upright ones as rectangles,
     // runs of turned ones as triangles.
-    const int w = command.picture->width;
-    const int h = command.picture->height;
+    const int w = picture->width;
+    const int h = picture->height;
     const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
     std::vector<int> indices;
     auto flushTurned = [&] {
         if (vertices.empty()) return;
-        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size()));
+        if (source() != nullptr) {
+            SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                               static_cast<int>(indices.size()));
+        }
         vertices.clear();
         indices.clear();
     };
@@ -289,35 +384,33 @@ void SdlPainter::PaintMesh(const DrawCommand& command) {
         const float u1 = std::max(q[0].uv.x, q[1].uv.x);
         const float v0 = std::min(q[0].uv.y, q[3].uv.y);
         const float v1 = std::max(q[0].uv.y, q[3].uv.y);
-        const SDL_Rect source{static_cast<int>(std::lround(u0 * static_cast<float>(w))), static_cast<int>(std::lround(v0 * static_cast<float>(h))),
-                              static_cast<int>(std::lround((u1 - u0) * static_cast<float>(w))),
-                              static_cast<int>(std::lround((v1 - v0) * static_cast<float>(h)))};
-        const SDL_FRect target{std::min(q[0].position.x, q[1].position.x), std::min(q[0].position.y, q[3].position.y),
-                               std::abs(q[1].position.x - q[0].position.x), std::abs(q[3].position.y - q[0].position.y)};
+        const SDL_Rect from{static_cast<int>(std::lround(u0 * static_cast<float>(w))), static_cast<int>(std::lround(v0 * static_cast<float>(h))),
+                            static_cast<int>(std::lround((u1 - u0) * static_cast<float>(w))),
+                            static_cast<int>(std::lround((v1 - v0) * static_cast<float>(h)))};
+        const SDL_FRect to{std::min(q[0].position.x, q[1].position.x), std::min(q[0].position.y, q[3].position.y),
+                           std::abs(q[1].position.x - q[0].position.x), std::abs(q[3].position.y - q[0].position.y)};
         const bool mirrored = (q[0].uv.x > q[1].uv.x) != (q[0].position.x > q[1].position.x);
         const bool upsideDown = (q[0].uv.y > q[3].uv.y) != (q[0].position.y > q[3].position.y);
-        const int flip = (mirrored ? SDL_FLIP_HORIZONTAL : 0) | (upsideDown ? SDL_FLIP_VERTICAL : 0);
-        SDL_Texture* drawn = texture;
-        const SDL_Rect* from = &source;
-        SDL_FRect to = target;
-        // SDL's software renderer scales a large picture slower than it blends one: a steady size
-        // (a backdrop) is scaled once and then only copied, at whole pixels.
-        const int pw = static_cast<int>(std::lround(target.w));
-        const int ph = static_cast<int>(std::lround(target.h));
-        const bool whole = source.x == 0 && source.y == 0 && source.w == w && source.h == h;
-        if (software && whole && pw * ph >= kScaledCopyMinPixels && pw * ph <= kScaledCopyMaxPixels && (pw != w || ph != h)) {
-            if (SDL_Texture* copy = ScaledTexture(command.picture, pw, ph)) {
-                drawn = copy;
-                from = nullptr;
-                to = {std::round(target.x), std::round(target.y), static_cast<float>(pw), static_cast<float>(ph)};
-            }
-        }
         const SDL_Color c = ToSdl(q[0].color);
-        SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(drawn, c.a);
-        SDL_RenderCopyExF(renderer, drawn, from, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        // SDL's software renderer scales a large picture slower than it blends one: a steady size
+        // (a backdrop, a thumbnail of one) is scaled once and then only copied, at whole pixels.
+        const int pw = static_cast<int>(std::lround(to.w));
+        const int ph = static_cast<int>(std::lround(to.h));
+        const bool whole = from.x == 0 && from.y == 0 && from.w == w && from.h == h;
+        const bool large = pw * ph >= kScaledCopyMinPixels || (w * h >= kScaledCopyMinPixels && 4 * pw * ph <= w * h);
+        if (software && whole && (pw != w || ph != h) && large) {
+            const SDL_Rect at{static_cast<int>(std::lround(to.x)), static_cast<int>(std::lround(to.y)), pw, ph};
+            PaintScaled(picture, at, c, mirrored, upsideDown);
+            continue;
+        }
+        if (source() == nullptr) continue;
+        const int flip = (mirrored ? SDL_FLIP_HORIZONTAL : 0) | (upsideDown ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyExF(renderer, texture, &from, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     flushTurned();
+    if (texture == nullptr) return;
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
 }
@@ -375,19 +468,18 @@ void SdlPainter::PaintText(const DrawText& text) {
 
 void SdlPainter::EndFrame() {
     ++frame;
-    auto unused = [this](auto& entry) {
-        if (frame - entry.second.lastUsed <= kTextKeepFrames) return false;
-        SDL_DestroyTexture(entry.second.texture);
-        return true;
+    auto unusedFor = [this](std::uint64_t frames) {
+        return [this, frames](auto& entry) {
+            if (frame - entry.second.lastUsed <= frames) return false;
+            SDL_DestroyTexture(entry.second.texture);
+            return true;
+        };
     };
-    std::erase_if(texts, unused);
-    std::erase_if(scaled, unused);
+    std::erase_if(texts, unusedFor(kTextKeepFrames));
+    std::erase_if(tiles, unusedFor(kTileKeepFrames));
     // A mesh not yet copied that did not come again in the frame just drawn is not steady.
-    std::erase_if(meshCopies, [this](auto& entry) {
-        if (entry.second.texture == nullptr) return frame - entry.second.lastUsed > 1;
-        if (frame - entry.second.lastUsed <= kTextKeepFrames) return false;
-        SDL_DestroyTexture(entry.second.texture);
-        return true;
+    std::erase_if(meshCopies, [&](auto& entry) {
+        return entry.second.texture == nullptr ? frame - entry.second.lastUsed > 1 : unusedFor(kMeshCopyKeepFrames)(entry);
     });
 }
 

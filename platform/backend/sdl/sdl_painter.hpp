@@ -28,7 +28,7 @@ public:
     // False with `error` when no font could be opened.
     bool LoadFonts(std::string& error);
     void Paint(const DrawList& list);
-    // Frees text textures that went unused for a while.
+    // Frees text textures and tiles of scaled pictures that went unused for a while.
     void EndFrame();
 
 private:
@@ -44,11 +44,15 @@ private:
         int align;
         auto operator<=>(const TextKey&) const = default;
     };
-    struct ScaledKey {
+    // A square of a picture scaled to width x height pixels, kTile pixels on a side (less at the
+    // right and bottom edges), at `column`, `row` of them.
+    struct TileKey {
         const Picture* picture;
         int width;
         int height;
-        auto operator<=>(const ScaledKey&) const = default;
+        int column;
+        int row;
+        auto operator<=>(const TileKey&) const = default;
     };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
@@ -66,8 +70,11 @@ private:
     };
 
     SDL_Texture* PictureTexture(const Picture* picture);
-    // The whole picture scaled to width x height pixels once, for the software renderer.
-    SDL_Texture* ScaledTexture(const Picture* picture, int width, int height);
+    // The software renderer's way with a large picture: scaled to `at`'s size once, in tiles made
+    // as they come into view, copied at whole pixels. The picture's pixels are dropped once every
+    // tile of a size is made.
+    void PaintScaled(const Picture* picture, SDL_Rect at, SDL_Color color, bool mirrored, bool upsideDown);
+    SDL_Texture* Tile(const TileKey& key);
     TTF_Font* Font(const FontKey& key);
     const TextTexture* Text(const std::string& text, const FontKey& key, int align);
     void PaintMesh(const DrawCommand& command);
@@ -75,9 +82,6 @@ private:
     bool PaintCopy(const DrawCommand& command);
     // The mesh drawn into a new texture of width x height pixels, or null.
     SDL_Texture* CopyOf(const MeshCopy& copy, int width, int height);
-    // Makes `target` the renderer's target, clears it to transparent, draws and goes back.
-    template <class Draw>
-    void DrawInto(SDL_Texture* target, const Draw& draw);
     void PaintText(const DrawText& text);
     void Quad(SDL_Texture* texture, SDL_FRect at, const std::array<Color, 4>& corners);
 
@@ -85,7 +89,7 @@ private:
     std::string regularPath;
     std::string boldPath;
     std::map<const Picture*, SDL_Texture*> pictures;
-    std::map<ScaledKey, TextTexture> scaled;
+    std::map<TileKey, TextTexture> tiles;
     bool software = false;  // SDL's own renderer, which scales pictures slowly
     std::map<FontKey, TTF_Font*> fonts;
     std::map<TextKey, TextTexture> texts;

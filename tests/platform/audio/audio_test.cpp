@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -51,6 +52,50 @@ TEST(AudioClip, ReadsItsLengthFromTheHeaderAndMonoAsStereo) {
     ASSERT_EQ(clip->Samples().size(), 44100u);
     EXPECT_EQ(clip->Samples()[6], 3);  // frame 3, left
     EXPECT_EQ(clip->Samples()[7], 3);  // frame 3, right
+}
+
+// Music reads its samples from the file as it plays: the same samples as a clip read whole, also
+// once the part played is let go and plays again, and silence with an error line for a file cut
+// short after its header was read.
+TEST(AudioClip, StreamedSamplesAreThoseOfTheFile) {
+    test::TempDir dir;
+    constexpr int kFrames = 3 * 44100;
+    std::string stereo = WaveHeader(kFrames * 4);
+    std::string mono = WaveHeader(kFrames * 2, 1);
+    for (int i = 0; i < kFrames; ++i) {
+        for (const int v : {i * 7, -i * 3}) stereo += std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff)};
+        mono += std::string{static_cast<char>(i & 0xff), static_cast<char>((i >> 8) & 0xff)};
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"stereo", stereo}, {"mono", mono}};
+    for (const auto& c : cases) {
+        const auto file = dir.Path() / (std::string(c.name) + ".wav");
+        test::WriteText(file, c.bytes);
+        std::string error;
+        const auto whole = AudioClip::Open("Test/Whole", file, error);
+        const auto streamed = AudioClip::Open("Test/Streamed", file, error);
+        ASSERT_NE(streamed, nullptr) << c.name << ": " << error;
+        const std::vector<std::int16_t>& expected = whole->Samples();
+        const std::int16_t* samples = streamed->StreamedSamples();
+        ASSERT_EQ(expected.size(), static_cast<std::size_t>(kFrames) * 2) << c.name;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), samples)) << c.name;
+        streamed->ReleaseBefore(2 * 44100);
+        streamed->ReleaseBefore(kFrames);
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), samples)) << c.name << " once let go";
+    }
+
+    const auto file = dir.Path() / "cut.wav";
+    test::WriteText(file, stereo);
+    std::string error;
+    const auto clip = AudioClip::Open("Test/Cut", file, error);
+    ASSERT_NE(clip, nullptr) << error;
+    test::WriteText(file, stereo.substr(0, 1000));
+    LogCapture log;
+    const std::int16_t* samples = clip->StreamedSamples();
+    EXPECT_TRUE(std::all_of(samples, samples + kFrames * 2, [](std::int16_t v) { return v == 0; }));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cut.wav: byte 44: the samples cannot be read"));
 }
 
 TEST(AudioClip, ADamagedFileIsNamedWithThePlaceAndTheProblem) {

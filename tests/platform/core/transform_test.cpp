@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/engine.hpp"
 #include "tests/support/test_engine.hpp"
 
@@ -33,6 +35,46 @@ TEST(Transform, WorldFollowsParentAndReparentingKeepsIt) {
     EXPECT_NEAR(child.Position().y, 4.0f, 1e-5f);
     EXPECT_NEAR(child.LocalScale().x, 2.0f, 1e-5f);
     EXPECT_EQ(engine->ActiveScene().Objects().size(), 2u);
+}
+
+// The world pose of an object is asked again after each change further up its tree, so an answer
+// kept from before a change would show.
+TEST(Transform, WorldPoseFollowsEveryChangeAboveIt) {
+    test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    GameObject& grand = engine->ActiveScene().CreateObject("G");
+    GameObject& other = engine->ActiveScene().CreateObject("Q");
+    other.SetLocalPosition(Vec3{0.0f, 10.0f, 0.0f});
+    GameObject& parent = grand.CreateChild("P");
+    parent.SetLocalPosition(Vec3{1.0f, 0.0f, 0.0f});
+    GameObject& child = parent.CreateChild("C");
+    child.SetLocalPosition(Vec3{1.0f, 0.0f, 0.0f});
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        Vec2 position;
+        float rotation;
+        float scale;
+    };
+    const Step steps[] = {
+        {"nothing yet", [] {}, {2.0f, 0.0f}, 0.0f, 1.0f},
+        {"grandparent moved", [&] { grand.SetLocalPosition(Vec3{5.0f, 0.0f, 0.0f}); }, {7.0f, 0.0f}, 0.0f, 1.0f},
+        {"parent turned", [&] { parent.SetLocalRotation(90.0f); }, {6.0f, 1.0f}, 90.0f, 1.0f},
+        {"grandparent scaled", [&] { grand.SetLocalScale(Vec2{2.0f, 2.0f}); }, {7.0f, 2.0f}, 90.0f, 2.0f},
+        {"parent moved under another object", [&] { parent.SetParent(&other, false); }, {1.0f, 11.0f}, 90.0f, 1.0f},
+        {"the new grandparent turned", [&] { other.SetLocalRotation(-90.0f); }, {1.0f, 9.0f}, 0.0f, 1.0f},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        SCOPED_TRACE(step.change);
+        EXPECT_NEAR(child.Position().x, step.position.x, 1e-5f);
+        EXPECT_NEAR(child.Position().y, step.position.y, 1e-5f);
+        EXPECT_NEAR(child.Rotation(), step.rotation, 1e-4f);
+        EXPECT_NEAR(child.LossyScale().x, step.scale, 1e-6f);
+        const Vec2 above = step.position + Vec2{0.0f, step.scale}.Rotated(step.rotation);
+        EXPECT_NEAR(child.TransformPoint(Vec2{0.0f, 1.0f}).x, above.x, 1e-5f);
+        EXPECT_NEAR(child.TransformPoint(Vec2{0.0f, 1.0f}).y, above.y, 1e-5f);
+    }
 }
 
 TEST(Transform, SiblingOrderCanBeChanged) {
