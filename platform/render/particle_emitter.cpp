@@ -12,19 +12,22 @@ void ParticleEmitter::OnDestroy() { Engine::Current().System<ParticleSimulation>
 
 void ParticleEmitter::Emit(int count) {
     // Most frames of a steady rate emit nothing: the emission point is not worked out for them.
-    if (count <= 0 || static_cast<int>(particles.size()) >= data.maxParticles || !Engine::Current().Cosmetics()) return;
+    if (count <= 0 || static_cast<int>(particles.size()) >= data.maxParticles) return;
+    Engine& engine = Engine::Current();
+    if (!engine.Cosmetics()) return;
+    RandomSource& draws = engine.cosmeticRandom;
     const GameObject& object = Object();
     const Vec2 origin = object.TransformPoint(data.offset);
     const float baseAngle = object.Rotation();
     for (int i = 0; i < count && static_cast<int>(particles.size()) < data.maxParticles; ++i) {
         // Draw order is fixed: angle, speed, lifetime, size.
-        const float angle = baseAngle + CosmeticRandom::Range(-data.spread, data.spread);
-        const float speed = CosmeticRandom::Range(data.speed.min, data.speed.max);
+        const float angle = baseAngle + draws.Range(-data.spread, data.spread);
+        const float speed = draws.Range(data.speed.min, data.speed.max);
         Particle p;
         p.position = origin;
         p.velocity = data.direction.Rotated(angle) * speed + ownVelocity * data.inheritVelocity;
-        p.lifetime = std::max(1e-3f, CosmeticRandom::Range(data.lifetime.min, data.lifetime.max));
-        p.size = CosmeticRandom::Range(data.size.min, data.size.max);
+        p.lifetime = std::max(1e-3f, draws.Range(data.lifetime.min, data.lifetime.max));
+        p.size = draws.Range(data.size.min, data.size.max);
         particles.push_back(p);
     }
 }
@@ -49,19 +52,27 @@ float ParticleEmitter::SizeAt(const Particle& particle) const {
 
 void ParticleEmitter::Advance(float dt) {
     if (dt <= 0.0f) return;
-    const Vec2 here = Object().Position().XY();
-    ownVelocity = tracked ? (here - lastPosition) / dt : Vec2{};
-    lastPosition = here;
-    tracked = true;
+    // Only an emitter whose particles take some of its motion along follows its own motion.
+    if (data.inheritVelocity != 0.0f) {
+        const Vec2 here = Object().Position().XY();
+        ownVelocity = tracked ? (here - lastPosition) / dt : Vec2{};
+        lastPosition = here;
+        tracked = true;
+    }
 
     const float keep = std::max(0.0f, 1.0f - data.drag * dt);
-    for (Particle& p : particles) {
+    const float fall = data.gravity * dt;
+    // One pass moves the particles and closes up over the ended ones, keeping their order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+        Particle p = particles[i];
         p.age += dt;
         p.velocity = p.velocity * keep;
-        p.velocity.y -= data.gravity * dt;
+        p.velocity.y -= fall;
         p.position += p.velocity * dt;
+        if (p.age < p.lifetime) particles[kept++] = p;
     }
-    std::erase_if(particles, [](const Particle& p) { return p.age >= p.lifetime; });
+    particles.resize(kept);
 
     if (data.rate > 0.0f) {
         rateCarry += data.rate * dt;
@@ -73,8 +84,8 @@ void ParticleEmitter::Advance(float dt) {
 
 void ParticleSimulation::Animate(float dt, float) {
     if (!Engine::Current().Cosmetics()) return;
-    const auto live = emitters;
-    for (ParticleEmitter* emitter : live) {
+    // Advancing adds or removes no emitter, so the list is walked as it is.
+    for (ParticleEmitter* emitter : emitters) {
         if (emitter->IsLive()) emitter->Advance(dt);
     }
 }

@@ -101,13 +101,21 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {
 }
 
 SdlPainter::~SdlPainter() {
+    ForgetTextures();
+    for (auto& [key, font] : fonts) TTF_CloseFont(font);
+}
+
+void SdlPainter::ForgetTextures() {
     for (auto& [picture, texture] : pictures) SDL_DestroyTexture(texture);
     for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
     for (auto& [key, tile] : tiles) SDL_DestroyTexture(tile.texture);
     for (auto& [key, copy] : meshCopies) {
         if (copy.texture != nullptr) SDL_DestroyTexture(copy.texture);
     }
-    for (auto& [key, font] : fonts) TTF_CloseFont(font);
+    pictures.clear();
+    texts.clear();
+    tiles.clear();
+    meshCopies.clear();
 }
 
 bool SdlPainter::LoadFonts(std::string& error) {

@@ -72,6 +72,39 @@ TEST_F(ParticleEmitterTest, PausedGameTimeFreezesParticlesAndRateEmitsSteadily) 
     EXPECT_EQ(emitter.Particles()[0].position, before);
 }
 
+TEST_F(ParticleEmitterTest, EndedParticlesLeaveTheOthersInTheirOrder) {
+    ParticleEmitter& emitter = AddEmitter();
+    emitter.data.lifetime = {0.2f, 1.0f};
+    emitter.Emit(8);
+    std::vector<float> survivors;
+    for (const Particle& p : emitter.Particles()) {
+        if (p.lifetime > 0.55f) survivors.push_back(p.lifetime);
+    }
+    ASSERT_FALSE(survivors.empty());
+    ASSERT_LT(survivors.size(), 8u);
+    engine.Seconds(0.5);
+    std::vector<float> left;
+    for (const Particle& p : emitter.Particles()) left.push_back(p.lifetime);
+    EXPECT_EQ(left, survivors);
+}
+
+TEST_F(ParticleEmitterTest, ParticlesTakeTheirShareOfTheEmittersMotion) {
+    for (const float share : {0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(share);
+        ParticleEmitter& emitter = AddEmitter();
+        emitter.data.inheritVelocity = share;
+        // One world unit a frame along x: 60 units per second.
+        for (int frame = 1; frame <= 3; ++frame) {
+            emitter.Object().SetPosition(Vec2{static_cast<float>(frame), 0.0f});
+            engine.Frames(1);
+        }
+        emitter.Emit(1);
+        ASSERT_EQ(emitter.Particles().size(), 1u);
+        EXPECT_NEAR(emitter.Particles()[0].velocity.x, 60.0f * share, 1e-2);
+        EXPECT_NEAR(emitter.Particles()[0].velocity.y, -2.0f, 1e-5);
+    }
+}
+
 TEST(ParticleEmitter, SameSeedGivesTheSameParticles) {
     auto run = [] {
         const test::TempDir dir;
