@@ -251,6 +251,7 @@ bool SdlBackend::BeginFrame(Engine& engine) {
                              down);
                 break;
             }
+            case SDL_RENDER_DEVICE_RESET: m.painter->ForgetTextures(); break;
             default: break;
         }
     }

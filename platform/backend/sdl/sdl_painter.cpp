@@ -81,10 +81,17 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {
 }
 
 SdlPainter::~SdlPainter() {
+    ForgetTextures();
+    for (auto& [key, font] : fonts) TTF_CloseFont(font);
+}
+
+void SdlPainter::ForgetTextures() {
     for (auto& [picture, texture] : pictures) SDL_DestroyTexture(texture);
     for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
     for (auto& [key, tile] : tiles) SDL_DestroyTexture(tile.texture);
-    for (auto& [key, font] : fonts) TTF_CloseFont(font);
+    pictures.clear();
+    texts.clear();
+    tiles.clear();
 }
 
 bool SdlPainter::LoadFonts(std::string& error) {

@@ -27,6 +27,9 @@ public:
     void Paint(const DrawList& list);
     // Frees text textures and tiles of scaled pictures that went unused for a while.
     void EndFrame();
+    // Lets go of every texture, lost with a reset of the renderer's device: they are made again
+    // as they are drawn, from pictures painted anew.
+    void ForgetTextures();
 
 private:
     struct FontKey {
