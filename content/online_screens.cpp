@@ -5,6 +5,7 @@
 
 #include "content/house_ads.hpp"
 #include "content/menu_widgets.hpp"
+#include "foundation/number_format.hpp"
 #include "foundation/stage.hpp"
 #include "online/google_play_games_controller.hpp"
 #include "online/google_play_games_ids.hpp"
@@ -70,7 +71,7 @@ void OpenLeaderboards(const LocalGamesService& service) {
             const Color color = row.playerId == me ? kMine : menu::kText;
             GameObject& line = menu::Box(column, "Row" + std::to_string(n + 1),
                                          TopLeft({20.0f, -70.0f - static_cast<float>(n) * kRow}, {kColumn - 40.0f, kRow}));
-            menu::Label(menu::Box(line, "Rank", TopLeft({0.0f, 0.0f}, {70.0f, kRow})), "#" + std::to_string(row.rank), 34.0f,
+            menu::Label(menu::Box(line, "Rank", TopLeft({0.0f, 0.0f}, {70.0f, kRow})), NumberFormat::Rank(row.rank), 34.0f,
                         TextAlignment::Left, row.playerId == me, color);
             std::string name = service.DisplayName(row.playerId);
             if (row.playerId == me) name += " (you)";

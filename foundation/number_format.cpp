@@ -35,6 +35,12 @@ std::string NumberFormat::General(float value) {
 
 std::string NumberFormat::Whole(double value) { return Shortest(RoundHalfToEven(value)); }
 
+std::string NumberFormat::Rank(int rank) {
+    std::string text = "#";
+    text += std::to_string(rank);
+    return text;
+}
+
 std::string NumberFormat::Rounded(double value, int decimals) {
     return Shortest(RoundHalfToEven(value, decimals));
 }

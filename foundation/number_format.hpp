@@ -23,6 +23,8 @@ public:
     static std::string Whole(double value);
     // `value` rounded to `decimals` places (halves to even) and written in its shortest form.
     static std::string Rounded(double value, int decimals);
+    // A place on a leaderboard: "#3".
+    static std::string Rank(int rank);
 };
 
 }  // namespace rb

@@ -33,6 +33,9 @@ namespace fs = std::filesystem;
 constexpr int kTrials = 300;
 constexpr int kChildRefused = 3;
 
+// A report on the pipe: a letter and a round number, padded with zeros.
+constexpr std::size_t kRecordSize = 24;
+
 struct Report {
     long lastBegun = 0;     // round of the last "B"
     long lastFinished = 0;  // round of the last "E"
@@ -41,7 +44,7 @@ struct Report {
 // Reads every report the child sent before it died.
 Report ReadReports(int fd) {
     Report report;
-    char record[16];
+    char record[kRecordSize];
     while (::read(fd, record, sizeof record) == static_cast<ssize_t>(sizeof record)) {
         const long round = std::strtol(record + 1, nullptr, 10);
         (record[0] == 'B' ? report.lastBegun : report.lastFinished) = round;
@@ -50,7 +53,7 @@ Report ReadReports(int fd) {
 }
 
 void Send(int fd, char what, long round) {
-    char record[16] = {};
+    char record[kRecordSize] = {};
     std::snprintf(record, sizeof record, "%c%ld", what, round);
     // Pipe writes of at most PIPE_BUF bytes are atomic, so the parent never reads half a record.
     if (::write(fd, record, sizeof record) != static_cast<ssize_t>(sizeof record)) _exit(1);
@@ -175,7 +178,7 @@ TEST(KillTest, ASecondGameOnTheSameDirectoryIsRefusedAndTouchesNothing) {
     const pid_t first = StartChild(dir.Path(), firstReports);
     ASSERT_GT(first, 0);
     // Once the first game has finished a save it holds the lock.
-    char record[16];
+    char record[kRecordSize];
     ASSERT_EQ(::read(firstReports, record, sizeof record), static_cast<ssize_t>(sizeof record));
     while (record[0] != 'E') ASSERT_EQ(::read(firstReports, record, sizeof record), static_cast<ssize_t>(sizeof record));
 

@@ -169,7 +169,7 @@ void UIStageController::SetScore(int n, const Rank& rank) {
     for (int i = 0; i < 3; ++i) {
         if (GameObject* child = row.Find(names[i])) labels[i] = child->GetComponent<TextLabel>();
     }
-    if (labels[0] != nullptr) labels[0]->SetText("#" + std::to_string(rank.rank));
+    if (labels[0] != nullptr) labels[0]->SetText(NumberFormat::Rank(rank.rank));
     if (labels[1] != nullptr) labels[1]->SetText(rank.userID);
     if (labels[2] != nullptr) labels[2]->SetText(std::to_string(rank.score));
     for (TextLabel* label : labels) {
