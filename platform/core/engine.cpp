@@ -1,6 +1,7 @@
 #include "platform/core/engine.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "platform/core/log.hpp"
@@ -25,6 +26,11 @@ void ForEachInTree(GameObject& node, const F& visit) {
 }
 
 }  // namespace
+
+std::size_t NextSystemSlot() {
+    static std::atomic<std::size_t> count{0};
+    return count++;
+}
 
 std::uint64_t CurrentRunId() { return current != nullptr ? current->RunId() : 0; }
 

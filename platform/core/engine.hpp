@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +32,15 @@ public:
     // After timed calls and routines; `dt` is scaled, `unscaledDt` is real frame time (seconds).
     virtual void Animate(float /*dt*/, float /*unscaledDt*/) {}
 };
+
+// Each system class gets a number of its own on first use, so that finding an engine's system is
+// indexing a list instead of hashing the class's name.
+std::size_t NextSystemSlot();
+template <class T>
+std::size_t SystemSlot() {
+    static const std::size_t slot = NextSystemSlot();
+    return slot;
+}
 
 // The progress of an asynchronous scene load. The scene is built in the background; it replaces the
 // active scene at the start of the first frame in which allowActivation is true.
@@ -104,18 +112,20 @@ public:
 
     template <class T>
     T& System() {
-        const std::type_index key(typeid(T));
-        auto it = systemIndex.find(key);
-        if (it == systemIndex.end()) {
-            systems.push_back(std::make_unique<T>());
-            it = systemIndex.emplace(key, systems.back().get()).first;
+        const std::size_t slot = SystemSlot<T>();
+        if (slot >= systemSlots.size()) systemSlots.resize(slot + 1, nullptr);
+        if (systemSlots[slot] == nullptr) {
+            // Its constructor may make other systems first, which then run before it.
+            auto made = std::make_unique<T>();
+            systemSlots[slot] = made.get();
+            systems.push_back(std::move(made));
         }
-        return static_cast<T&>(*it->second);
+        return static_cast<T&>(*systemSlots[slot]);
     }
     template <class T>
     T* FindSystem() const {
-        const auto it = systemIndex.find(std::type_index(typeid(T)));
-        return it == systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+        const std::size_t slot = SystemSlot<T>();
+        return slot < systemSlots.size() ? static_cast<T*>(systemSlots[slot]) : nullptr;
     }
 
     // Delivers a contact call to every live component of `target`.
@@ -229,7 +239,7 @@ private:
     std::vector<RunningRoutine> routines;
 
     std::vector<std::unique_ptr<EngineSystem>> systems;
-    std::unordered_map<std::type_index, EngineSystem*> systemIndex;
+    std::vector<EngineSystem*> systemSlots;  // by SystemSlot of the class; nullptr: not made yet
 };
 
 // Quits the running game at the end of the frame.

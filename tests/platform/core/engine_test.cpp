@@ -231,6 +231,25 @@ TEST_F(EngineTest, SystemsMadeDuringAStepOrAnimationJoinTheNextOne) {
     EXPECT_EQ(engine->System<LateSystem<4>>().animations, 1);
 }
 
+struct InnerSystem : EngineSystem {
+    void FixedStep(float) override { journal.push_back("inner.step"); }
+};
+// Makes another system while it is being made itself.
+struct OuterSystem : EngineSystem {
+    OuterSystem() { Engine::Current().System<InnerSystem>(); }
+    void FixedStep(float) override { journal.push_back("outer.step"); }
+};
+
+TEST_F(EngineTest, ASystemMadeByAnothersConstructionRunsBeforeIt) {
+    EXPECT_EQ(engine->FindSystem<OuterSystem>(), nullptr);
+    OuterSystem& outer = engine->System<OuterSystem>();
+    EXPECT_EQ(engine->FindSystem<OuterSystem>(), &outer);
+    EXPECT_EQ(&engine->System<OuterSystem>(), &outer) << "made once";
+    ASSERT_NE(engine->FindSystem<InnerSystem>(), nullptr);
+    engine.Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"inner.step", "outer.step"}));
+}
+
 TEST_F(EngineTest, DestructionTakesEffectAtTheEndOfTheFrame) {
     GameObject& object = engine->ActiveScene().CreateObject("Doomed");
     Probe& probe = AddProbe(object, "p");
