@@ -521,6 +521,9 @@ private:
             MeshBuilder(Mesh(image.data.picture)).Quad(corners, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, color);
             return;
         }
+        // A panel slid off the screen is not built at all; its soft edge reaches a pixel out.
+        const Rect edge{box.x - kFeather, box.y - kFeather, box.width + 2.0f * kFeather, box.height + 2.0f * kFeather};
+        if (OffTheScreen(std::array<Vec2, 2>{edge.Min(), edge.Max()})) return;
         const float radius = image.data.cornerRadius * scale;
         const int segments = std::clamp(static_cast<int>(radius / 3.0f), 1, 12);
         MeshBuilder(Mesh(nullptr)).FillConvex(RoundedRectPoints(box, radius, segments), color);

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/draw_list.hpp"
@@ -15,6 +16,8 @@ namespace rb {
 
 // Rasterises draw lists with an SDL renderer: meshes through SDL_RenderGeometry, pictures as
 // textures made once per picture, text through SDL_ttf with DejaVu Sans, cached per text and size.
+// A plain mesh that comes again unchanged (an interface panel, a button) is drawn once into a
+// texture and from then on copied, where the renderer can blend such a copy.
 class SdlPainter {
 public:
     explicit SdlPainter(SDL_Renderer* renderer);
@@ -60,6 +63,14 @@ private:
         int height = 0;
         std::uint64_t lastUsed = 0;
     };
+    // A plain mesh moved to the whole pixel at the top left of its bounds and, once it came again,
+    // its copy: colours times coverage, blended premultiplied.
+    struct MeshCopy {
+        std::vector<DrawVertex> vertices;
+        std::vector<int> indices;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
 
     SDL_Texture* PictureTexture(const Picture* picture);
     // The software renderer's way with a large picture: scaled to `at`'s size once, in tiles made
@@ -70,6 +81,10 @@ private:
     TTF_Font* Font(const FontKey& key);
     const TextTexture* Text(const std::string& text, const FontKey& key, int align);
     void PaintMesh(const DrawCommand& command);
+    // Copies the plain mesh of `command` from its texture; false when it has none (yet).
+    bool PaintCopy(const DrawCommand& command);
+    // The mesh drawn into a new texture of width x height pixels, or null.
+    SDL_Texture* CopyOf(const MeshCopy& copy, int width, int height);
     void PaintText(const DrawText& text);
     void Quad(SDL_Texture* texture, SDL_FRect at, const std::array<Color, 4>& corners);
 
@@ -81,6 +96,9 @@ private:
     bool software = false;  // SDL's own renderer, which scales pictures slowly
     std::map<FontKey, TTF_Font*> fonts;
     std::map<TextKey, TextTexture> texts;
+    std::unordered_map<std::size_t, MeshCopy> meshCopies;  // by a hash of the moved mesh
+    SDL_BlendMode premultiplied;  // SDL_BLENDMODE_INVALID where the renderer cannot blend so
+    int screenPixels = 0;
     std::vector<SDL_Vertex> vertices;
     std::uint64_t frame = 0;
 };
