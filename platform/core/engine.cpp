@@ -359,7 +359,8 @@ void Engine::RunTimedCalls() {
     const std::size_t count = timedCalls.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (timedCalls[i].cancelled || timedCalls[i].frame >= time.frameCount) continue;
-        if (!timedCalls[i].owner->IsLive()) continue;
+        // Most calls are not due: their owners are not visited.
+        if (time.gameTime + kTimeEpsilon < timedCalls[i].due || !timedCalls[i].owner->IsLive()) continue;
         // Repeating calls catch up when a long frame spans several periods.
         while (!timedCalls[i].cancelled && time.gameTime + kTimeEpsilon >= timedCalls[i].due) {
             const bool once = timedCalls[i].rate < 0.0;
