@@ -20,9 +20,9 @@ constexpr std::uint64_t kTileKeepFrames = 10;
 constexpr int kMinFontPixels = 4;
 constexpr int kMaxFontPixels = 400;
 // Pictures drawn at least this large (pixels) get a scaled copy on the software renderer; smaller
-// ones (particles, which change size every frame) are scaled as they are drawn. So do pictures at
-// least this large drawn at a quarter of their pixels or less (a thumbnail of a backdrop), which
-// then keep no texture of their own size.
+// ones (particles, which change size every frame) are scaled as they are drawn. So do, on every
+// renderer, pictures at least this large drawn at a quarter of their pixels or less (a thumbnail
+// of a backdrop), which then keep no texture of their own size.
 constexpr int kScaledCopyMinPixels = 256 * 256;
 // Pixels on a side of the tiles a scaled copy is made of: only those in view are kept.
 constexpr int kTile = 64;
@@ -40,32 +40,41 @@ SDL_Vertex ToSdl(const DrawVertex& v) {
     return SDL_Vertex{SDL_FPoint{v.position.x, v.position.y}, ToSdl(v.color), SDL_FPoint{v.uv.x, v.uv.y}};
 }
 
-// Where pixel `at` of `size` pixels scaled to `scaled` samples its source, centre on centre as SDL
-// scales: the source pixel at or before it, the one after, and the weight of that one of 256.
+// Where the pixel whose centre lies `centre` pixels from the scaled picture's edge samples the
+// picture of `size` pixels scaled to `scaled`, centre on centre as SDL and the GPU scale: the
+// source pixel at or before it, the one after, and the weight of that one of 256.
 struct Tap {
     int first;
     int second;
     std::uint32_t weight;
 };
 
-Tap TapAt(int at, int scaled, int size) {
-    const double s = std::clamp((at + 0.5) * size / scaled - 0.5, 0.0, size - 1.0);
+Tap TapAt(double centre, double scaled, int size) {
+    const double s = std::clamp(centre * size / scaled - 0.5, 0.0, size - 1.0);
     const int first = static_cast<int>(s);
     return {first, std::min(first + 1, size - 1), static_cast<std::uint32_t>(std::lround((s - first) * 256.0))};
 }
 
-// The part `part` of the picture scaled linearly to width x height, as 0xAARRGGBB, the window's
-// own order. Every pixel depends on its place in the whole scaled picture alone, so neighbouring
-// parts meet without a seam.
-std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<std::uint32_t>& pixels, int width, int height,
+// The picture scaled linearly to `to`'s size with its top left corner at `to`'s, pixels
+// (whole ones, their centres at half) from where `to` starts.
+struct Scaling {
+    double x;
+    double y;
+    double width;
+    double height;
+};
+
+// The part `part` of the picture scaled as `scaling` says, as 0xAARRGGBB, the window's own order.
+// Every pixel depends on its place alone, so neighbouring parts meet without a seam.
+std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<std::uint32_t>& pixels, Scaling scaling,
                                       SDL_Rect part) {
     std::vector<Tap> columns;
-    for (int x = 0; x < part.w; ++x) columns.push_back(TapAt(part.x + x, width, picture.width));
+    for (int x = 0; x < part.w; ++x) columns.push_back(TapAt(part.x + x + 0.5 - scaling.x, scaling.width, picture.width));
     std::vector<std::uint32_t> scaled;
     scaled.reserve(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
     const auto w = static_cast<std::size_t>(picture.width);
     for (int y = 0; y < part.h; ++y) {
-        const Tap row = TapAt(part.y + y, height, picture.height);
+        const Tap row = TapAt(part.y + y + 0.5 - scaling.y, scaling.height, picture.height);
         const std::uint32_t* upper = &pixels[static_cast<std::size_t>(row.first) * w];
         const std::uint32_t* lower = &pixels[static_cast<std::size_t>(row.second) * w];
         for (const Tap& column : columns) {
@@ -81,6 +90,24 @@ std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<
         }
     }
     return scaled;
+}
+
+// A texture of the part `part` of the picture scaled as `scaling` says, or nullptr with a line in the log.
+SDL_Texture* ScaledTexture(SDL_Renderer* renderer, const Picture& picture, Scaling scaling, SDL_Rect part) {
+    const std::vector<std::uint32_t>& source = picture.Pixels();
+    if (source.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
+        SDL_Log("the picture %s has no pixels for its size", picture.path.c_str());
+        return nullptr;
+    }
+    const std::vector<std::uint32_t> pixels = ScaledPart(picture, source, scaling, part);
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
+    if (texture == nullptr) {
+        SDL_Log("cannot make a texture of the scaled picture %s: %s", picture.path.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), part.w * 4);
+    SDL_SetTextureBlendMode(texture, picture.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return texture;
 }
 
 }  // namespace
@@ -109,12 +136,14 @@ void SdlPainter::ForgetTextures() {
     for (auto& [picture, texture] : pictures) SDL_DestroyTexture(texture);
     for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
     for (auto& [key, tile] : tiles) SDL_DestroyTexture(tile.texture);
+    for (auto& [key, thumbnail] : thumbnails) SDL_DestroyTexture(thumbnail.texture);
     for (auto& [key, copy] : meshCopies) {
         if (copy.texture != nullptr) SDL_DestroyTexture(copy.texture);
     }
     pictures.clear();
     texts.clear();
     tiles.clear();
+    thumbnails.clear();
     meshCopies.clear();
 }
 
@@ -159,23 +188,12 @@ SDL_Texture* SdlPainter::Tile(const TileKey& key) {
         return it->second.texture;
     }
     const Picture& picture = *key.picture;
-    const std::vector<std::uint32_t>& source = picture.Pixels();
-    if (source.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
-        SDL_Log("the picture %s has no pixels for its size", picture.path.c_str());
-        tiles[key] = {nullptr, 0, 0, frame};
-        return nullptr;
-    }
     const SDL_Rect part{key.column * kTile, key.row * kTile, std::min(kTile, key.width - key.column * kTile),
                         std::min(kTile, key.height - key.row * kTile)};
-    const std::vector<std::uint32_t> pixels = ScaledPart(picture, source, key.width, key.height, part);
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
-    if (texture == nullptr) {
-        SDL_Log("cannot make a texture of the scaled picture %s: %s", picture.path.c_str(), SDL_GetError());
-        return nullptr;
-    }
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), part.w * 4);
-    SDL_SetTextureBlendMode(texture, picture.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Texture* texture =
+        ScaledTexture(renderer, picture, {0.0, 0.0, static_cast<double>(key.width), static_cast<double>(key.height)}, part);
     tiles[key] = {texture, part.w, part.h, frame};
+    if (texture == nullptr) return nullptr;
     // A scaled copy made whole (a thumbnail) needs the picture's pixels no more.
     int made = 0;
     for (auto it = tiles.lower_bound({key.picture, key.width, key.height, 0, 0});
@@ -215,6 +233,28 @@ void SdlPainter::PaintScaled(const Picture* picture, SDL_Rect at, SDL_Color colo
             SDL_RenderCopyEx(renderer, tile, nullptr, &to, 0.0, nullptr, flip);
         }
     }
+}
+
+void SdlPainter::PaintThumbnail(const Picture* picture, SDL_FRect to, SDL_Color color) {
+    // The pixels whose centres the drawing covers, as the GPU fills it.
+    const int left = static_cast<int>(std::ceil(to.x - 0.5f));
+    const int top = static_cast<int>(std::ceil(to.y - 0.5f));
+    const SDL_Rect at{left, top, static_cast<int>(std::ceil(to.x + to.w - 0.5f)) - left,
+                      static_cast<int>(std::ceil(to.y + to.h - 0.5f)) - top};
+    if (at.w <= 0 || at.h <= 0) return;
+    const ThumbnailKey key{picture, to.x, to.y, to.w, to.h};
+    auto it = thumbnails.find(key);
+    if (it == thumbnails.end()) {
+        SDL_Texture* texture = ScaledTexture(renderer, *picture, {to.x - left, to.y - top, to.w, to.h}, {0, 0, at.w, at.h});
+        picture->DropPixels();
+        it = thumbnails.emplace(key, TextTexture{texture, at.w, at.h, frame}).first;
+    }
+    it->second.lastUsed = frame;
+    SDL_Texture* texture = it->second.texture;
+    if (texture == nullptr) return;
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopy(renderer, texture, nullptr, &at);
 }
 
 bool SdlPainter::PaintCopy(const DrawCommand& command) {
@@ -406,10 +446,17 @@ void SdlPainter::PaintMesh(const DrawCommand& command) {
         const int pw = static_cast<int>(std::lround(to.w));
         const int ph = static_cast<int>(std::lround(to.h));
         const bool whole = from.x == 0 && from.y == 0 && from.w == w && from.h == h;
-        const bool large = pw * ph >= kScaledCopyMinPixels || (w * h >= kScaledCopyMinPixels && 4 * pw * ph <= w * h);
+        const bool thumbnail = w * h >= kScaledCopyMinPixels && 4 * pw * ph <= w * h;
+        const bool large = pw * ph >= kScaledCopyMinPixels || thumbnail;
         if (software && whole && (pw != w || ph != h) && large) {
             const SDL_Rect at{static_cast<int>(std::lround(to.x)), static_cast<int>(std::lround(to.y)), pw, ph};
             PaintScaled(picture, at, c, mirrored, upsideDown);
+            continue;
+        }
+        // Elsewhere a thumbnail of a large picture is a copy sampled where the GPU would sample the
+        // whole picture's texture, which then need not be made.
+        if (!software && whole && !mirrored && !upsideDown && thumbnail) {
+            PaintThumbnail(picture, to, c);
             continue;
         }
         if (source() == nullptr) continue;
@@ -488,6 +535,7 @@ void SdlPainter::EndFrame() {
     };
     std::erase_if(texts, unusedFor(kTextKeepFrames));
     std::erase_if(tiles, unusedFor(kTileKeepFrames));
+    std::erase_if(thumbnails, unusedFor(kTileKeepFrames));
     // A mesh not yet copied that did not come again in the frame just drawn is not steady.
     std::erase_if(meshCopies, [&](auto& entry) {
         return entry.second.texture == nullptr ? frame - entry.second.lastUsed > 1 : unusedFor(kMeshCopyKeepFrames)(entry);

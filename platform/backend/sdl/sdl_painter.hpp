@@ -57,6 +57,15 @@ private:
         int row;
         auto operator<=>(const TileKey&) const = default;
     };
+    // A picture drawn small at `x`, `y`, `width` x `height` (pixels, not rounded).
+    struct ThumbnailKey {
+        const Picture* picture;
+        float x;
+        float y;
+        float width;
+        float height;
+        auto operator<=>(const ThumbnailKey&) const = default;
+    };
     struct TextTexture {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -78,6 +87,9 @@ private:
     // tile of a size is made.
     void PaintScaled(const Picture* picture, SDL_Rect at, SDL_Color color, bool mirrored, bool upsideDown);
     SDL_Texture* Tile(const TileKey& key);
+    // Any other renderer's way with a large picture drawn at a quarter of its pixels or less:
+    // a copy of just the pixels it covers, made once, and the picture's pixels dropped.
+    void PaintThumbnail(const Picture* picture, SDL_FRect to, SDL_Color color);
     TTF_Font* Font(const FontKey& key);
     const TextTexture* Text(const std::string& text, const FontKey& key, int align);
     void PaintMesh(const DrawCommand& command);
@@ -93,6 +105,7 @@ private:
     std::string boldPath;
     std::map<const Picture*, SDL_Texture*> pictures;
     std::map<TileKey, TextTexture> tiles;
+    std::map<ThumbnailKey, TextTexture> thumbnails;
     bool software = false;  // SDL's own renderer, which scales pictures slowly
     std::map<FontKey, TTF_Font*> fonts;
     std::map<TextKey, TextTexture> texts;
