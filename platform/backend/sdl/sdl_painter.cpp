@@ -273,7 +273,7 @@ bool SdlPainter::PaintCopy(const DrawCommand& command) {
     const Vec2 origin{std::floor(left), std::floor(top)};
     const int width = static_cast<int>(std::ceil(right - origin.x));
     const int height = static_cast<int>(std::ceil(bottom - origin.y));
-    if (width <= 0 || height <= 0 || width * height > std::min(kMeshCopyMaxPixels, screenPixels)) return false;
+    if (width <= 0 || height <= 0 || width * height > std::min(kMeshCopyMaxPixels, screenWidth * screenHeight)) return false;
     std::vector<DrawVertex> moved = command.vertices;
     for (DrawVertex& v : moved) v.position = v.position - origin;
     const std::hash<std::string_view> hash;
@@ -362,7 +362,8 @@ const SdlPainter::TextTexture* SdlPainter::Text(const std::string& text, const F
 }
 
 void SdlPainter::Paint(const DrawList& list) {
-    screenPixels = list.width * list.height;
+    screenWidth = list.width;
+    screenHeight = list.height;
     if (list.clear) {
         const SDL_Color bg = ToSdl(list.background);
         SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
@@ -519,9 +520,11 @@ void SdlPainter::PaintText(const DrawText& text) {
     const float y = std::round(text.box.y + (text.box.height - h) * 0.5f * static_cast<float>(row));
 
     const int outline = static_cast<int>(std::lround(text.outlinePixels));
+    // The texts of panels slid off the screen cost a draw each, even wholly clipped.
+    const float o = static_cast<float>(std::max(outline, 0));
+    if (x + w + o < 0.0f || y + h + o < 0.0f || x - o > static_cast<float>(screenWidth) || y - o > static_cast<float>(screenHeight)) return;
     if (outline > 0 && text.outlineColor.a > 0.0f) {
         if (const TextTexture* edge = Text(text.text, {size, text.bold, outline}, align)) {
-            const float o = static_cast<float>(outline);
             const Color c = text.outlineColor;
             Quad(edge->texture, {x - o, y - o, static_cast<float>(edge->width), static_cast<float>(edge->height)}, {c, c, c, c});
         }

@@ -111,7 +111,8 @@ private:
     std::map<TextKey, TextTexture> texts;
     std::unordered_map<std::size_t, MeshCopy> meshCopies;  // by a hash of the moved mesh
     SDL_BlendMode premultiplied;  // SDL_BLENDMODE_INVALID where the renderer cannot blend so
-    int screenPixels = 0;
+    int screenWidth = 0;  // pixels
+    int screenHeight = 0;
     std::vector<SDL_Vertex> vertices;
     std::uint64_t frame = 0;
 };
