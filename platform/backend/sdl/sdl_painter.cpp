@@ -296,34 +296,26 @@ bool SdlPainter::PaintCopy(const DrawCommand& command) {
 }
 
 SDL_Texture* SdlPainter::CopyOf(const MeshCopy& copy, int width, int height) {
-    // Drawn on the processor into plain pixels: a texture that is a drawing target would make the
-    // GPU's driver keep megabytes of working memory for the whole run, for copies made once.
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* canvas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
     if (canvas == nullptr) return nullptr;
-    SDL_Renderer* painter = SDL_CreateSoftwareRenderer(canvas);
-    SDL_Texture* texture = nullptr;
-    if (painter != nullptr) {
-        // SDL's own renderer fills a triangle half a pixel up and left of where a GPU does.
-        const float shift = software ? 0.0f : 0.5f;
-        vertices.clear();
-        for (const DrawVertex& v : copy.vertices) {
-            SDL_Vertex at = ToSdl(v);
-            at.position.x += shift;
-            at.position.y += shift;
-            vertices.push_back(at);
-        }
-        SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(painter, nullptr, vertices.data(), static_cast<int>(vertices.size()), copy.indices.data(),
-                           static_cast<int>(copy.indices.size()));
-        SDL_RenderFlush(painter);
-        SDL_DestroyRenderer(painter);
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    }
-    if (texture != nullptr) {
-        SDL_UpdateTexture(texture, nullptr, canvas->pixels, canvas->pitch);
-        SDL_SetTextureBlendMode(texture, premultiplied);
-    }
-    SDL_FreeSurface(canvas);
+    vertices.clear();
+    for (const DrawVertex& v : copy.vertices) vertices.push_back(ToSdl(v));
+    SDL_Texture* before = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, canvas);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), copy.indices.data(),
+                       static_cast<int>(copy.indices.size()));
+    // Read back into a plain texture: OpenGL without a graphics card samples one faster than a
+    // texture that is also a drawing target.
+    std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
+    SDL_SetRenderTarget(renderer, before);
+    SDL_DestroyTexture(canvas);
+    SDL_Texture* texture = read ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height) : nullptr;
+    if (texture == nullptr) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+    SDL_SetTextureBlendMode(texture, premultiplied);
     return texture;
 }
 
