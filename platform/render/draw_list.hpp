@@ -20,7 +20,6 @@ struct DrawVertex {
     Vec2 position;
     Color color;
     Vec2 uv;  // 0..1 across the picture; unused by plain meshes
-    friend bool operator==(const DrawVertex&, const DrawVertex&) = default;
 };
 
 // A text to lay out and rasterise, in screen pixels with the origin at the top left.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <string_view>
 
 namespace rb {
 
@@ -26,11 +25,6 @@ constexpr int kMaxFontPixels = 400;
 constexpr int kScaledCopyMinPixels = 256 * 256;
 // Pixels on a side of the tiles a scaled copy is made of: only those in view are kept.
 constexpr int kTile = 64;
-
-// A plain mesh copied from a texture is at most this many pixels (and at most the screen).
-constexpr int kMeshCopyMaxPixels = 1024 * 1024;
-// Copies of meshes not drawn for this many frames are freed.
-constexpr std::uint64_t kMeshCopyKeepFrames = 15;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
@@ -114,17 +108,7 @@ SDL_Texture* ScaledTexture(SDL_Renderer* renderer, const Picture& picture, Scali
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {
     SDL_RendererInfo info;
-    const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
-    software = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    // Blending a mesh into a transparent texture leaves colours times coverage there, so its copy
-    // is blended onto the screen without multiplying by its coverage again; the software renderer
-    // blends only in its few fixed ways and draws every mesh as it is.
-    premultiplied = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
-                                               SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
-    const bool targets = known && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
-    SDL_Texture* probe = targets ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1) : nullptr;
-    if (probe == nullptr || SDL_SetTextureBlendMode(probe, premultiplied) != 0) premultiplied = SDL_BLENDMODE_INVALID;
-    if (probe != nullptr) SDL_DestroyTexture(probe);
+    software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlPainter::~SdlPainter() {
@@ -137,14 +121,10 @@ void SdlPainter::ForgetTextures() {
     for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
     for (auto& [key, tile] : tiles) SDL_DestroyTexture(tile.texture);
     for (auto& [key, thumbnail] : thumbnails) SDL_DestroyTexture(thumbnail.texture);
-    for (auto& [key, copy] : meshCopies) {
-        if (copy.texture != nullptr) SDL_DestroyTexture(copy.texture);
-    }
     pictures.clear();
     texts.clear();
     tiles.clear();
     thumbnails.clear();
-    meshCopies.clear();
 }
 
 bool SdlPainter::LoadFonts(std::string& error) {
@@ -257,68 +237,6 @@ void SdlPainter::PaintThumbnail(const Picture* picture, SDL_FRect to, SDL_Color 
     SDL_RenderCopy(renderer, texture, nullptr, &at);
 }
 
-bool SdlPainter::PaintCopy(const DrawCommand& command) {
-    if (premultiplied == SDL_BLENDMODE_INVALID) return false;
-    float left = command.vertices.front().position.x;
-    float top = command.vertices.front().position.y;
-    float right = left;
-    float bottom = top;
-    for (const DrawVertex& v : command.vertices) {
-        left = std::min(left, v.position.x);
-        top = std::min(top, v.position.y);
-        right = std::max(right, v.position.x);
-        bottom = std::max(bottom, v.position.y);
-    }
-    // Moved by whole pixels, a mesh covers the same pixels by the same shares.
-    const Vec2 origin{std::floor(left), std::floor(top)};
-    const int width = static_cast<int>(std::ceil(right - origin.x));
-    const int height = static_cast<int>(std::ceil(bottom - origin.y));
-    if (width <= 0 || height <= 0 || width * height > std::min(kMeshCopyMaxPixels, screenWidth * screenHeight)) return false;
-    std::vector<DrawVertex> moved = command.vertices;
-    for (DrawVertex& v : moved) v.position = v.position - origin;
-    const std::hash<std::string_view> hash;
-    const std::size_t key =
-        hash({reinterpret_cast<const char*>(moved.data()), moved.size() * sizeof(DrawVertex)}) ^
-        (hash({reinterpret_cast<const char*>(command.indices.data()), command.indices.size() * sizeof(int)}) * 31u);
-    MeshCopy& copy = meshCopies[key];
-    if (copy.vertices != moved || copy.indices != command.indices) {
-        // New (or another mesh of the same hash): drawn as it is until it comes again.
-        if (copy.texture != nullptr) SDL_DestroyTexture(copy.texture);
-        copy = {std::move(moved), command.indices, nullptr, frame};
-        return false;
-    }
-    copy.lastUsed = frame;
-    if (copy.texture == nullptr) copy.texture = CopyOf(copy, width, height);
-    if (copy.texture == nullptr) return false;
-    const SDL_FRect at{origin.x, origin.y, static_cast<float>(width), static_cast<float>(height)};
-    SDL_RenderCopyF(renderer, copy.texture, nullptr, &at);
-    return true;
-}
-
-SDL_Texture* SdlPainter::CopyOf(const MeshCopy& copy, int width, int height) {
-    SDL_Texture* canvas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (canvas == nullptr) return nullptr;
-    vertices.clear();
-    for (const DrawVertex& v : copy.vertices) vertices.push_back(ToSdl(v));
-    SDL_Texture* before = SDL_GetRenderTarget(renderer);
-    SDL_SetRenderTarget(renderer, canvas);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), copy.indices.data(),
-                       static_cast<int>(copy.indices.size()));
-    // Read back into a plain texture: OpenGL without a graphics card samples one faster than a
-    // texture that is also a drawing target.
-    std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    const bool read = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) == 0;
-    SDL_SetRenderTarget(renderer, before);
-    SDL_DestroyTexture(canvas);
-    SDL_Texture* texture = read ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height) : nullptr;
-    if (texture == nullptr) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
-    SDL_SetTextureBlendMode(texture, premultiplied);
-    return texture;
-}
-
 TTF_Font* SdlPainter::Font(const FontKey& key) {
     if (const auto it = fonts.find(key); it != fonts.end()) return it->second;
     TTF_Font* font = TTF_OpenFont((key.bold ? boldPath : regularPath).c_str(), key.size);
@@ -395,7 +313,6 @@ void SdlPainter::PaintMesh(const DrawCommand& command) {
         if (texture == nullptr) texture = PictureTexture(picture);
         return texture;
     };
-    if (picture == nullptr && PaintCopy(command)) return;
     if (picture == nullptr || command.oneMesh) {
         if (picture != nullptr && source() == nullptr) return;
         vertices.clear();
@@ -536,10 +453,6 @@ void SdlPainter::EndFrame() {
     std::erase_if(texts, unusedFor(kTextKeepFrames));
     std::erase_if(tiles, unusedFor(kTileKeepFrames));
     std::erase_if(thumbnails, unusedFor(kTileKeepFrames));
-    // A mesh not yet copied that did not come again in the frame just drawn is not steady.
-    std::erase_if(meshCopies, [&](auto& entry) {
-        return entry.second.texture == nullptr ? frame - entry.second.lastUsed > 1 : unusedFor(kMeshCopyKeepFrames)(entry);
-    });
 }
 
 }  // namespace rb

@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/render/draw_list.hpp"
@@ -72,14 +71,6 @@ private:
         int height = 0;
         std::uint64_t lastUsed = 0;
     };
-    // A plain mesh moved to the whole pixel at the top left of its bounds and, once it came again,
-    // its copy: colours times coverage, blended premultiplied.
-    struct MeshCopy {
-        std::vector<DrawVertex> vertices;
-        std::vector<int> indices;
-        SDL_Texture* texture = nullptr;
-        std::uint64_t lastUsed = 0;
-    };
 
     SDL_Texture* PictureTexture(const Picture* picture);
     // The software renderer's way with a large picture: scaled to `at`'s size once, in tiles made
@@ -93,10 +84,6 @@ private:
     TTF_Font* Font(const FontKey& key);
     const TextTexture* Text(const std::string& text, const FontKey& key, int align);
     void PaintMesh(const DrawCommand& command);
-    // Copies the plain mesh of `command` from its texture; false when it has none (yet).
-    bool PaintCopy(const DrawCommand& command);
-    // The mesh drawn into a new texture of width x height pixels, or null.
-    SDL_Texture* CopyOf(const MeshCopy& copy, int width, int height);
     void PaintText(const DrawText& text);
     void Quad(SDL_Texture* texture, SDL_FRect at, const std::array<Color, 4>& corners);
 
@@ -109,8 +96,6 @@ private:
     bool software = false;  // SDL's own renderer, which scales pictures slowly
     std::map<FontKey, TTF_Font*> fonts;
     std::map<TextKey, TextTexture> texts;
-    std::unordered_map<std::size_t, MeshCopy> meshCopies;  // by a hash of the moved mesh
-    SDL_BlendMode premultiplied;  // SDL_BLENDMODE_INVALID where the renderer cannot blend so
     int screenWidth = 0;  // pixels
     int screenHeight = 0;
     std::vector<SDL_Vertex> vertices;
