@@ -55,14 +55,17 @@ GameObject::WorldPose GameObject::World() const {
     const std::uint64_t stamp = ChangeStamp();
     if (stamp != cachedWorldStamp) {
         const WorldPose above = up->World();
-        const Vec2 xy = above.position.XY() +
-                        Vec2{localPosition.x * above.scale.x, localPosition.y * above.scale.y}.Rotated(above.rotation);
+        const Vec2 xy = Apply(above, localPosition.XY());
         cachedWorld.position = {xy.x, xy.y, above.position.z + localPosition.z};
         cachedWorld.rotation = above.rotation + localRotation;
         cachedWorld.scale = {above.scale.x * localScale.x, above.scale.y * localScale.y};
         cachedWorldStamp = stamp;
     }
     return cachedWorld;
+}
+
+Vec2 GameObject::Apply(const WorldPose& pose, Vec2 local) {
+    return pose.position.XY() + Vec2{local.x * pose.scale.x, local.y * pose.scale.y}.Rotated(pose.rotation);
 }
 
 Vec3 GameObject::Position() const { return World().position; }
@@ -92,8 +95,7 @@ void GameObject::SetPositionAndRotation(Vec2 world, float degrees) {
 }
 
 Vec2 GameObject::TransformPoint(Vec2 local) const {
-    const WorldPose pose = World();
-    return pose.position.XY() + Vec2{local.x * pose.scale.x, local.y * pose.scale.y}.Rotated(pose.rotation);
+    return Apply(World(), local);
 }
 
 Vec2 GameObject::InverseTransformPoint(Vec2 world) const {

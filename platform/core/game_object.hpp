@@ -117,6 +117,8 @@ private:
     // from the parent's and kept until ChangeStamp moves on, so that a frame asking it of the same
     // object many times (particles, sprites, bodies) does not turn through the ancestors each time.
     WorldPose World() const;
+    // A point given in the frame of `pose`, in the world.
+    static Vec2 Apply(const WorldPose& pose, Vec2 local);
 
     Component& Attach(std::unique_ptr<Component> component);
     void UpdateActiveInHierarchy(std::vector<GameObject*>* flipped);

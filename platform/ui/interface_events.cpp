@@ -53,9 +53,11 @@ const std::vector<InterfaceEvents::Place>& InterfaceEvents::Places() const {
     return places;
 }
 
-std::vector<const Canvas*> InterfaceEvents::Canvases() {
+void InterfaceEvents::CollectPlaces() const {
+    places.clear();
     Engine& engine = Engine::Current();
     std::vector<const Canvas*> canvases;
+    // Canvases are found as the drawing finds them: the first canvas on a path from the top.
     auto find = [&](auto&& self, const GameObject& object) -> void {
         if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
         if (const Canvas* canvas = LiveComponent<Canvas>(object)) {
@@ -69,12 +71,7 @@ std::vector<const Canvas*> InterfaceEvents::Canvases() {
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->data.sortingOrder < b->data.sortingOrder; });
-    return canvases;
-}
-
-void InterfaceEvents::CollectPlaces() const {
-    places.clear();
-    for (const Canvas* canvas : Canvases()) Visit(canvas->Object(), nullptr, canvas->data.arrowKeysStartFocus);
+    for (const Canvas* canvas : canvases) Visit(canvas->Object(), nullptr, canvas->data.arrowKeysStartFocus);
 }
 
 void InterfaceEvents::Visit(const GameObject& object, Selectable* control, bool arrowKeys) const {

@@ -71,9 +71,6 @@ private:
     // is the costly part of the pass, and a frame with no pointer, no focus and no focus key never
     // looks.
     const std::vector<Place>& Places() const;
-    // The live canvases as the drawing finds them (the first canvas on a path from the top), in
-    // drawing order.
-    static std::vector<const Canvas*> Canvases();
     void CollectPlaces() const;
     // Some live canvas lets an arrow key show the hidden focus. Without one such an arrow key does
     // nothing, so a screen steered with the arrow keys is not laid out at every press.

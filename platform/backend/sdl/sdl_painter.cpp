@@ -185,9 +185,6 @@ SDL_Texture* SdlPainter::Tile(const TileKey& key) {
 }
 
 void SdlPainter::PaintScaled(const Picture* picture, SDL_Rect at, SDL_Color color, bool mirrored, bool upsideDown) {
-    int outWidth = 0;
-    int outHeight = 0;
-    SDL_GetRendererOutputSize(renderer, &outWidth, &outHeight);
     // What of the scaled picture lies on the screen: pixels [first, last) from its own left or top
     // edge, which a flip puts on the far side.
     auto inView = [](int from, int size, int out, bool flipped) {
@@ -195,8 +192,8 @@ void SdlPainter::PaintScaled(const Picture* picture, SDL_Rect at, SDL_Color colo
         const int last = std::min(size, out - from);
         return flipped ? std::pair{size - last, size - first} : std::pair{first, last};
     };
-    const auto [left, right] = inView(at.x, at.w, outWidth, mirrored);
-    const auto [top, bottom] = inView(at.y, at.h, outHeight, upsideDown);
+    const auto [left, right] = inView(at.x, at.w, screenWidth, mirrored);
+    const auto [top, bottom] = inView(at.y, at.h, screenHeight, upsideDown);
     if (left >= right || top >= bottom) return;
     const auto flip = static_cast<SDL_RendererFlip>((mirrored ? SDL_FLIP_HORIZONTAL : 0) | (upsideDown ? SDL_FLIP_VERTICAL : 0));
     for (int row = top / kTile; row <= (bottom - 1) / kTile; ++row) {
@@ -227,7 +224,7 @@ void SdlPainter::PaintThumbnail(const Picture* picture, SDL_FRect to, SDL_Color 
     if (it == thumbnails.end()) {
         SDL_Texture* texture = ScaledTexture(renderer, *picture, {to.x - left, to.y - top, to.w, to.h}, {0, 0, at.w, at.h});
         picture->DropPixels();
-        it = thumbnails.emplace(key, TextTexture{texture, at.w, at.h, frame}).first;
+        it = thumbnails.emplace(key, KeptTexture{texture, at.w, at.h, frame}).first;
     }
     it->second.lastUsed = frame;
     SDL_Texture* texture = it->second.texture;
@@ -248,7 +245,7 @@ TTF_Font* SdlPainter::Font(const FontKey& key) {
     return font;
 }
 
-const SdlPainter::TextTexture* SdlPainter::Text(const std::string& text, const FontKey& key, int align) {
+const SdlPainter::KeptTexture* SdlPainter::Text(const std::string& text, const FontKey& key, int align) {
     TextKey textKey{text, key, align};
     if (auto it = texts.find(textKey); it != texts.end()) {
         it->second.lastUsed = frame;
@@ -260,7 +257,7 @@ const SdlPainter::TextTexture* SdlPainter::Text(const std::string& text, const F
     // White glyphs: colour, gradient and fading come from the vertices.
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (surface == nullptr) return nullptr;
-    TextTexture made;
+    KeptTexture made;
     made.texture = SDL_CreateTextureFromSurface(renderer, surface);
     made.width = surface->w;
     made.height = surface->h;
@@ -414,7 +411,7 @@ void SdlPainter::PaintText(const DrawText& text) {
     const int column = a % 3;  // 0 left, 1 centre, 2 right
     const int row = a / 3;     // 0 top, 1 middle, 2 bottom
     const int align = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : (column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
-    const TextTexture* fill = Text(text.text, {size, text.bold, 0}, align);
+    const KeptTexture* fill = Text(text.text, {size, text.bold, 0}, align);
     if (fill == nullptr) return;
     if (text.shrinkToFit && text.box.width > 0.0f && static_cast<float>(fill->width) > text.box.width) {
         size = std::max(kMinFontPixels, static_cast<int>(static_cast<float>(size) * text.box.width / static_cast<float>(fill->width)));
@@ -433,7 +430,7 @@ void SdlPainter::PaintText(const DrawText& text) {
     const float o = static_cast<float>(std::max(outline, 0));
     if (x + w + o < 0.0f || y + h + o < 0.0f || x - o > static_cast<float>(screenWidth) || y - o > static_cast<float>(screenHeight)) return;
     if (outline > 0 && text.outlineColor.a > 0.0f) {
-        if (const TextTexture* edge = Text(text.text, {size, text.bold, outline}, align)) {
+        if (const KeptTexture* edge = Text(text.text, {size, text.bold, outline}, align)) {
             const Color c = text.outlineColor;
             Quad(edge->texture, {x - o, y - o, static_cast<float>(edge->width), static_cast<float>(edge->height)}, {c, c, c, c});
         }

@@ -15,8 +15,6 @@ namespace rb {
 
 // Rasterises draw lists with an SDL renderer: meshes through SDL_RenderGeometry, pictures as
 // textures made once per picture, text through SDL_ttf with DejaVu Sans, cached per text and size.
-// A plain mesh that comes again unchanged (an interface panel, a button) is drawn once into a
-// texture and from then on copied, where the renderer can blend such a copy.
 class SdlPainter {
 public:
     explicit SdlPainter(SDL_Renderer* renderer);
@@ -65,7 +63,8 @@ private:
         float height;
         auto operator<=>(const ThumbnailKey&) const = default;
     };
-    struct TextTexture {
+    // A text's, a tile's or a thumbnail's texture, freed once it goes unused for a while.
+    struct KeptTexture {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
@@ -82,7 +81,7 @@ private:
     // a copy of just the pixels it covers, made once, and the picture's pixels dropped.
     void PaintThumbnail(const Picture* picture, SDL_FRect to, SDL_Color color);
     TTF_Font* Font(const FontKey& key);
-    const TextTexture* Text(const std::string& text, const FontKey& key, int align);
+    const KeptTexture* Text(const std::string& text, const FontKey& key, int align);
     void PaintMesh(const DrawCommand& command);
     void PaintText(const DrawText& text);
     void Quad(SDL_Texture* texture, SDL_FRect at, const std::array<Color, 4>& corners);
@@ -91,11 +90,11 @@ private:
     std::string regularPath;
     std::string boldPath;
     std::map<const Picture*, SDL_Texture*> pictures;
-    std::map<TileKey, TextTexture> tiles;
-    std::map<ThumbnailKey, TextTexture> thumbnails;
+    std::map<TileKey, KeptTexture> tiles;
+    std::map<ThumbnailKey, KeptTexture> thumbnails;
     bool software = false;  // SDL's own renderer, which scales pictures slowly
     std::map<FontKey, TTF_Font*> fonts;
-    std::map<TextKey, TextTexture> texts;
+    std::map<TextKey, KeptTexture> texts;
     int screenWidth = 0;  // pixels
     int screenHeight = 0;
     std::vector<SDL_Vertex> vertices;
