@@ -40,11 +40,7 @@ constexpr float kOutsideMargin = 0.1f;
 Ref<Rocket> Rocket::Instance;
 
 void Rocket::OnCreate() {
-    if (Instance) {
-        Destroy(*this);
-        return;
-    }
-    Instance = this;
+    if (!TakeInstance(Instance, *this)) return;
     rb = Object().GetComponent<Rigidbody2D>();
 }
 

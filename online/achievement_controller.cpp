@@ -29,11 +29,7 @@ const std::string& Climb(const std::array<std::pair<T, const std::string*>, N>& 
 Ref<AchievementController> AchievementController::Instance;
 
 void AchievementController::OnCreate() {
-    if (Instance) {
-        Destroy(*this);
-        return;
-    }
-    Instance = this;
+    if (!TakeInstance(Instance, *this)) return;
     Engine::Current().DontDestroyOnLoad(Object());
 }
 

@@ -21,11 +21,7 @@ constexpr int kDefaultAdInterval = 8;
 Ref<AdMobController> AdMobController::Instance;
 
 void AdMobController::OnCreate() {
-    if (Instance) {
-        Destroy(*this);
-        return;
-    }
-    Instance = this;
+    if (!TakeInstance(Instance, *this)) return;
     Engine::Current().DontDestroyOnLoad(Object());
 }
 

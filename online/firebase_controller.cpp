@@ -43,12 +43,7 @@ FirebaseController::Range FirebaseController::SensibleRange(const std::string& k
 }
 
 void FirebaseController::OnCreate() {
-    if (Instance) {
-        Destroy(*this);
-    } else {
-        Instance = this;
-        Engine::Current().DontDestroyOnLoad(Object());
-    }
+    if (TakeInstance(Instance, *this)) Engine::Current().DontDestroyOnLoad(Object());
     RemoteDictionary.emplace(Constants::Remote_AdIntervall, 8);
     RemoteDictionary.emplace(Constants::Remote_RTimer, 10);
     analytics = OnlineServices::Current().Analytics();

@@ -26,11 +26,7 @@ GamesService* GooglePlayGamesController::Service() {
 }
 
 void GooglePlayGamesController::OnCreate() {
-    if (Instance) {
-        Destroy(*this);
-        return;
-    }
-    Instance = this;
+    if (!TakeInstance(Instance, *this)) return;
     Engine::Current().DontDestroyOnLoad(Object());
 }
 

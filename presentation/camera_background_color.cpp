@@ -19,11 +19,7 @@ std::size_t SelectedStageIndex() {
 }
 
 void CameraBackgroundColor::OnCreate() {
-    if (Instance) {
-        Destroy(*this);
-        return;
-    }
-    Instance = this;
+    if (!TakeInstance(Instance, *this)) return;
 }
 
 void CameraBackgroundColor::OnStart() { UpdateCameraColor(); }

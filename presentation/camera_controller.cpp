@@ -16,11 +16,7 @@ Ref<CameraController> CameraController::Instance;
 float CameraController::OneFrame = 0.0f;
 
 void CameraController::OnCreate() {
-    if (Instance) {
-        Destroy(*this);
-        return;
-    }
-    Instance = this;
+    if (!TakeInstance(Instance, *this)) return;
     // Whole seconds, as the integer quotient; a rate of 0 or less (pacing left to the display)
     // counts as no wait at all instead of dividing by zero.
     const int rate = Time::TargetFrameRate();

@@ -19,11 +19,7 @@ constexpr int kRedraws = 100;
 Ref<SoundController> SoundController::Instance;
 
 void SoundController::OnCreate() {
-    if (Instance) {
-        Destroy(*this);
-        return;
-    }
-    Instance = this;
+    if (!TakeInstance(Instance, *this)) return;
     Engine::Current().DontDestroyOnLoad(Object());
 }
 

@@ -178,4 +178,16 @@ void Destroy(Component& component);
 // `delay` is 0 or less). An object already gone by then is left alone.
 void Destroy(GameObject& object, float delay);
 
+// Makes `self` the one instance of its class that `instance` refers to, or destroys it when
+// another one already is: false then, and the caller's set-up is not for it.
+template <class T>
+bool TakeInstance(Ref<T>& instance, T& self) {
+    if (instance) {
+        Destroy(self);
+        return false;
+    }
+    instance = &self;
+    return true;
+}
+
 }  // namespace rb

@@ -37,11 +37,7 @@ void Play(const Ref<GameObject>& panel, const char* state) {
 Ref<UIGameController> UIGameController::Instance;
 
 void UIGameController::OnCreate() {
-    if (Instance) {
-        Destroy(*this);
-        return;
-    }
-    Instance = this;
+    if (!TakeInstance(Instance, *this)) return;
     isTutorial = TutorialMode::Preference() > 0;
 }
 

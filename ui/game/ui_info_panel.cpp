@@ -25,11 +25,7 @@ constexpr float kLowFuelPercent = 10.0f;
 Ref<UIInfoPanel> UIInfoPanel::Instance;
 
 void UIInfoPanel::OnCreate() {
-    if (Instance) {
-        Destroy(*this);
-        return;
-    }
-    Instance = this;
+    if (!TakeInstance(Instance, *this)) return;
     if (TutorialMode::Preference() >= 1) Destroy(*this);
 }
 

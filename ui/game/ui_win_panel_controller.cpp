@@ -24,11 +24,7 @@ Stage SelectedStage() { return static_cast<Stage>(PlayerPrefs::GetInt(Constants:
 Ref<UIWinPanelController> UIWinPanelController::Instance;
 
 void UIWinPanelController::OnCreate() {
-    if (Instance) {
-        Destroy(*this);
-        return;
-    }
-    Instance = this;
+    if (!TakeInstance(Instance, *this)) return;
 }
 
 void UIWinPanelController::OnStart() {

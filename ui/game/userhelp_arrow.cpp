@@ -11,11 +11,7 @@ namespace rb {
 Ref<UserhelpArrow> UserhelpArrow::Instance;
 
 void UserhelpArrow::OnCreate() {
-    if (Instance) {
-        Destroy(*this);
-        return;
-    }
-    Instance = this;
+    if (!TakeInstance(Instance, *this)) return;
 }
 
 void UserhelpArrow::OnStart() {

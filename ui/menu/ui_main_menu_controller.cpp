@@ -48,11 +48,7 @@ void UIMainMenuController::RemapRefs(const CopyMap& map) {
 }
 
 void UIMainMenuController::OnCreate() {
-    if (Instance) {
-        Destroy(*this);
-        return;
-    }
-    Instance = this;
+    if (!TakeInstance(Instance, *this)) return;
 }
 
 void UIMainMenuController::OnStart() {
