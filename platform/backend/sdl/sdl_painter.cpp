@@ -113,7 +113,9 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {
 
 SdlPainter::~SdlPainter() {
     ForgetTextures();
-    for (auto& [key, font] : fonts) TTF_CloseFont(font);
+    for (Face& face : faces) {
+        if (face.font != nullptr) TTF_CloseFont(face.font);
+    }
 }
 
 void SdlPainter::ForgetTextures() {
@@ -235,14 +237,24 @@ void SdlPainter::PaintThumbnail(const Picture* picture, SDL_FRect to, SDL_Color 
 }
 
 TTF_Font* SdlPainter::Font(const FontKey& key) {
-    if (const auto it = fonts.find(key); it != fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont((key.bold ? boldPath : regularPath).c_str(), key.size);
-    if (font != nullptr) {
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        TTF_SetFontOutline(font, key.outline);
+    Face& face = faces[key.bold ? 1 : 0];
+    if (!face.opened) {
+        face.opened = true;
+        face.font = TTF_OpenFont((key.bold ? boldPath : regularPath).c_str(), key.size);
+        if (face.font == nullptr) return nullptr;
+        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+        face.size = key.size;
     }
-    fonts[key] = font;
-    return font;
+    if (face.font == nullptr) return nullptr;
+    if (face.size != key.size) {
+        if (TTF_SetFontSize(face.font, key.size) != 0) return nullptr;
+        face.size = key.size;
+    }
+    if (face.outline != key.outline) {
+        TTF_SetFontOutline(face.font, key.outline);
+        face.outline = key.outline;
+    }
+    return face.font;
 }
 
 const SdlPainter::KeptTexture* SdlPainter::Text(const std::string& text, const FontKey& key, int align) {

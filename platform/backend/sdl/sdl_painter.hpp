@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -80,6 +81,7 @@ private:
     // Any other renderer's way with a large picture drawn at a quarter of its pixels or less:
     // a copy of just the pixels it covers, made once, and the picture's pixels dropped.
     void PaintThumbnail(const Picture* picture, SDL_FRect to, SDL_Color color);
+    // The face of the key's file, set to the key's size and outline.
     TTF_Font* Font(const FontKey& key);
     const KeptTexture* Text(const std::string& text, const FontKey& key, int align);
     void PaintMesh(const DrawCommand& command);
@@ -93,7 +95,16 @@ private:
     std::map<TileKey, KeptTexture> tiles;
     std::map<ThumbnailKey, KeptTexture> thumbnails;
     bool software = false;  // SDL's own renderer, which scales pictures slowly
-    std::map<FontKey, TTF_Font*> fonts;
+    // One open face per font file, its size and outline set for each text it renders: the texts
+    // are kept as textures, so a face renders seldom, and each open face holds its own tables and
+    // glyph cache.
+    struct Face {
+        TTF_Font* font = nullptr;
+        bool opened = false;  // tried to open
+        int size = 0;
+        int outline = 0;
+    };
+    std::array<Face, 2> faces;  // regular, bold
     std::map<TextKey, KeptTexture> texts;
     int screenWidth = 0;  // pixels
     int screenHeight = 0;
