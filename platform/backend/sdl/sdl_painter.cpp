@@ -87,13 +87,19 @@ std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<
 }
 
 // A texture of the part `part` of the picture scaled as `scaling` says, or nullptr with a line in the log.
+// The picture's pixels, painted if need be, or nullptr with a line in the log when they do not fill
+// its size.
+const std::vector<std::uint32_t>* PixelsOf(const Picture& picture) {
+    const std::vector<std::uint32_t>& pixels = picture.Pixels();
+    if (pixels.size() == static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) return &pixels;
+    SDL_Log("the picture %s has no pixels for its size", picture.path.c_str());
+    return nullptr;
+}
+
 SDL_Texture* ScaledTexture(SDL_Renderer* renderer, const Picture& picture, Scaling scaling, SDL_Rect part) {
-    const std::vector<std::uint32_t>& source = picture.Pixels();
-    if (source.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
-        SDL_Log("the picture %s has no pixels for its size", picture.path.c_str());
-        return nullptr;
-    }
-    const std::vector<std::uint32_t> pixels = ScaledPart(picture, source, scaling, part);
+    const std::vector<std::uint32_t>* source = PixelsOf(picture);
+    if (source == nullptr) return nullptr;
+    const std::vector<std::uint32_t> pixels = ScaledPart(picture, *source, scaling, part);
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
     if (texture == nullptr) {
         SDL_Log("cannot make a texture of the scaled picture %s: %s", picture.path.c_str(), SDL_GetError());
@@ -147,14 +153,12 @@ bool SdlPainter::LoadFonts(std::string& error) {
 
 SDL_Texture* SdlPainter::PictureTexture(const Picture* picture) {
     if (const auto it = pictures.find(picture); it != pictures.end()) return it->second;
-    if (picture->Pixels().size() != static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height)) {
-        SDL_Log("the picture %s has no pixels for its size", picture->path.c_str());
-        return pictures[picture] = nullptr;
-    }
+    const std::vector<std::uint32_t>* pixels = PixelsOf(*picture);
+    if (pixels == nullptr) return pictures[picture] = nullptr;
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC,
                                              picture->width, picture->height);
     if (texture != nullptr) {
-        SDL_UpdateTexture(texture, nullptr, picture->Pixels().data(), picture->width * 4);
+        SDL_UpdateTexture(texture, nullptr, pixels->data(), picture->width * 4);
         SDL_SetTextureBlendMode(texture, picture->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         picture->DropPixels();
     } else {

@@ -64,6 +64,15 @@ private:
         float height;
         auto operator<=>(const ThumbnailKey&) const = default;
     };
+    // One open face per font file, its size and outline set for each text it renders: the texts
+    // are kept as textures, so a face renders seldom, and each open face holds its own tables and
+    // glyph cache.
+    struct Face {
+        TTF_Font* font = nullptr;
+        bool opened = false;  // tried to open
+        int size = 0;
+        int outline = 0;
+    };
     // A text's, a tile's or a thumbnail's texture, freed once it goes unused for a while.
     struct KeptTexture {
         SDL_Texture* texture = nullptr;
@@ -95,15 +104,6 @@ private:
     std::map<TileKey, KeptTexture> tiles;
     std::map<ThumbnailKey, KeptTexture> thumbnails;
     bool software = false;  // SDL's own renderer, which scales pictures slowly
-    // One open face per font file, its size and outline set for each text it renders: the texts
-    // are kept as textures, so a face renders seldom, and each open face holds its own tables and
-    // glyph cache.
-    struct Face {
-        TTF_Font* font = nullptr;
-        bool opened = false;  // tried to open
-        int size = 0;
-        int outline = 0;
-    };
     std::array<Face, 2> faces;  // regular, bold
     std::map<TextKey, KeptTexture> texts;
     int screenWidth = 0;  // pixels
