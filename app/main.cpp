@@ -78,8 +78,10 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     window.fixedStep = !options.screenshot.empty();
     auto backend = rb::SdlBackend::Open(window, error);
     if (!backend) {
-        std::fprintf(stderr, "retroburn: %s; without a screen run it under Xvfb: xvfb-run -a -s \"-screen 0 1280x720x24\" ./play%s\n",
-                     error.c_str(), Joined(launch.args).c_str());
+        std::fprintf(
+            stderr,
+            "retroburn: %s; without a screen run it under Xvfb: xvfb-run -a -s \"-screen 0 1280x720x24\" ./play%s\n",
+            error.c_str(), Joined(launch.args).c_str());
         return rb::kExitFailed;
     }
     std::string noSound;

@@ -30,8 +30,7 @@ bool ParseStage(const std::string& text, Stage& out) {
 bool ParseSeconds(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end && std::isfinite(out) && out > 0.0 &&
-           out <= kMaxFlightSeconds;
+    return result.ec == std::errc() && result.ptr == end && std::isfinite(out) && out > 0.0 && out <= kMaxFlightSeconds;
 }
 
 // Flags that only a flight takes.

@@ -14,18 +14,18 @@ struct AppOptions {
     bool help = false;
     bool version = false;
     bool headless = false;
-    std::string dataDir;                   // empty: the default data directory
-    std::optional<std::uint64_t> frames;   // run this many frames, then quit
-    std::string screenshot;                // after the last frame, write it to this PNG file
-    bool tutorial = false;                 // open the game scene as the tutorial
-    bool fps = false;                      // show the frame-rate overlay from the start
+    std::string dataDir;                  // empty: the default data directory
+    std::optional<std::uint64_t> frames;  // run this many frames, then quit
+    std::string screenshot;               // after the last frame, write it to this PNG file
+    bool tutorial = false;                // open the game scene as the tutorial
+    bool fps = false;                     // show the frame-rate overlay from the start
 
     // A flight: one level flown headless straight from the game scene, ending with a result line.
     std::optional<Stage> stage;  // set: fly a level of this stage
     int level = 0;               // level index 0..39
     bool autopilot = false;
-    std::string inputFile;       // the input script, when the autopilot does not fly
-    double maxSeconds = 120.0;   // game time after which the flight ends undecided
+    std::string inputFile;      // the input script, when the autopilot does not fly
+    double maxSeconds = 120.0;  // game time after which the flight ends undecided
 };
 
 // Parses the arguments after the program name. On a bad command line returns nothing and sets `error`.

@@ -77,7 +77,15 @@ void MeasureFrames(benchmark::State& state, bool dense) {
 void BM_FrameBusiestLevel(benchmark::State& state) { MeasureFrames(state, false); }
 void BM_FrameManyBodies(benchmark::State& state) { MeasureFrames(state, true); }
 
-BENCHMARK(BM_FrameBusiestLevel)->Unit(benchmark::kMicrosecond)->Iterations(20000)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FrameManyBodies)->Unit(benchmark::kMicrosecond)->Iterations(10000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameBusiestLevel)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameManyBodies)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(10000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -62,9 +62,9 @@ void BM_HeadlessFlight(benchmark::State& state) {
     const std::filesystem::path line = data.Path() / "result.json";
     WriteHoverScript(script);
     const std::string stage = StageDisplayName(level.stage);
-    const std::vector<std::string> flight{RETROBURN_HEADLESS_EXECUTABLE, "--headless", "--data-dir", data.Path().string(),
-                                          "--stage", stage, "--level", std::to_string(level.level),
-                                          "--input", script.string(), "--max-seconds", "60"};
+    const std::vector<std::string> flight{
+        RETROBURN_HEADLESS_EXECUTABLE, "--headless", "--data-dir",    data.Path().string(), "--stage", stage, "--level",
+        std::to_string(level.level),   "--input",    script.string(), "--max-seconds",      "60"};
     const std::vector<std::string> floor{bench::OwnPath(), kFloorFlag, std::to_string(static_cast<int>(level.stage)),
                                          std::to_string(level.level), data.Path().string()};
     std::vector<double> flightSeconds;

@@ -25,7 +25,8 @@ void BM_PitchResamplerOneSecond(benchmark::State& state) {
     std::vector<std::int16_t> clip(2 * kRate * 2);
     for (std::size_t i = 0; i < 2 * kRate; ++i) {
         const double t = static_cast<double>(i) / kRate;
-        const auto v = static_cast<std::int16_t>(8000.0 * (std::sin(6.2832 * 110.0 * t) + std::sin(6.2832 * 164.8 * t)));
+        const auto v =
+            static_cast<std::int16_t>(8000.0 * (std::sin(6.2832 * 110.0 * t) + std::sin(6.2832 * 164.8 * t)));
         clip[i * 2] = v;
         clip[i * 2 + 1] = v;
     }
@@ -60,6 +61,10 @@ void BM_PitchResamplerOneSecond(benchmark::State& state) {
     state.counters["ratio"] = copied > 0.0 ? resampled / copied : 0.0;
 }
 
-BENCHMARK(BM_PitchResamplerOneSecond)->Unit(benchmark::kMicrosecond)->Iterations(300)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PitchResamplerOneSecond)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

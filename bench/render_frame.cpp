@@ -97,7 +97,17 @@ void MeasureRendering(benchmark::State& state, bool software) {
 void BM_RenderSoftware(benchmark::State& state) { MeasureRendering(state, true); }
 void BM_RenderGamePick(benchmark::State& state) { MeasureRendering(state, false); }
 
-BENCHMARK(BM_RenderSoftware)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_RenderGamePick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderSoftware)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderGamePick)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

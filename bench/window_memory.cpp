@@ -39,7 +39,8 @@ int RunFloor(int frames, bool draws, const char* screenshot) {
     if (renderer == nullptr) return 1;
     constexpr int kSide = 64;
     std::vector<Uint32> pixels(kSide * kSide, 0xc0e08040u);
-    SDL_Texture* picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
+    SDL_Texture* picture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kSide, kSide);
     if (picture == nullptr) return 1;
     SDL_UpdateTexture(picture, nullptr, pixels.data(), kSide * 4);
     SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
@@ -48,8 +49,7 @@ int RunFloor(int frames, bool draws, const char* screenshot) {
     const SDL_Rect at{400, 100, 2 * kSide, 2 * kSide};
     for (int i = 0; i < frames; ++i) {
         SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-        }
+        while (SDL_PollEvent(&event) != 0) {}
         SDL_SetRenderDrawColor(renderer, 40, 20, 60, 255);
         SDL_RenderClear(renderer);
         if (draws) {
@@ -80,9 +80,18 @@ void MeasureMemory(benchmark::State& state, bool software) {
     }
     const bench::TempFolder data;
     const std::string shot = (data.Path() / "frame.png").string();
-    const std::vector<std::string> game{RETROBURN_EXECUTABLE, "--data-dir", data.Path().string(),
-                                        "--stage", StageDisplayName(level.stage), "--level", std::to_string(level.level),
-                                        "--autopilot", "--frames", std::to_string(kFrames), "--screenshot", shot};
+    const std::vector<std::string> game{RETROBURN_EXECUTABLE,
+                                        "--data-dir",
+                                        data.Path().string(),
+                                        "--stage",
+                                        StageDisplayName(level.stage),
+                                        "--level",
+                                        std::to_string(level.level),
+                                        "--autopilot",
+                                        "--frames",
+                                        std::to_string(kFrames),
+                                        "--screenshot",
+                                        shot};
     const std::vector<std::string> floor{bench::OwnPath(), kFloorFlag, std::to_string(kFrames), shot};
     const std::vector<std::string> clearing{bench::OwnPath(), kClearingFlag, std::to_string(kFrames), shot};
     std::vector<double> gameMb;
@@ -93,7 +102,8 @@ void MeasureMemory(benchmark::State& state, bool software) {
         const bench::ProcessRun bare = bench::RunProcess(floor);
         const bench::ProcessRun cleared = bench::RunProcess(clearing);
         if (run.status != 0 || bare.status != 0 || cleared.status != 0) {
-            state.SkipWithError("the window or its floor failed; run it under xvfb-run -a -s \"-screen 0 1280x720x24\"");
+            state.SkipWithError(
+                "the window or its floor failed; run it under xvfb-run -a -s \"-screen 0 1280x720x24\"");
             return;
         }
         gameMb.push_back(static_cast<double>(run.peakKilobytes) / 1024.0);

@@ -43,7 +43,8 @@ void AddFoot(GameObject& hull, const char* name, float side) {
     pad.data.density = 0.6f;
     pad.data.friction = 0.9f;
     // The strut runs from the pad up and inwards into the hull's side.
-    AddPolygon(foot, {{side * -0.04f, 0.06f}, {side * 0.04f, 0.06f}, {side * -0.31f, 0.8f}, {side * -0.39f, 0.8f}}, 0.6f);
+    AddPolygon(foot, {{side * -0.04f, 0.06f}, {side * 0.04f, 0.06f}, {side * -0.31f, 0.8f}, {side * -0.39f, 0.8f}},
+               0.6f);
 
     Joint2D& slide = foot.AddComponent<Joint2D>();
     slide.data.type = JointType::Prismatic;

@@ -238,8 +238,10 @@ void AddLosePanel(GameObject& canvas, UIGameController& screen) {
     AddText(panel, "Title", "Crashed!", {0.0f, 210.0f}, {760.0f, 96.0f}, kTitleText, kCrash);
     AddText(panel, "Message", "The rocket is lost. Try again!", {0.0f, 115.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
     const Vec2 size{620.0f, 112.0f};
-    AddButton(panel, "Restart", "Restart", {0.0f, -20.0f}, size, kPrimary, OnScreen(&UIGameController::RestartGameAfterLose));
-    AddButton(panel, "Menu", "Menu", {0.0f, -160.0f}, size, kSecondary, OnScreen(&UIGameController::GoToMainMenuAfterLose));
+    AddButton(panel, "Restart", "Restart", {0.0f, -20.0f}, size, kPrimary,
+              OnScreen(&UIGameController::RestartGameAfterLose));
+    AddButton(panel, "Menu", "Menu", {0.0f, -160.0f}, size, kSecondary,
+              OnScreen(&UIGameController::GoToMainMenuAfterLose));
     screen.data.losePanel = &panel;
 }
 
@@ -248,20 +250,24 @@ void AddWinPanel(GameObject& canvas) {
     // A little below the middle: the highscore ribbon on its top edge stays clear of the banner.
     Animator& animator = AddSlides(panel, UIWinPanelController::kSlideIn, "", false, {0.0f, -60.0f});
     // The highscore ribbon drops in over the panel's top edge and glows.
-    animator.data.states.push_back(SlideState(UIWinPanelController::kHighscoreSlideIn, {0.0f, 760.0f}, {0.0f, 435.0f},
-                                              0.45f, "Highscore"));
+    animator.data.states.push_back(
+        SlideState(UIWinPanelController::kHighscoreSlideIn, {0.0f, 760.0f}, {0.0f, 435.0f}, 0.45f, "Highscore"));
 
     UIWinPanelController& controller = panel.AddComponent<UIWinPanelController>();
-    controller.data.winPanelText = &AddText(panel, "Title", "moon 1", {0.0f, 325.0f}, {860.0f, 96.0f}, kTitleText, kGold);
+    controller.data.winPanelText =
+        &AddText(panel, "Title", "moon 1", {0.0f, 325.0f}, {860.0f, 96.0f}, kTitleText, kGold);
     AddText(panel, "Landed", "Landed!", {0.0f, 250.0f}, {860.0f, 60.0f}, kBodyText, kSoft);
     AddText(panel, UIWinPanelController::kTxtPoints, "Level Points: 0", {0.0f, 170.0f}, {860.0f, 64.0f}, 52.0f);
-    AddText(panel, UIWinPanelController::kTxtStagePoints, "Planet Points: 0", {0.0f, 102.0f}, {860.0f, 60.0f}, kBodyText);
+    AddText(panel, UIWinPanelController::kTxtStagePoints, "Planet Points: 0", {0.0f, 102.0f}, {860.0f, 60.0f},
+            kBodyText);
     AddText(panel, UIWinPanelController::kTxtRank, "Rank: ...", {0.0f, 42.0f}, {860.0f, 60.0f}, kBodyText, kSoft);
 
     const Vec2 wide{700.0f, 112.0f};
     const Vec2 half{340.0f, 104.0f};
-    AddButton(panel, "NextLevel", "Next level", {0.0f, -75.0f}, wide, kPrimary, OnWinPanel(&UIWinPanelController::LoadNextLevel));
-    AddButton(panel, "Restart", "Restart", {-180.0f, -205.0f}, half, kSecondary, OnScreen(&UIGameController::RestartGame));
+    AddButton(panel, "NextLevel", "Next level", {0.0f, -75.0f}, wide, kPrimary,
+              OnWinPanel(&UIWinPanelController::LoadNextLevel));
+    AddButton(panel, "Restart", "Restart", {-180.0f, -205.0f}, half, kSecondary,
+              OnScreen(&UIGameController::RestartGame));
     AddButton(panel, "Menu", "Menu", {180.0f, -205.0f}, half, kSecondary, OnScreen(&UIGameController::GoToMainMenu));
     AddButton(panel, "Leaderboard", "Leaderboard", {0.0f, -330.0f}, {700.0f, 92.0f}, kSecondary,
               OnWinPanel(&UIWinPanelController::ShowHighscore));
@@ -296,22 +302,28 @@ struct TutorialPage {
 std::vector<TutorialPage> TutorialPages() {
     return {
         {"Welcome, pilot!",
-         "Fly the rocket to the landing\nplatform and set it down\ngently on its feet.\nQuick landings with fuel left\nearn up to 1000 points.",
+         "Fly the rocket to the landing\nplatform and set it down\ngently on its feet.\nQuick landings with fuel "
+         "left\nearn up to 1000 points.",
          {{art::kTutorialLanding, ""}}},
         {"Main engine",
-         "Up arrow or the \u25B2 button\nfires the main engine.\nIt pushes the rocket the way\nits nose points. Let go, and\ngravity pulls it down again.",
+         "Up arrow or the \u25B2 button\nfires the main engine.\nIt pushes the rocket the way\nits nose points. Let "
+         "go, and\ngravity pulls it down again.",
          {{art::kTutorialMainEngine, "\u25B2  main engine"}}},
         {"Side thrusters",
-         "Left and right arrows, or the\n\u25C0 \u25B6 buttons, fire the side\nthrusters: they turn the nose.\nTurn a little, then push\nwith the main engine.",
+         "Left and right arrows, or the\n\u25C0 \u25B6 buttons, fire the side\nthrusters: they turn the nose.\nTurn a "
+         "little, then push\nwith the main engine.",
          {{art::kTutorialLeftThruster, "\u25C0  turns left"}, {art::kTutorialRightThruster, "turns right  \u25B6"}}},
         {"Fuel",
-         "Every engine burns fuel while it fires.\nWhen the tank is empty, the engines stop:\nwatch the fuel at the top of the screen.\nFuel left at the landing earns points.",
+         "Every engine burns fuel while it fires.\nWhen the tank is empty, the engines stop:\nwatch the fuel at the "
+         "top of the screen.\nFuel left at the landing earns points.",
          {}},
         {"Landing",
-         "Touch down on the platform\nwith both feet and stand still\nfor four seconds: 3, 2, 1 ...\nLift off too early and the\ncount starts again.",
+         "Touch down on the platform\nwith both feet and stand still\nfor four seconds: 3, 2, 1 ...\nLift off too "
+         "early and the\ncount starts again.",
          {{art::kTutorialLanding, "four seconds on its feet"}}},
         {"What crashes the rocket",
-         "The hull touching the platform,\nleaving the screen, black holes,\nred walls and meteorites.\nWhere a rock waits to be fetched\nwith the crate, or the platform\nis far, a yellow arrow shows\nthe way.",
+         "The hull touching the platform,\nleaving the screen, black holes,\nred walls and meteorites.\nWhere a rock "
+         "waits to be fetched\nwith the crate, or the platform\nis far, a yellow arrow shows\nthe way.",
          {{art::kBlackHole, "black hole"}, {art::kMeteorit, "meteorite"}, {art::kHelpArrow, "the way"}}},
     };
 }
@@ -337,7 +349,8 @@ void AddTutorial(GameObject& canvas) {
         const bool pictures = !page.pictures.empty();
         // With pictures the words take the left half and the pictures the right; without, the middle.
         const Vec2 textAt = pictures ? Vec2{-340.0f, 20.0f} : Vec2{0.0f, 20.0f};
-        TextLabel& words = AddText(panel, "Text", page.text, textAt, {pictures ? 860.0f : 1400.0f, 460.0f}, kTutorialText);
+        TextLabel& words =
+            AddText(panel, "Text", page.text, textAt, {pictures ? 860.0f : 1400.0f, 460.0f}, kTutorialText);
         words.data.alignment = pictures ? TextAlignment::Left : TextAlignment::Center;
 
         const float left = 130.0f;
@@ -348,7 +361,8 @@ void AddTutorial(GameObject& canvas) {
             const float x = left + (static_cast<float>(k) + 0.5f) * slot;
             GameObject& frame = panel.CreateChild("Picture" + std::to_string(k + 1));
             // Fitted into its slot with the picture's own proportions.
-            const float aspect = picture != nullptr ? static_cast<float>(picture->width) / static_cast<float>(picture->height) : 1.0f;
+            const float aspect =
+                picture != nullptr ? static_cast<float>(picture->width) / static_cast<float>(picture->height) : 1.0f;
             Vec2 fit{slot - 30.0f, (slot - 30.0f) / aspect};
             if (fit.y > 430.0f) fit = {430.0f * aspect, 430.0f};
             menu::PlaceRect(frame, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 50.0f}, fit});
@@ -356,13 +370,14 @@ void AddTutorial(GameObject& canvas) {
             image.data.picture = picture;
             image.data.raycastTarget = false;
             if (shown.caption[0] != '\0') {
-                AddText(panel, "Caption" + std::to_string(k + 1), shown.caption, {x, -185.0f}, {slot, 54.0f}, 38.0f, kSoft);
+                AddText(panel, "Caption" + std::to_string(k + 1), shown.caption, {x, -185.0f}, {slot, 54.0f}, 38.0f,
+                        kSoft);
             }
         }
 
         const bool last = i + 1 == pages.size();
-        Button& next = AddButton(panel, UITutorial::kNextButton, last ? "Start flying" : "Next",
-                                 {0.0f, -315.0f}, {520.0f, 112.0f}, kPrimary, [component = Ref<UITutorial>(&component)] {
+        Button& next = AddButton(panel, UITutorial::kNextButton, last ? "Start flying" : "Next", {0.0f, -315.0f},
+                                 {520.0f, 112.0f}, kPrimary, [component = Ref<UITutorial>(&component)] {
                                      if (component) component->NextPanel();
                                  });
         next.Object().SetActive(false);

@@ -55,26 +55,30 @@ HouseAdPanel& FullScreen(const std::string& name, const AdRequest& request, Hous
     const Advert advert = AdvertFor();
     GameObject& card = menu::Box(root, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1300.0f, 900.0f}});
     menu::Fill(card, Color{0.07f, 0.05f, 0.11f, 1.0f});
-    menu::PictureFill(menu::Box(card, "Picture", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {500.0f, 500.0f}}), advert.picture);
+    menu::PictureFill(menu::Box(card, "Picture", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -40.0f}, {500.0f, 500.0f}}),
+                      advert.picture);
     menu::Label(menu::Box(card, "Headline", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 230.0f}, {1200.0f, 90.0f}}),
                 advert.headline, 72.0f, TextAlignment::Center, true);
     menu::Label(menu::Box(card, "Line", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 165.0f}, {1200.0f, 60.0f}}), advert.line,
                 40.0f, TextAlignment::Center, false, menu::kSoftText);
     menu::Label(menu::Box(card, "Tag", {{0.0f, 1.0f}, {0.0f, 1.0f}, {30.0f, -20.0f}, {420.0f, 50.0f}}), AdTag(request),
                 32.0f, TextAlignment::Left, false, menu::kSoftText);
-    TextLabel& countdown = menu::Label(menu::Box(card, "Countdown", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 70.0f}, {900.0f, 70.0f}}),
-                                       "", 48.0f, TextAlignment::Center, true, menu::kAccent);
+    TextLabel& countdown =
+        menu::Label(menu::Box(card, "Countdown", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 70.0f}, {900.0f, 70.0f}}), "",
+                    48.0f, TextAlignment::Center, true, menu::kAccent);
     HouseAdPanel& panel = root.AddComponent<HouseAdPanel>();
     panel.data.kind = kind;
     panel.data.seconds = seconds;
     panel.data.countdown = &countdown;
     if (kind == HouseAdPanel::Kind::interstitial) {
         const Ref<HouseAdPanel> self(&panel);
-        panel.data.closeButton = &menu::TextButton(card, "Close", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 70.0f}, {360.0f, 100.0f}},
-                                                   "Close", menu::kAccent, [self] {
-                                                       if (self) self->Close();
-                                                   })
-                                      .Object();
+        panel.data.closeButton =
+            &menu::TextButton(card, "Close", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 70.0f}, {360.0f, 100.0f}}, "Close",
+                              menu::kAccent,
+                              [self] {
+                                  if (self) self->Close();
+                              })
+                 .Object();
     }
     return panel;
 }
@@ -83,16 +87,21 @@ HouseAdPanel& FullScreen(const std::string& name, const AdRequest& request, Hous
 
 void HouseAds::ShowBanner(const AdRequest& request, AdSize size, AdPosition position) {
     GameObject& root = Overlay("HouseBanner", kBannerOrder);
-    const Vec2 extent{static_cast<float>(size.width) * kCanvasUnitsPerPoint, static_cast<float>(size.height) * kCanvasUnitsPerPoint};
+    const Vec2 extent{static_cast<float>(size.width) * kCanvasUnitsPerPoint,
+                      static_cast<float>(size.height) * kCanvasUnitsPerPoint};
     const bool top = position == AdPosition::Top;
-    GameObject& banner = menu::Box(root, "Banner", {{0.5f, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f}, {0.0f, 0.0f}, extent});
+    GameObject& banner =
+        menu::Box(root, "Banner", {{0.5f, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f}, {0.0f, 0.0f}, extent});
     menu::Fill(banner, menu::kCard, 12.0f);
     const Advert advert = AdvertFor();
-    menu::PictureFill(menu::Box(banner, "Picture", {{0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {extent.y - 16.0f, extent.y - 16.0f}}),
-                  advert.picture);
-    menu::Label(menu::Box(banner, "Headline", {{0.0f, 1.0f}, {0.0f, 1.0f}, {extent.y + 4.0f, -8.0f}, {extent.x - extent.y - 20.0f, 48.0f}}),
+    menu::PictureFill(
+        menu::Box(banner, "Picture", {{0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {extent.y - 16.0f, extent.y - 16.0f}}),
+        advert.picture);
+    menu::Label(menu::Box(banner, "Headline",
+                          {{0.0f, 1.0f}, {0.0f, 1.0f}, {extent.y + 4.0f, -8.0f}, {extent.x - extent.y - 20.0f, 48.0f}}),
                 advert.headline, 38.0f, TextAlignment::Left, true);
-    menu::Label(menu::Box(banner, "Tag", {{0.0f, 0.0f}, {0.0f, 0.0f}, {extent.y + 4.0f, 6.0f}, {extent.x - extent.y - 20.0f, 34.0f}}),
+    menu::Label(menu::Box(banner, "Tag",
+                          {{0.0f, 0.0f}, {0.0f, 0.0f}, {extent.y + 4.0f, 6.0f}, {extent.x - extent.y - 20.0f, 34.0f}}),
                 AdTag(request), 26.0f, TextAlignment::Left, false, menu::kSoftText);
     bannerHeight = extent.y;
 }
@@ -105,7 +114,8 @@ float HouseAds::BannerHeightInPixels() const {
 }
 
 void HouseAds::ShowInterstitial(const AdRequest& request, std::function<void()> closed) {
-    FullScreen("HouseInterstitial", request, HouseAdPanel::Kind::interstitial, kInterstitialSeconds).onDone = std::move(closed);
+    FullScreen("HouseInterstitial", request, HouseAdPanel::Kind::interstitial, kInterstitialSeconds).onDone =
+        std::move(closed);
 }
 
 void HouseAds::ShowRewarded(const AdRequest& request, std::function<void()> finished) {

@@ -71,7 +71,6 @@ void OnlyKeys(const Json& object, const std::string& place, std::initializer_lis
     }
 }
 
-
 float Number(const Json& value, const std::string& place, float lo, float hi) {
     if (!value.is_number()) Fail(place, "must be a number, not " + Describe(value));
     // Compared as the 32-bit float the game keeps, the precision the limits are given in: 0.05 in
@@ -86,9 +85,11 @@ float Number(const Json& value, const std::string& place, float lo, float hi) {
 }
 
 int Whole(const Json& value, const std::string& place, int lo, int hi) {
-    if (!value.is_number_integer()) Fail(place, "must be a whole number, not " + (value.is_number() ? value.dump() : Describe(value)));
+    if (!value.is_number_integer())
+        Fail(place, "must be a whole number, not " + (value.is_number() ? value.dump() : Describe(value)));
     const auto v = value.get<long long>();
-    if (v < lo || v > hi) Fail(place, "must be between " + std::to_string(lo) + " and " + std::to_string(hi) + ", not " + value.dump());
+    if (v < lo || v > hi)
+        Fail(place, "must be between " + std::to_string(lo) + " and " + std::to_string(hi) + ", not " + value.dump());
     return static_cast<int>(v);
 }
 
@@ -161,7 +162,8 @@ Collider2D::Data ReadShape(const Json& j, const std::string& place) {
         }
         Optional(j, "density", [&](const Json& v) { shape.density = Number(v, At(place, "density"), 0.0f, 100.0f); });
         Optional(j, "friction", [&](const Json& v) { shape.friction = Number(v, At(place, "friction"), 0.0f, 10.0f); });
-        Optional(j, "restitution", [&](const Json& v) { shape.restitution = Number(v, At(place, "restitution"), 0.0f, 1.0f); });
+        Optional(j, "restitution",
+                 [&](const Json& v) { shape.restitution = Number(v, At(place, "restitution"), 0.0f, 1.0f); });
         Optional(j, "offset", [&](const Json& v) { shape.offset = Point(v, At(place, "offset"), kMaxCoordinate); });
     };
     if (type == "box") {
@@ -203,31 +205,42 @@ void ReadComponents(const Json& j, const std::string& place, LevelObject& object
         if (name == "PlatformLinMovement") {
             OnlyKeys(value, at, {"amplitude", "moveHori", "speed"});
             PlatformLinMovement::Data d;
-            Optional(value, "amplitude", [&](const Json& v) { d.amplitude = Number(v, At(at, "amplitude"), -50.0f, 50.0f); });
+            Optional(value, "amplitude",
+                     [&](const Json& v) { d.amplitude = Number(v, At(at, "amplitude"), -50.0f, 50.0f); });
             Optional(value, "moveHori", [&](const Json& v) { d.moveHori = Boolean(v, At(at, "moveHori")); });
             Optional(value, "speed", [&](const Json& v) { d.speed = Number(v, At(at, "speed"), -1.0f, 1.0f); });
             object.platformLinMovement = d;
         } else if (name == "PlatformRotMovement") {
             OnlyKeys(value, at, {"amplitude", "speed"});
             PlatformRotMovement::Data d;
-            Optional(value, "amplitude", [&](const Json& v) { d.amplitude = Number(v, At(at, "amplitude"), -180.0f, 180.0f); });
+            Optional(value, "amplitude",
+                     [&](const Json& v) { d.amplitude = Number(v, At(at, "amplitude"), -180.0f, 180.0f); });
             Optional(value, "speed", [&](const Json& v) { d.speed = Number(v, At(at, "speed"), -1.0f, 1.0f); });
             object.platformRotMovement = d;
         } else if (name == "MeteoritSpawner") {
             OnlyKeys(value, at, {"spawnTime", "leftEdge", "rightEdge", "height"});
             MeteoritSpawner::Data d;
-            Optional(value, "spawnTime", [&](const Json& v) { d.spawnTime = Number(v, At(at, "spawnTime"), 0.1f, 60.0f); });
-            Optional(value, "leftEdge", [&](const Json& v) { d.leftEdge = Number(v, At(at, "leftEdge"), -kMaxCoordinate, kMaxCoordinate); });
-            Optional(value, "rightEdge", [&](const Json& v) { d.rightEdge = Number(v, At(at, "rightEdge"), -kMaxCoordinate, kMaxCoordinate); });
-            Optional(value, "height", [&](const Json& v) { d.height = Number(v, At(at, "height"), -kMaxCoordinate, kMaxCoordinate); });
+            Optional(value, "spawnTime",
+                     [&](const Json& v) { d.spawnTime = Number(v, At(at, "spawnTime"), 0.1f, 60.0f); });
+            Optional(value, "leftEdge", [&](const Json& v) {
+                d.leftEdge = Number(v, At(at, "leftEdge"), -kMaxCoordinate, kMaxCoordinate);
+            });
+            Optional(value, "rightEdge", [&](const Json& v) {
+                d.rightEdge = Number(v, At(at, "rightEdge"), -kMaxCoordinate, kMaxCoordinate);
+            });
+            Optional(value, "height",
+                     [&](const Json& v) { d.height = Number(v, At(at, "height"), -kMaxCoordinate, kMaxCoordinate); });
             if (d.leftEdge > d.rightEdge) Fail(At(at, "leftEdge"), "must not lie right of \"rightEdge\"");
             object.meteoritSpawner = d;
         } else if (name == "BlackHoleCollision" || name == "WallCollision" || name == "Box") {
             OnlyKeys(value, at, {});
-            (name == "Box" ? object.box : name == "WallCollision" ? object.wallCollision : object.blackHoleCollision) = true;
+            (name == "Box"             ? object.box
+             : name == "WallCollision" ? object.wallCollision
+                                       : object.blackHoleCollision) = true;
         } else {
-            Fail(at, "unknown component (known: PlatformLinMovement, PlatformRotMovement, MeteoritSpawner, "
-                     "BlackHoleCollision, WallCollision, Box)");
+            Fail(at,
+                 "unknown component (known: PlatformLinMovement, PlatformRotMovement, MeteoritSpawner, "
+                 "BlackHoleCollision, WallCollision, Box)");
         }
     }
 }
@@ -241,7 +254,8 @@ LevelObject ReadObject(const Json& j, const std::string& place) {
     }
     Optional(j, "tag", [&](const Json& v) { object.tag = Text(v, At(place, "tag")); });
     Optional(j, "position", [&](const Json& v) { object.position = Point(v, At(place, "position"), kMaxCoordinate); });
-    Optional(j, "rotation", [&](const Json& v) { object.rotation = Number(v, At(place, "rotation"), -360.0f, 360.0f); });
+    Optional(j, "rotation",
+             [&](const Json& v) { object.rotation = Number(v, At(place, "rotation"), -360.0f, 360.0f); });
     Optional(j, "body", [&](const Json& v) {
         const std::string body = Text(v, At(place, "body"));
         if (body == "static") {
@@ -276,9 +290,11 @@ RocketStart ReadRocket(const Json& j) {
     OnlyKeys(j, place, {"position", "rotation", "startSpeed", "startRotSpeed", "fuel", "engineForce"});
     RocketStart rocket;
     rocket.position = Point(Required(j, place, "position"), At(place, "position"), kMaxCoordinate);
-    Optional(j, "rotation", [&](const Json& v) { rocket.rotation = Number(v, At(place, "rotation"), -360.0f, 360.0f); });
+    Optional(j, "rotation",
+             [&](const Json& v) { rocket.rotation = Number(v, At(place, "rotation"), -360.0f, 360.0f); });
     Optional(j, "startSpeed", [&](const Json& v) { rocket.startSpeed = Point(v, At(place, "startSpeed"), 50.0f); });
-    Optional(j, "startRotSpeed", [&](const Json& v) { rocket.startRotSpeed = Number(v, At(place, "startRotSpeed"), -20.0f, 20.0f); });
+    Optional(j, "startRotSpeed",
+             [&](const Json& v) { rocket.startRotSpeed = Number(v, At(place, "startRotSpeed"), -20.0f, 20.0f); });
     // A rocket needs some fuel: the fuel at the start is the 100 % mark.
     Optional(j, "fuel", [&](const Json& v) { rocket.fuel = Whole(v, At(place, "fuel"), 1, 1000000); });
     Optional(j, "engineForce", [&](const Json& v) {
@@ -330,7 +346,8 @@ std::optional<LevelLayout> ParseLevel(std::string_view text, const std::string& 
             if (!v.is_array()) Fail("objects", "must be an array, not " + Describe(v));
             for (std::size_t i = 0; i < v.size(); ++i) layout.objects.push_back(ReadObject(v[i], At("objects", i)));
         });
-        Optional(root, "waypoints", [&](const Json& v) { layout.waypoints = Points(v, "waypoints", 1, kMaxWaypoints); });
+        Optional(root, "waypoints",
+                 [&](const Json& v) { layout.waypoints = Points(v, "waypoints", 1, kMaxWaypoints); });
         return layout;
     } catch (const LevelError& e) {
         error = fileName + ": " + e.place + ": " + e.problem;
@@ -371,7 +388,8 @@ void BuildLayout(const LevelLayout& layout, GameObject& root) {
         DressLevelObject(object);
     }
     if (CarriesHelpArrow(layout)) AddHelpArrow(root);
-    if (!layout.waypoints.empty()) root.CreateChild("AutopilotRoute").AddComponent<AutopilotRoute>().data.waypoints = layout.waypoints;
+    if (!layout.waypoints.empty())
+        root.CreateChild("AutopilotRoute").AddComponent<AutopilotRoute>().data.waypoints = layout.waypoints;
 }
 
 void LoadLevelInto(const std::string& path, const std::string& fileName, GameObject& root) {

@@ -160,8 +160,8 @@ void DressExplosion(GameObject& explosion) {
         for (AnimationState& state : animator->data.states) {
             if (state.name != animator->data.defaultState) continue;
             state.tracks.push_back(ScaleTrack("Flash", {{0.0f, {2.0f, 2.0f}}, {0.4f, {12.0f, 12.0f}}}));
-            state.tracks.push_back(ColorTrack("Flash", {{0.0f, Color{1.0f, 0.97f, 0.85f, 1.0f}},
-                                                        {0.4f, Color{1.0f, 0.6f, 0.3f, 0.0f}}}));
+            state.tracks.push_back(
+                ColorTrack("Flash", {{0.0f, Color{1.0f, 0.97f, 0.85f, 1.0f}}, {0.4f, Color{1.0f, 0.6f, 0.3f, 0.0f}}}));
             state.tracks.push_back(EmissionRateTrack("Smoke", {{0.0f, 40.0f}, {0.45f, 0.0f}}));
         }
     }
@@ -176,7 +176,8 @@ void DressLevelObject(GameObject& object) {
         AddShapes(object, Color{0.86f, 0.16f, 0.22f, 1.0f}, Color{1.0f, 0.78f, 0.32f, 1.0f}, 0.12f, kWall);
     } else if (object.GetComponent<Box>() != nullptr && IsPlainBox(sole)) {
         const Vec2 size = sole->data.size;
-        AddSprite(object, art::MadeToMeasure(Measure("Crate", {size.x, size.y}), [size] { return art::Crate(size); }), kCrate);
+        AddSprite(object, art::MadeToMeasure(Measure("Crate", {size.x, size.y}), [size] { return art::Crate(size); }),
+                  kCrate);
     } else if (object.tag == "Rock" && sole != nullptr && sole->data.shape != ShapeType::Chain) {
         std::vector<Vec2> outline = sole->data.shape == ShapeType::Polygon ? sole->data.points
                                     : sole->data.shape == ShapeType::Circle
@@ -190,10 +191,14 @@ void DressLevelObject(GameObject& object) {
         }
         std::vector<float> key{moon ? 0.0f : 1.0f};
         for (const Vec2 p : outline) key.insert(key.end(), {p.x, p.y});
-        AddSprite(object, art::MadeToMeasure(Measure("Rock", key), [outline, moon] { return art::Rock(outline, moon); }), kRock);
+        AddSprite(object,
+                  art::MadeToMeasure(Measure("Rock", key), [outline, moon] { return art::Rock(outline, moon); }),
+                  kRock);
     } else if (object.tag == "Platform" && IsPlainBox(sole)) {
         const Vec2 size = sole->data.size;
-        AddSprite(object, art::MadeToMeasure(Measure("Pad", {size.x, size.y}), [size] { return art::LandingPad(size); }), kPlatform);
+        AddSprite(object,
+                  art::MadeToMeasure(Measure("Pad", {size.x, size.y}), [size] { return art::LandingPad(size); }),
+                  kPlatform);
     } else if (object.tag == "Platform") {
         AddShapes(object, Color{0.80f, 0.84f, 0.90f, 1.0f}, Color{1.0f, 0.80f, 0.18f, 1.0f}, 0.1f, kPlatform);
     } else if (!object.GetComponents<Collider2D>().empty()) {

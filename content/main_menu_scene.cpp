@@ -51,14 +51,15 @@ std::function<void()> OnMenu(void (UIMainMenuController::*handler)(bool), bool a
 }
 
 // A panel that drops from above the screen over everything, dimming it: a question.
-GameObject& Question(GameObject& canvas, std::string name, const char* slideIn, const char* slideOut, const std::string& title,
-                     const std::string& text, const std::string& yes, std::function<void()> onYes, const std::string& no,
-                     std::function<void()> onNo) {
+GameObject& Question(GameObject& canvas, std::string name, const char* slideIn, const char* slideOut,
+                     const std::string& title, const std::string& text, const std::string& yes,
+                     std::function<void()> onYes, const std::string& no, std::function<void()> onNo) {
     GameObject& panel = menu::Cover(canvas, std::move(name));
     panel.GetComponent<RectTransform>()->data.anchoredPosition = {0.0f, kAbove};
     menu::Fill(panel, menu::kShade, 0.0f);
     Animator& animator = panel.AddComponent<Animator>();
-    animator.data.states = {RestState("Hidden", {0.0f, kAbove}), SlideState(slideIn, {0.0f, kAbove}, {0.0f, 0.0f}, kSlideSeconds),
+    animator.data.states = {RestState("Hidden", {0.0f, kAbove}),
+                            SlideState(slideIn, {0.0f, kAbove}, {0.0f, 0.0f}, kSlideSeconds),
                             SlideState(slideOut, {0.0f, 0.0f}, {0.0f, kAbove}, kSlideSeconds)};
     animator.data.defaultState = "Hidden";
 
@@ -68,8 +69,10 @@ GameObject& Question(GameObject& canvas, std::string name, const char* slideIn, 
                 TextAlignment::Center, true);
     menu::Label(menu::Box(card, "Text", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -160.0f}, {1060.0f, 220.0f}}), text, 40.0f,
                 TextAlignment::Top, false, menu::kSoftText);
-    menu::TextButton(card, "Yes", {{0.5f, 0.0f}, {1.0f, 0.0f}, {-20.0f, 56.0f}, {440.0f, 120.0f}}, yes, menu::kAccent, std::move(onYes));
-    menu::TextButton(card, "No", {{0.5f, 0.0f}, {0.0f, 0.0f}, {20.0f, 56.0f}, {440.0f, 120.0f}}, no, menu::kInset, std::move(onNo));
+    menu::TextButton(card, "Yes", {{0.5f, 0.0f}, {1.0f, 0.0f}, {-20.0f, 56.0f}, {440.0f, 120.0f}}, yes, menu::kAccent,
+                     std::move(onYes));
+    menu::TextButton(card, "No", {{0.5f, 0.0f}, {0.0f, 0.0f}, {20.0f, 56.0f}, {440.0f, 120.0f}}, no, menu::kInset,
+                     std::move(onNo));
     return panel;
 }
 
@@ -87,13 +90,14 @@ GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
     Animator& animator = panel.AddComponent<Animator>();
     const Vec2 hidden{kRightOf, 0.0f};
     const Vec2 shown{-60.0f, 0.0f};
-    animator.data.states = {RestState("Hidden", hidden), SlideState("SettingsPanelSlideIn", hidden, shown, kSlideSeconds),
+    animator.data.states = {RestState("Hidden", hidden),
+                            SlideState("SettingsPanelSlideIn", hidden, shown, kSlideSeconds),
                             SlideState("SettingsPanelSlideOut", shown, hidden, kSlideSeconds)};
     animator.data.defaultState = "Hidden";
     d.settingsPannel = &panel;
 
-    menu::Label(menu::Box(panel, "Title", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -40.0f}, {440.0f, 100.0f}}), "Settings", 70.0f,
-                TextAlignment::Left, true);
+    menu::Label(menu::Box(panel, "Title", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -40.0f}, {440.0f, 100.0f}}), "Settings",
+                70.0f, TextAlignment::Left, true);
     menu::IconButton(panel, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-32.0f, -32.0f}, {110.0f, 110.0f}}, art::kIconClose,
                      menu::kInset, OnMenu(&UIMainMenuController::BtnSettingsExit_Click));
 
@@ -110,16 +114,17 @@ GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
     d.audioButton = &toggle;
 
     GameObject& zoom = SettingsRow(panel, "Camera zoom", -340.0f);
-    Button& zoomButton = menu::TextButton(zoom, "Level", {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, 120.0f}}, "High",
-                                          menu::kInset, OnMenu(&UIMainMenuController::BtnCameraZoom_Click), 44.0f);
+    Button& zoomButton =
+        menu::TextButton(zoom, "Level", {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, 120.0f}}, "High",
+                         menu::kInset, OnMenu(&UIMainMenuController::BtnCameraZoom_Click), 44.0f);
     d.cameraZoomLevelText = zoomButton.Object().GetComponentInChildren<TextLabel>();
 
     menu::TextButton(panel, "WithdrawConsent", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -500.0f}, {560.0f, 110.0f}},
                      "Withdraw consent", menu::kInset, OnMenu(&UIMainMenuController::BtnRevokeConsent_Click), 42.0f);
-    menu::TextButton(panel, "Imprint", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 170.0f}, {560.0f, 90.0f}}, "Imprint", menu::kInset,
-                     OnMenu(&UIMainMenuController::BtnImprint_Click), 38.0f);
-    menu::TextButton(panel, "PrivacyPolicy", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {560.0f, 90.0f}}, "Privacy policy",
-                     menu::kInset, OnMenu(&UIMainMenuController::BtnPrivacyPolicy_Click), 38.0f);
+    menu::TextButton(panel, "Imprint", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 170.0f}, {560.0f, 90.0f}}, "Imprint",
+                     menu::kInset, OnMenu(&UIMainMenuController::BtnImprint_Click), 38.0f);
+    menu::TextButton(panel, "PrivacyPolicy", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {560.0f, 90.0f}},
+                     "Privacy policy", menu::kInset, OnMenu(&UIMainMenuController::BtnPrivacyPolicy_Click), 38.0f);
     return panel;
 }
 
@@ -167,8 +172,8 @@ void BuildMainMenuScene(Scene& scene) {
                 "Land softly. Land fast. Keep some fuel.", 48.0f, TextAlignment::Center, false, menu::kSoftText)
         .data.outline = 0.06f;
 
-    menu::TextButton(canvas, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {600.0f, 170.0f}}, "Play", menu::kAccent,
-                     OnMenu(&UIMainMenuController::BtnStart_Click), 96.0f);
+    menu::TextButton(canvas, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {600.0f, 170.0f}}, "Play",
+                     menu::kAccent, OnMenu(&UIMainMenuController::BtnStart_Click), 96.0f);
 
     // The row of round buttons under the start button.
     const std::pair<const char*, std::pair<const char*, std::function<void()>>> icons[] = {
@@ -179,17 +184,16 @@ void BuildMainMenuScene(Scene& scene) {
     };
     for (std::size_t i = 0; i < std::size(icons); ++i) {
         const float x = (static_cast<float>(i) - 1.5f) * 190.0f;
-        menu::IconButton(canvas, icons[i].first, {{0.5f, 0.0f}, {0.5f, 0.0f}, {x, 110.0f}, {140.0f, 140.0f}}, icons[i].second.first,
-                         menu::kCard, icons[i].second.second);
+        menu::IconButton(canvas, icons[i].first, {{0.5f, 0.0f}, {0.5f, 0.0f}, {x, 110.0f}, {140.0f, 140.0f}},
+                         icons[i].second.first, menu::kCard, icons[i].second.second);
     }
 
     for (int s = 0; s < kStageCount; ++s) d.levelStages.push_back(&BuildStagePanel(canvas, static_cast<Stage>(s)));
     SettingsPanel(canvas, d);
-    d.rateAfterTimePanel =
-        &Question(canvas, "RateQuestion", "SlideIn", "SlideOut", "Enjoying Retroburn?",
-                  "A rating in the store helps the game find more pilots.\nIt only takes a moment.", "Rate it",
-                  OnMenu(&UIMainMenuController::BtnRateAfterTime_Click, true), "Not now",
-                  OnMenu(&UIMainMenuController::BtnRateAfterTime_Click, false));
+    d.rateAfterTimePanel = &Question(canvas, "RateQuestion", "SlideIn", "SlideOut", "Enjoying Retroburn?",
+                                     "A rating in the store helps the game find more pilots.\nIt only takes a moment.",
+                                     "Rate it", OnMenu(&UIMainMenuController::BtnRateAfterTime_Click, true), "Not now",
+                                     OnMenu(&UIMainMenuController::BtnRateAfterTime_Click, false));
     d.consentPanel = &Question(canvas, "ConsentQuestion", "ConsentSlideIn", "ConsentSlideOut", "Ads that suit you?",
                                "Retroburn is free and shows ads. May the ad network use data about you\nto choose ads "
                                "that suit you? Either way you get the whole game,\nand you can change your answer in "

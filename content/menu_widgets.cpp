@@ -49,7 +49,8 @@ Image& PictureFill(GameObject& object, const std::string& picturePath, Color col
     return image;
 }
 
-TextLabel& Label(GameObject& object, std::string text, float fontSize, TextAlignment alignment, bool bold, Color color) {
+TextLabel& Label(GameObject& object, std::string text, float fontSize, TextAlignment alignment, bool bold,
+                 Color color) {
     GameObject& holder = Cover(object, "Text");
     TextLabel& label = holder.AddComponent<TextLabel>();
     label.data.text = std::move(text);
@@ -63,7 +64,8 @@ TextLabel& Label(GameObject& object, std::string text, float fontSize, TextAlign
 
 namespace {
 
-Button& RoundButton(GameObject& parent, std::string name, const Place& place, Color color, std::function<void()> onClick) {
+Button& RoundButton(GameObject& parent, std::string name, const Place& place, Color color,
+                    std::function<void()> onClick) {
     GameObject& object = Box(parent, std::move(name), place);
     Fill(object, color, std::min(kRound, 0.5f * std::min(place.size.x, place.size.y)));
     Button& button = object.AddComponent<Button>();

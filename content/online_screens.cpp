@@ -57,28 +57,30 @@ void OpenLeaderboards(const LocalGamesService& service) {
     for (int s = 0; s < kStageCount; ++s) {
         const auto stage = static_cast<Stage>(s);
         const float x = 40.0f + static_cast<float>(s) * (kColumn + 15.0f);
-        GameObject& column = menu::Box(card, StageDisplayName(stage), TopLeft({x, -140.0f}, {kColumn, 60.0f + 10 * kRow}));
+        GameObject& column =
+            menu::Box(card, StageDisplayName(stage), TopLeft({x, -140.0f}, {kColumn, 60.0f + 10 * kRow}));
         menu::Fill(column, menu::kInset);
-        menu::Label(menu::Box(column, "Stage", TopLeft({20.0f, -5.0f}, {kColumn - 40.0f, 60.0f})), StageDisplayName(stage),
-                    50.0f, TextAlignment::Left, true);
+        menu::Label(menu::Box(column, "Stage", TopLeft({20.0f, -5.0f}, {kColumn - 40.0f, 60.0f})),
+                    StageDisplayName(stage), 50.0f, TextAlignment::Left, true);
         const ScoreList list = service.Ranking(GooglePlayGamesController::GetLeaderboardIDByStage(stage), 10);
         if (list.rows.empty()) {
-            menu::Label(menu::Box(column, "Empty", TopLeft({20.0f, -80.0f}, {kColumn - 40.0f, kRow})), "no scores yet", 36.0f,
-                        TextAlignment::Left, false, menu::kSoftText);
+            menu::Label(menu::Box(column, "Empty", TopLeft({20.0f, -80.0f}, {kColumn - 40.0f, kRow})), "no scores yet",
+                        36.0f, TextAlignment::Left, false, menu::kSoftText);
         }
         for (std::size_t n = 0; n < list.rows.size(); ++n) {
             const ScoreRow& row = list.rows[n];
             const Color color = row.playerId == me ? kMine : menu::kText;
-            GameObject& line = menu::Box(column, "Row" + std::to_string(n + 1),
-                                         TopLeft({20.0f, -70.0f - static_cast<float>(n) * kRow}, {kColumn - 40.0f, kRow}));
-            menu::Label(menu::Box(line, "Rank", TopLeft({0.0f, 0.0f}, {70.0f, kRow})), NumberFormat::Rank(row.rank), 34.0f,
-                        TextAlignment::Left, row.playerId == me, color);
+            GameObject& line =
+                menu::Box(column, "Row" + std::to_string(n + 1),
+                          TopLeft({20.0f, -70.0f - static_cast<float>(n) * kRow}, {kColumn - 40.0f, kRow}));
+            menu::Label(menu::Box(line, "Rank", TopLeft({0.0f, 0.0f}, {70.0f, kRow})), NumberFormat::Rank(row.rank),
+                        34.0f, TextAlignment::Left, row.playerId == me, color);
             std::string name = service.DisplayName(row.playerId);
             if (row.playerId == me) name += " (you)";
-            menu::Label(menu::Box(line, "Name", TopLeft({70.0f, 0.0f}, {230.0f, kRow})), name, 34.0f, TextAlignment::Left,
-                        row.playerId == me, color);
-            menu::Label(menu::Box(line, "Points", TopLeft({300.0f, 0.0f}, {100.0f, kRow})), std::to_string(row.value), 34.0f,
-                        TextAlignment::Right, row.playerId == me, color);
+            menu::Label(menu::Box(line, "Name", TopLeft({70.0f, 0.0f}, {230.0f, kRow})), name, 34.0f,
+                        TextAlignment::Left, row.playerId == me, color);
+            menu::Label(menu::Box(line, "Points", TopLeft({300.0f, 0.0f}, {100.0f, kRow})), std::to_string(row.value),
+                        34.0f, TextAlignment::Right, row.playerId == me, color);
         }
     }
 }

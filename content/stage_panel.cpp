@@ -63,7 +63,8 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
     const bool hasLevels = stage == Stage::moon || stage == Stage::mars;
     const std::string name = ClassExtensions::GetStageName(stage);
 
-    GameObject& panel = menu::Box(canvas, "Stage" + name, {{0.5f, 0.5f}, {0.5f, 0.5f}, {-kOffScreen, 0.0f}, kPanelSize});
+    GameObject& panel =
+        menu::Box(canvas, "Stage" + name, {{0.5f, 0.5f}, {0.5f, 0.5f}, {-kOffScreen, 0.0f}, kPanelSize});
     menu::Fill(panel, WithAlpha(menu::kCard, 1.0f), 40.0f);
     Animator& animator = panel.AddComponent<Animator>();
     animator.data.states = PanelStates();
@@ -89,32 +90,37 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
     d.stagePoints = &points;
 
     d.exitButton = &menu::IconButton(panel, "Exit", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-32.0f, -32.0f}, {110.0f, 110.0f}},
-                                     art::kIconClose, menu::kInset, nullptr).Object();
+                                     art::kIconClose, menu::kInset, nullptr)
+                        .Object();
     d.leftButton = &menu::IconButton(panel, "Left", {{0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, 0.0f}, {100.0f, 200.0f}},
-                                     art::kIconLeft, stageColor, nullptr).Object();
+                                     art::kIconLeft, stageColor, nullptr)
+                        .Object();
     d.rightButton = &menu::IconButton(panel, "Right", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-24.0f, 0.0f}, {100.0f, 200.0f}},
-                                      art::kIconRight, stageColor, nullptr).Object();
+                                      art::kIconRight, stageColor, nullptr)
+                         .Object();
 
     // The level grid, levels counted from 1 on the buttons.
     GameObject& grid = menu::Box(panel, "Levels", TopLeft(kGridTopLeft, {kGridWidth, 5 * kCell.y + 4 * kGap.y}));
     for (int j = 0; j < static_cast<int>(Constants::LevelsPerStage); ++j) {
-        const Vec2 at{static_cast<float>(j % kColumns) * (kCell.x + kGap.x), -static_cast<float>(j / kColumns) * (kCell.y + kGap.y)};
-        Button& button = menu::TextButton(grid, "Level" + std::to_string(j + 1), TopLeft(at, kCell), std::to_string(j + 1),
-                                          Lighter(stageColor, 0.1f), nullptr, 44.0f);
+        const Vec2 at{static_cast<float>(j % kColumns) * (kCell.x + kGap.x),
+                      -static_cast<float>(j / kColumns) * (kCell.y + kGap.y)};
+        Button& button = menu::TextButton(grid, "Level" + std::to_string(j + 1), TopLeft(at, kCell),
+                                          std::to_string(j + 1), Lighter(stageColor, 0.1f), nullptr, 44.0f);
         d.levelButtons.push_back(&button.Object());
     }
 
     // What the strip under the grid says before a level is chosen.
     GameObject& hint = menu::Box(panel, "Hint", {{0.0f, 0.0f}, {0.0f, 0.0f}, kStripAt, {kGridWidth, kStripHeight}});
     menu::Label(hint,
-                hasLevels ? "Choose a level: each one you land opens the next."
-                          : "The " + std::string(StageDisplayName(stage)) +
-                                " stage is still to come: its levels are being built,\nso every level is locked for now.",
+                hasLevels
+                    ? "Choose a level: each one you land opens the next."
+                    : "The " + std::string(StageDisplayName(stage)) +
+                          " stage is still to come: its levels are being built,\nso every level is locked for now.",
                 40.0f, TextAlignment::Center, false, menu::kSoftText);
 
     // The level start panel.
-    GameObject& start = menu::Box(panel, "StartPanel", {{0.0f, 0.0f}, {0.0f, 0.0f}, {kStripAt.x, kStartPanelHidden},
-                                                       {kGridWidth, kStripHeight}});
+    GameObject& start = menu::Box(
+        panel, "StartPanel", {{0.0f, 0.0f}, {0.0f, 0.0f}, {kStripAt.x, kStartPanelHidden}, {kGridWidth, kStripHeight}});
     menu::Fill(start, menu::kInset);
     GameObject& levelTitle = menu::Box(start, "Level", TopLeft({40.0f, -24.0f}, {420.0f, 72.0f}));
     TextLabel& levelTitleLabel = levelTitle.AddComponent<TextLabel>();
@@ -129,7 +135,8 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
     levelPointsLabel.data.color = menu::kSoftText;
     d.levelPoints = &levelPointsLabel;
     d.startButton = &menu::TextButton(start, "Start", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-150.0f, 0.0f}, {320.0f, 124.0f}},
-                                      "Start", menu::kAccent, nullptr, 64.0f).Object();
+                                      "Start", menu::kAccent, nullptr, 64.0f)
+                         .Object();
     Ref<UIStageController> self(&controller);
     menu::IconButton(start, "Close", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-20.0f, 0.0f}, {100.0f, 100.0f}}, art::kIconClose,
                      menu::kCard, [self] {
@@ -137,19 +144,24 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
                      });
 
     // The leaderboard.
-    GameObject& board = menu::Box(panel, "Leaderboard", TopLeft({kBoardLeft, -230.0f}, {kBoardWidth, 60.0f + 10 * kRowHeight}));
+    GameObject& board =
+        menu::Box(panel, "Leaderboard", TopLeft({kBoardLeft, -230.0f}, {kBoardWidth, 60.0f + 10 * kRowHeight}));
     GameObject& header = menu::Box(board, "Header", TopLeft({0.0f, 0.0f}, {kBoardWidth, 60.0f}));
     menu::Label(header, "Leaderboard", 48.0f, TextAlignment::Left, true);
     GameObject& spinner = menu::Box(board, "Spinner", {{1.0f, 1.0f}, {0.5f, 0.5f}, {-100.0f, -30.0f}, {56.0f, 56.0f}});
     menu::PictureFill(spinner, art::kIconSpinner, menu::kSoftText).data.raycastTarget = false;
     spinner.SetActive(false);
     d.loadingIndicator = &spinner;
-    d.updateLeaderboardButton = &menu::IconButton(board, "Update", {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {64.0f, 64.0f}},
-                                                  art::kIconRefresh, menu::kInset, [self] {
-                                                      if (self) self->FetchLeaderboardData();
-                                                  }).Object();
+    d.updateLeaderboardButton =
+        &menu::IconButton(board, "Update", {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {64.0f, 64.0f}},
+                          art::kIconRefresh, menu::kInset,
+                          [self] {
+                              if (self) self->FetchLeaderboardData();
+                          })
+             .Object();
     for (int n = 0; n < Constants::numberOfRanks; ++n) {
-        GameObject& row = menu::Box(board, "Row" + std::to_string(n + 1), TopLeft({0.0f, -64.0f - n * kRowHeight}, {kBoardWidth, kRowHeight}));
+        GameObject& row = menu::Box(board, "Row" + std::to_string(n + 1),
+                                    TopLeft({0.0f, -64.0f - n * kRowHeight}, {kBoardWidth, kRowHeight}));
         const std::pair<const char*, Place> cells[] = {
             {"Rank", TopLeft({0.0f, 0.0f}, {100.0f, kRowHeight})},
             {"Name", TopLeft({100.0f, 0.0f}, {250.0f, kRowHeight})},
@@ -163,10 +175,14 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
         }
         d.ranks.push_back(&row);
     }
-    d.logInButton = &menu::TextButton(panel, "SignIn", TopLeft({kBoardLeft, -880.0f}, {kBoardWidth, 70.0f}),
-                                      "Sign in to the leaderboard", menu::kInset, [self] {
-                                          if (self) self->LogIn();
-                                      }, 36.0f).Object();
+    d.logInButton = &menu::TextButton(
+                         panel, "SignIn", TopLeft({kBoardLeft, -880.0f}, {kBoardWidth, 70.0f}),
+                         "Sign in to the leaderboard", menu::kInset,
+                         [self] {
+                             if (self) self->LogIn();
+                         },
+                         36.0f)
+                         .Object();
     return panel;
 }
 

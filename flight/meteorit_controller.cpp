@@ -28,6 +28,8 @@ void MeteoritController::OnStart() {
 
 void MeteoritController::DestroySelf() { Destroy(Object()); }
 
-void MeteoritController::OnContactBegin(const Contact& contact) { GameSounds::MeteoriteHit(contact.relativeVelocity.Length()); }
+void MeteoritController::OnContactBegin(const Contact& contact) {
+    GameSounds::MeteoriteHit(contact.relativeVelocity.Length());
+}
 
 }  // namespace rb

@@ -53,7 +53,8 @@ void Rocket::OnStart() {
     startFuel = static_cast<float>(data.fuel);
     AdjustEngineforce();
     particleSystems.clear();
-    for (ParticleEmitter* emitter : Object().GetComponentsInChildren<ParticleEmitter>()) particleSystems.emplace_back(emitter);
+    for (ParticleEmitter* emitter : Object().GetComponentsInChildren<ParticleEmitter>())
+        particleSystems.emplace_back(emitter);
     engineRB = data.refEngine ? data.refEngine->GetComponent<Rigidbody2D>() : nullptr;
     StartVelocity();
     InvokeRepeating("ShowFuelState", 1.0f, 1.0f, [this] { ShowFuelState(); });
@@ -117,7 +118,8 @@ void Rocket::Movement() {
     }
     if (fired) {
         engineRB->AddForce(force);
-        if (CameraController* camera = CameraController::Instance.Get()) camera->StartShake(shake, CameraController::OneFrame);
+        if (CameraController* camera = CameraController::Instance.Get())
+            camera->StartShake(shake, CameraController::OneFrame);
         for (const Ref<ParticleEmitter>& emitter : particleSystems) {
             if (emitter) emitter->Emit(1);
         }
@@ -133,8 +135,8 @@ void Rocket::OnUpdate() {
 void Rocket::CheckOutsideRoom() {
     if (!mainCamera) return;
     const Vec2 v = mainCamera->WorldToViewport(Object().Position().XY());
-    const bool outside = v.x < -kOutsideMargin || v.x > 1.0f + kOutsideMargin || v.y < -kOutsideMargin ||
-                         v.y > 1.0f + kOutsideMargin;
+    const bool outside =
+        v.x < -kOutsideMargin || v.x > 1.0f + kOutsideMargin || v.y < -kOutsideMargin || v.y > 1.0f + kOutsideMargin;
     if (!outside) {
         isOneFrameOutside = false;
         return;
@@ -194,9 +196,9 @@ void Rocket::LandedSuccessfully() {
     GameSounds::Win();
 
     const float t = Time::TimeSinceLevelLoad();
-    const float timeShare = std::max(
-        0.0f, (t * -Constants::WinPara_DecreasePerSec + static_cast<float>(Constants::maxPointsPerLevel)) *
-                  Constants::WinPara_MultiplierTime);
+    const float timeShare =
+        std::max(0.0f, (t * -Constants::WinPara_DecreasePerSec + static_cast<float>(Constants::maxPointsPerLevel)) *
+                           Constants::WinPara_MultiplierTime);
     const float fuelShare = (static_cast<float>(data.fuel) / startFuel) * 100.0f *
                             (static_cast<float>(Constants::maxPointsPerLevel) / 100.0f) *
                             Constants::WinPara_MultiplierFuel;

@@ -18,8 +18,8 @@ public:
     static constexpr std::array<Color, kStageCount> StageColor{
         Color{0.6392157f, 0.1529412f, 0.7686275f, 1.0f}, Color{0.7686275f, 0.282353f, 0.1215f, 1.0f},
         Color{0.7686275f, 0.282353f, 0.1215f, 1.0f}, Color{0.7686275f, 0.282353f, 0.1215f, 1.0f}};
-    static constexpr std::array<const char*, kStageCount> BackgroundSpritePaths{
-        "Backgrounds/Moon", "Backgrounds/Mars", "Backgrounds/Mars", "Backgrounds/Mars"};
+    static constexpr std::array<const char*, kStageCount> BackgroundSpritePaths{"Backgrounds/Moon", "Backgrounds/Mars",
+                                                                                "Backgrounds/Mars", "Backgrounds/Mars"};
 
     // Orthographic half-height of the camera view in world units, by the preference "CameraZoom".
     static constexpr std::array<int, 2> CameraZoomLevelSizes{12, 15};

@@ -29,7 +29,8 @@ std::string NumberFormat::Shortest(double value) {
 std::string NumberFormat::General(float value) {
     char buffer[32];
     const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value) + 0.0, std::chars_format::general, 7).ptr;
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value) + 0.0, std::chars_format::general, 7)
+            .ptr;
     return std::string(buffer, end);
 }
 
@@ -41,8 +42,6 @@ std::string NumberFormat::Rank(int rank) {
     return text;
 }
 
-std::string NumberFormat::Rounded(double value, int decimals) {
-    return Shortest(RoundHalfToEven(value, decimals));
-}
+std::string NumberFormat::Rounded(double value, int decimals) { return Shortest(RoundHalfToEven(value, decimals)); }
 
 }  // namespace rb

@@ -11,13 +11,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     std::string error;
-    const auto spans = rb::ParseInputScript(std::string_view(reinterpret_cast<const char*>(bytes), size), "in.txt", error);
+    const auto spans =
+        rb::ParseInputScript(std::string_view(reinterpret_cast<const char*>(bytes), size), "in.txt", error);
     if (!spans) {
         if (error.rfind("in.txt:", 0) != 0) std::abort();
         return 0;
     }
     for (const rb::InputSpan& span : *spans) {
-        if (!std::isfinite(span.from) || !std::isfinite(span.to) || span.from < 0.0 || !(span.to > span.from)) std::abort();
+        if (!std::isfinite(span.from) || !std::isfinite(span.to) || span.from < 0.0 || !(span.to > span.from))
+            std::abort();
     }
     return 0;
 }

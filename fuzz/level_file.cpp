@@ -24,12 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     (void)registered;
 
     std::string error;
-    const auto layout = rb::ParseLevel(std::string_view(reinterpret_cast<const char*>(bytes), size), "fuzz.json", error);
+    const auto layout =
+        rb::ParseLevel(std::string_view(reinterpret_cast<const char*>(bytes), size), "fuzz.json", error);
     if (!layout) {
         if (error.rfind("fuzz.json: ", 0) != 0) std::abort();
         return 0;
     }
-    engine.RegisterScene("Fuzz", [&layout](rb::Scene& scene) { rb::BuildLayout(*layout, scene.CreateObject("Layout")); });
+    engine.RegisterScene("Fuzz",
+                         [&layout](rb::Scene& scene) { rb::BuildLayout(*layout, scene.CreateObject("Layout")); });
     engine.LoadScene("Fuzz");
     constexpr int kFrames = 240;
     for (int i = 0; i < kFrames; ++i) {

@@ -11,7 +11,7 @@
 // machine has it, else in the temporary folder; one per process, since libFuzzer may run several.
 inline std::filesystem::path ScratchFolder(const char* target) {
     const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                            : std::filesystem::temp_directory_path();
+                                                                           : std::filesystem::temp_directory_path();
     const std::filesystem::path folder = base / (std::string(target) + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     return folder;

@@ -36,11 +36,16 @@ void AchievementController::OnCreate() {
 const std::string& AchievementController::PointsAchievement(float points) {
     using Ids = GooglePlayGamesIDS;
     static const std::array<std::pair<float, const std::string*>, 10> ladder{{
-        {20000.0f, &Ids::achievement_reach_20000_points}, {18000.0f, &Ids::achievement_reach_18000_points},
-        {16000.0f, &Ids::achievement_reach_16000_points}, {14000.0f, &Ids::achievement_reach_14000_points},
-        {12000.0f, &Ids::achievement_reach_12000_points}, {10000.0f, &Ids::achievement_reach_10000_points},
-        {8000.0f, &Ids::achievement_reach_8000_points},   {6000.0f, &Ids::achievement_reach_6000_points},
-        {4000.0f, &Ids::achievement_reach_4000_points},   {2000.0f, &Ids::achievement_reach_2000_points},
+        {20000.0f, &Ids::achievement_reach_20000_points},
+        {18000.0f, &Ids::achievement_reach_18000_points},
+        {16000.0f, &Ids::achievement_reach_16000_points},
+        {14000.0f, &Ids::achievement_reach_14000_points},
+        {12000.0f, &Ids::achievement_reach_12000_points},
+        {10000.0f, &Ids::achievement_reach_10000_points},
+        {8000.0f, &Ids::achievement_reach_8000_points},
+        {6000.0f, &Ids::achievement_reach_6000_points},
+        {4000.0f, &Ids::achievement_reach_4000_points},
+        {2000.0f, &Ids::achievement_reach_2000_points},
     }};
     return Climb(ladder, [points](float threshold) { return points > threshold; });
 }
@@ -59,11 +64,16 @@ const std::string& AchievementController::PlaytimeAchievement(float seconds) {
 const std::string& AchievementController::PlayedLevelsAchievement(int unlockedLevels) {
     using Ids = GooglePlayGamesIDS;
     static const std::array<std::pair<int, const std::string*>, 10> ladder{{
-        {100, &Ids::achievement_play_100_level}, {90, &Ids::achievement_play_90_level},
-        {80, &Ids::achievement_play_80_level},   {70, &Ids::achievement_play_70_level},
-        {60, &Ids::achievement_play_60_level},   {50, &Ids::achievement_play_50_level},
-        {40, &Ids::achievement_play_40_level},   {30, &Ids::achievement_play_30_level},
-        {20, &Ids::achievement_play_20_level},   {10, &Ids::achievement_play_10_level},
+        {100, &Ids::achievement_play_100_level},
+        {90, &Ids::achievement_play_90_level},
+        {80, &Ids::achievement_play_80_level},
+        {70, &Ids::achievement_play_70_level},
+        {60, &Ids::achievement_play_60_level},
+        {50, &Ids::achievement_play_50_level},
+        {40, &Ids::achievement_play_40_level},
+        {30, &Ids::achievement_play_30_level},
+        {20, &Ids::achievement_play_20_level},
+        {10, &Ids::achievement_play_10_level},
     }};
     return Climb(ladder, [unlockedLevels](int threshold) { return unlockedLevels >= threshold; });
 }
@@ -71,10 +81,14 @@ const std::string& AchievementController::PlayedLevelsAchievement(int unlockedLe
 const std::string& AchievementController::ReachedLevelAchievement(int level) {
     using Ids = GooglePlayGamesIDS;
     static const std::array<std::pair<int, const std::string*>, 8> ladder{{
-        {40, &Ids::achievement_reach_level_40}, {35, &Ids::achievement_reach_level_35},
-        {30, &Ids::achievement_reach_level_30}, {25, &Ids::achievement_reach_level_25},
-        {20, &Ids::achievement_reach_level_20}, {15, &Ids::achievement_reach_level_15},
-        {10, &Ids::achievement_reach_level_10}, {5, &Ids::achievement_reach_level_5},
+        {40, &Ids::achievement_reach_level_40},
+        {35, &Ids::achievement_reach_level_35},
+        {30, &Ids::achievement_reach_level_30},
+        {25, &Ids::achievement_reach_level_25},
+        {20, &Ids::achievement_reach_level_20},
+        {15, &Ids::achievement_reach_level_15},
+        {10, &Ids::achievement_reach_level_10},
+        {5, &Ids::achievement_reach_level_5},
     }};
     // Counted from 1 within the stage; the sum is made in 64 bits so no index can overflow it.
     const long long number = static_cast<long long>(level) + 1;
@@ -103,7 +117,8 @@ void AchievementController::CheckPoints(float points) { Unlock(PointsAchievement
 void AchievementController::CheckPlaytime() { Unlock(PlaytimeAchievement(PlaytimeController::Playtime)); }
 
 void AchievementController::CheckPlayedLevels() {
-    if (const FileManager* store = FileManager::Inst.Get()) Unlock(PlayedLevelsAchievement(store->GetUnlockedLevelCount()));
+    if (const FileManager* store = FileManager::Inst.Get())
+        Unlock(PlayedLevelsAchievement(store->GetUnlockedLevelCount()));
 }
 
 void AchievementController::CheckReachedLevel(int level) { Unlock(ReachedLevelAchievement(level)); }

@@ -121,8 +121,8 @@ void AdMobController::TryToShowAd() {
     int count = PlayerPrefs::GetInt(Constants::PlayerPref_adCounter, 0);
     Log::Info("preRemote");
     const FirebaseController* remote = FirebaseController::Instance.Get();
-    const int interval = remote != nullptr ? remote->RemoteInt(Constants::Remote_AdIntervall, kDefaultAdInterval)
-                                           : kDefaultAdInterval;
+    const int interval =
+        remote != nullptr ? remote->RemoteInt(Constants::Remote_AdIntervall, kDefaultAdInterval) : kDefaultAdInterval;
     ++count;
     if (count >= interval) {
         Log::Info("showAd");

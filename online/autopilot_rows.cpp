@@ -53,8 +53,9 @@ std::map<std::string, std::vector<LocalGamesService::FixedRow>> AutopilotRows::P
             entry["level"].get<int>() >= static_cast<int>(Constants::LevelsPerStage)) {
             throw std::runtime_error(place + "/level: expected a level index from 0 to 39");
         }
-        if (!entry.contains("points") || !entry["points"].is_number() || !std::isfinite(entry["points"].get<double>()) ||
-            entry["points"].get<double>() < 0.0 || entry["points"].get<double>() > Constants::maxPointsPerLevel) {
+        if (!entry.contains("points") || !entry["points"].is_number() ||
+            !std::isfinite(entry["points"].get<double>()) || entry["points"].get<double>() < 0.0 ||
+            entry["points"].get<double>() > Constants::maxPointsPerLevel) {
             throw std::runtime_error(place + "/points: expected points from 0 to 1000");
         }
         const auto s = static_cast<std::size_t>(*stage);

@@ -24,8 +24,8 @@ std::string Describe(const RemoteValue& value) {
 // The value as a whole number; nothing for a fraction, a text or a truth value.
 std::optional<double> WholeNumber(const RemoteValue& value) {
     if (const int* whole = std::get_if<int>(&value)) return static_cast<double>(*whole);
-    if (const double* number = std::get_if<double>(&value); number != nullptr && std::isfinite(*number) &&
-                                                            std::floor(*number) == *number) {
+    if (const double* number = std::get_if<double>(&value);
+        number != nullptr && std::isfinite(*number) && std::floor(*number) == *number) {
         return *number;
     }
     return std::nullopt;

@@ -148,30 +148,30 @@ void GooglePlayGamesController::FetchLeaderboardData(Stage stage, std::function<
         Log::Info("LoadScores load SUCCESS");
         std::vector<std::string> ids;
         for (const ScoreRow& row : scores.rows) ids.push_back(row.playerId);
-        answering->LoadUsers(ids, [self, stage, callback, rows = std::move(scores.rows)](
-                                      std::vector<PlayerProfile> profiles) {
-            GooglePlayGamesController* controller = self.Get();
-            if (controller == nullptr) return;
-            Log::Info("LoadUsers load SUCCESS");
-            FileManager* store = FileManager::Inst.Get();
-            if (store != nullptr) {
-                store->ResetAllRanks(stage);
-                // Names are matched by player id: a profile the service could not give leaves
-                // its row under a neutral name instead of shifting the names of the rows below.
-                for (std::size_t i = 0; i < rows.size(); ++i) {
-                    const auto profile = std::find_if(profiles.begin(), profiles.end(), [&](const PlayerProfile& p) {
-                        return p.playerId == rows[i].playerId;
-                    });
-                    const std::string name = profile != profiles.end() ? profile->displayName : "unknown player";
-                    store->SetRank(stage, static_cast<int>(i),
-                                   Rank(name, rows[i].value, rows[i].rank, rows[i].playerId == controller->userID));
+        answering->LoadUsers(
+            ids, [self, stage, callback, rows = std::move(scores.rows)](std::vector<PlayerProfile> profiles) {
+                GooglePlayGamesController* controller = self.Get();
+                if (controller == nullptr) return;
+                Log::Info("LoadUsers load SUCCESS");
+                FileManager* store = FileManager::Inst.Get();
+                if (store != nullptr) {
+                    store->ResetAllRanks(stage);
+                    // Names are matched by player id: a profile the service could not give leaves
+                    // its row under a neutral name instead of shifting the names of the rows below.
+                    for (std::size_t i = 0; i < rows.size(); ++i) {
+                        const auto profile =
+                            std::find_if(profiles.begin(), profiles.end(),
+                                         [&](const PlayerProfile& p) { return p.playerId == rows[i].playerId; });
+                        const std::string name = profile != profiles.end() ? profile->displayName : "unknown player";
+                        store->SetRank(stage, static_cast<int>(i),
+                                       Rank(name, rows[i].value, rows[i].rank, rows[i].playerId == controller->userID));
+                    }
+                    // The rows are kept to be shown after a restart; the next store to be made reloads
+                    // the save files, so unsaved rows would be gone by the next scene.
+                    store->SaveGame();
                 }
-                // The rows are kept to be shown after a restart; the next store to be made reloads
-                // the save files, so unsaved rows would be gone by the next scene.
-                store->SaveGame();
-            }
-            if (callback) callback(true);
-        });
+                if (callback) callback(true);
+            });
     });
     Log::Info("finished Fetching sync");
 }

@@ -24,7 +24,8 @@ LocalAdNetwork::Mode AdMode() {
     const std::string& choice = DeploymentSettings::Game().Get("AdNetwork");
     if (choice == "house") return LocalAdNetwork::Mode::house;
     if (choice != "none") {
-        Log::Error("the deployment setting \"AdNetwork\" is \"" + choice + "\", not \"house\" or \"none\"; no ads are shown");
+        Log::Error("the deployment setting \"AdNetwork\" is \"" + choice +
+                   "\", not \"house\" or \"none\"; no ads are shown");
     }
     return LocalAdNetwork::Mode::none;
 }

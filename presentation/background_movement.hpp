@@ -12,7 +12,7 @@ namespace rb {
 class BackgroundMovement : public Behaviour<BackgroundMovement> {
 public:
     static constexpr const char* kTag = "Background";
-    static constexpr float kOverlap = 0.1f;   // world units shared by neighbouring pictures
+    static constexpr float kOverlap = 0.1f;  // world units shared by neighbouring pictures
     static constexpr float kVanishX = -50.0f;
 
     struct Data {

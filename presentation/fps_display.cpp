@@ -34,8 +34,8 @@ void FPSDisplay::OnUpdate() {
     const int size = h * 2 / 100;
     const float perUnit = CanvasScaling::ScaleFactor(w, h);
     const Vec2 canvas = CanvasScaling::Size(w, h);
-    TextOverlay::Draw(Text(average), Vec2{0.0f, canvas.y}, static_cast<float>(size) / perUnit, Color{1.0f, 1.0f, 1.0f, 1.0f},
-                      TextAlignment::TopLeft);
+    TextOverlay::Draw(Text(average), Vec2{0.0f, canvas.y}, static_cast<float>(size) / perUnit,
+                      Color{1.0f, 1.0f, 1.0f, 1.0f}, TextAlignment::TopLeft);
 }
 
 }  // namespace rb

@@ -30,7 +30,9 @@ bool Due(PerRun<double>& last, double gap) {
     return true;
 }
 
-float Loudness(float speed, float quiet, float loud) { return std::clamp((speed - quiet) / (loud - quiet), 0.0f, 1.0f); }
+float Loudness(float speed, float quiet, float loud) {
+    return std::clamp((speed - quiet) / (loud - quiet), 0.0f, 1.0f);
+}
 
 }  // namespace
 

@@ -11,9 +11,7 @@ void StageData::ResetLevels() {
     for (int i = 0; i < kLevelCount; ++i) levels.emplace_back(false, 0.0f);
 }
 
-void StageData::ResetRanks() {
-    ranks.assign(kRankCount, PlaceholderRank());
-}
+void StageData::ResetRanks() { ranks.assign(kRankCount, PlaceholderRank()); }
 
 void StageData::UpdateStagePoints() {
     points = 0.0f;

@@ -238,8 +238,8 @@ StageData ReadStageData(const json& root, std::vector<std::string>& warnings) {
         data.UpdateStagePoints();
         warnings.push_back(levelRepair + "; recomputed the stage points");
     }
-    const std::string rankRepair = Repair(data.ranks, StageData::kRankCount, StageData::PlaceholderRank(),
-                                          "leaderboard rows", "placeholder rows");
+    const std::string rankRepair =
+        Repair(data.ranks, StageData::kRankCount, StageData::PlaceholderRank(), "leaderboard rows", "placeholder rows");
     if (!rankRepair.empty()) warnings.push_back(rankRepair);
     return data;
 }

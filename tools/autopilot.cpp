@@ -21,34 +21,34 @@ namespace rb {
 namespace {
 
 // Tuning, world units and seconds.
-constexpr float kHoverHeight = 3.5f;      // above a touchdown point, where the descent starts
-constexpr float kWaypointReach = 2.0f;    // a waypoint counts as passed this close
-constexpr float kAlignDistance = 0.4f;    // horizontal error allowed before descending
-constexpr float kAlignSpeed = 0.4f;       // relative horizontal speed allowed before descending
-constexpr float kAlignTilt = 5.0f;        // degrees
-constexpr float kTouchdownSpeed = 0.6f;   // descent speed over the last units
-constexpr float kSettleHeight = 0.15f;    // above touchdown, where the engines stay off
-constexpr float kDropHeight = 0.8f;       // above touchdown, where it waits for a sliding platform
-constexpr float kDropTime = 0.9f;         // seconds a drop from there takes
-constexpr float kSlideRange = 0.3f;       // sideways travel that makes a platform a sliding one
+constexpr float kHoverHeight = 3.5f;     // above a touchdown point, where the descent starts
+constexpr float kWaypointReach = 2.0f;   // a waypoint counts as passed this close
+constexpr float kAlignDistance = 0.4f;   // horizontal error allowed before descending
+constexpr float kAlignSpeed = 0.4f;      // relative horizontal speed allowed before descending
+constexpr float kAlignTilt = 5.0f;       // degrees
+constexpr float kTouchdownSpeed = 0.6f;  // descent speed over the last units
+constexpr float kSettleHeight = 0.15f;   // above touchdown, where the engines stay off
+constexpr float kDropHeight = 0.8f;      // above touchdown, where it waits for a sliding platform
+constexpr float kDropTime = 0.9f;        // seconds a drop from there takes
+constexpr float kSlideRange = 0.3f;      // sideways travel that makes a platform a sliding one
 constexpr float kMaxSideSpeed = 3.0f;
 constexpr float kMaxClimb = 3.0f;
 constexpr float kMaxSink = 2.5f;
-constexpr float kPositionGain = 0.8f;     // per second
-constexpr float kSideGain = 0.4f;         // per second: sideways, slower than the tilt can follow
-constexpr float kVelocityGain = 0.9f;     // per second
-constexpr float kClimbGain = 2.25f;       // per second: height needs no tilt, so it reacts faster
-constexpr float kTurnLag = 1.0f;          // seconds the rocket needs to swing its tilt around
-constexpr float kBrakeShare = 0.4f;       // of the sideways acceleration at the largest tilt
-constexpr float kMaxTilt = 25.0f;         // degrees
-constexpr float kTiltGain = 7.0f;         // angular acceleration per radian of error
-constexpr float kSpinGain = 4.5f;         // angular acceleration per radian per second
-constexpr float kTurnDeadband = 0.08f;    // radians per second squared
-constexpr float kHazardMargin = 3.0f;     // clearance kept from walls and black holes
-constexpr float kRocketRadius = 1.6f;     // how far the rocket reaches around its hull's origin
-constexpr float kFeetSpan = 2.2f;         // from the outer edge of one foot to the other
-constexpr float kMeteorMargin = 3.2f;     // clearance kept from meteorites
-constexpr float kMeteorHorizon = 2.0f;    // seconds looked ahead for meteorites
+constexpr float kPositionGain = 0.8f;   // per second
+constexpr float kSideGain = 0.4f;       // per second: sideways, slower than the tilt can follow
+constexpr float kVelocityGain = 0.9f;   // per second
+constexpr float kClimbGain = 2.25f;     // per second: height needs no tilt, so it reacts faster
+constexpr float kTurnLag = 1.0f;        // seconds the rocket needs to swing its tilt around
+constexpr float kBrakeShare = 0.4f;     // of the sideways acceleration at the largest tilt
+constexpr float kMaxTilt = 25.0f;       // degrees
+constexpr float kTiltGain = 7.0f;       // angular acceleration per radian of error
+constexpr float kSpinGain = 4.5f;       // angular acceleration per radian per second
+constexpr float kTurnDeadband = 0.08f;  // radians per second squared
+constexpr float kHazardMargin = 3.0f;   // clearance kept from walls and black holes
+constexpr float kRocketRadius = 1.6f;   // how far the rocket reaches around its hull's origin
+constexpr float kFeetSpan = 2.2f;       // from the outer edge of one foot to the other
+constexpr float kMeteorMargin = 3.2f;   // clearance kept from meteorites
+constexpr float kMeteorHorizon = 2.0f;  // seconds looked ahead for meteorites
 constexpr float kAvoidGain = 2.5f;
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
@@ -153,7 +153,8 @@ void Autopilot::Survey(Rocket& rocket) {
     // Meteorites can carry the same touch; they are avoided along their paths instead.
     const auto add = [&](const auto& hazards) {
         for (auto* hazard : hazards) {
-            if (hazard->Object().template GetComponent<MeteoritController>() == nullptr) level.walls.emplace_back(hazard);
+            if (hazard->Object().template GetComponent<MeteoritController>() == nullptr)
+                level.walls.emplace_back(hazard);
         }
     };
     add(FindAll<BlackHoleCollision>());
@@ -188,7 +189,8 @@ Autopilot::Goal Autopilot::ChooseGoal(Rocket& rocket) {
     // A swinging platform's bounds rise with its tilt; its pivot's height plus half its thickness
     // is where a foot meets it near the middle.
     float surface = top.max.y;
-    if (const auto* collider = platform->GetComponent<Collider2D>(); collider != nullptr && collider->data.shape == ShapeType::Box) {
+    if (const auto* collider = platform->GetComponent<Collider2D>();
+        collider != nullptr && collider->data.shape == ShapeType::Box) {
         surface = platform->Position().y + collider->data.offset.y + collider->data.size.y * 0.5f;
     }
     Goal goal{{platform->Position().x, surface + clearance}, body != nullptr ? body->Velocity() : Vec2{}, true};
@@ -308,7 +310,8 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
     } else if (!descending) {
         // A moving platform needs some tilt to keep up with it.
         const float allowedTilt = kAlignTilt + (goal.velocity.x != 0.0f ? kAlignTilt : 0.0f);
-        descending = std::fabs(offset) < goal.tolerance && std::fabs(relative.x) < kAlignSpeed && std::fabs(tilt) < allowedTilt;
+        descending =
+            std::fabs(offset) < goal.tolerance && std::fabs(relative.x) < kAlignSpeed && std::fabs(tilt) < allowedTilt;
     } else if (std::fabs(offset) > 3.0f * goal.tolerance) {
         descending = false;
     }
@@ -320,15 +323,17 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
     // Off to the side while going down: stop sinking until lined up again; a sliding platform is
     // waited for just above its height.
     const bool offCentre = std::fabs(offset) > goal.tolerance;
-    const bool wait = descending && (offCentre || (goal.sliding && height < kDropHeight &&
-                                                   std::fabs(goal.arrivingX - p.x) > goal.tolerance));
+    const bool wait =
+        descending &&
+        (offCentre || (goal.sliding && height < kDropHeight && std::fabs(goal.arrivingX - p.x) > goal.tolerance));
     const float waitHeight = offCentre ? std::max(height, kDropHeight) : kDropHeight;
 
     // No faster sideways than it can stop in the distance left.
     Vec2 desired;
     const float ahead = target.x - p.x - drift * kTurnLag;
     const float brake = kBrakeShare * std::fabs(g.y) * std::tan(kMaxTilt * kDegToRad);
-    const float speed = std::min({kMaxSideSpeed, std::sqrt(2.0f * brake * std::fabs(ahead)), kSideGain * std::fabs(ahead)});
+    const float speed =
+        std::min({kMaxSideSpeed, std::sqrt(2.0f * brake * std::fabs(ahead)), kSideGain * std::fabs(ahead)});
     desired.x = goal.velocity.x + std::copysign(speed, ahead);
     if (wait) {
         desired.y = (waitHeight - height) * kPositionGain;
@@ -356,9 +361,9 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
     // Turning: a side thruster pushes the engine part sideways below the centre of mass.
     const GameObject* engine = rocket.data.refEngine.Get();
     const Vec2 lever = (engine != nullptr ? engine->Position().XY() : p) - centre;
-    const float authority = inertia > 0.0f ? std::fabs(Cross(lever, Vec2{1.0f, 0.0f}.Rotated(tilt))) *
-                                                 rocket.EngineForce().x / inertia
-                                           : 0.0f;
+    const float authority =
+        inertia > 0.0f ? std::fabs(Cross(lever, Vec2{1.0f, 0.0f}.Rotated(tilt))) * rocket.EngineForce().x / inertia
+                       : 0.0f;
     if (authority <= 0.0f) return;
     const float wantedTurn = kTiltGain * (wantedTilt - tilt) * kDegToRad - kSpinGain * spin;
     if (std::fabs(wantedTurn) < kTurnDeadband) {

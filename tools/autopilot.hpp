@@ -23,8 +23,8 @@ public:
 
 private:
     struct Goal {
-        Vec2 position;          // where the hull's origin should go
-        Vec2 velocity;          // the velocity of what it meets there
+        Vec2 position;           // where the hull's origin should go
+        Vec2 velocity;           // the velocity of what it meets there
         bool touchdown = false;  // descend onto it slowly instead of stopping at it
         // A platform sliding sideways: the rocket waits over the middle of its travel and drops
         // only when the platform will be under it.
@@ -55,7 +55,7 @@ private:
     std::size_t nextWaypoint = 0;
     bool routeDone = false;
     bool descending = false;  // lined up over a touchdown point and going down
-    float slideMin = 0.0f;  // the sideways range seen so far of a sliding platform
+    float slideMin = 0.0f;    // the sideways range seen so far of a sliding platform
     float slideMax = 0.0f;
     bool slideSeen = false;
     float thrustCarry = 0.0f;  // owed fraction of a main engine step

@@ -237,8 +237,8 @@ FlightResult Fly(Engine& engine, const FlightRun& run, const FlightWatch& watch)
 }
 
 std::string ResultLine(const FlightResult& result) {
-    return std::string("{\"stage\": \"") + StageDisplayName(result.stage) + "\", \"level\": " +
-           std::to_string(result.level) + ", \"outcome\": \"" + result.outcome +
+    return std::string("{\"stage\": \"") + StageDisplayName(result.stage) +
+           "\", \"level\": " + std::to_string(result.level) + ", \"outcome\": \"" + result.outcome +
            "\", \"seconds\": " + Shortest(result.seconds) + ", \"fuel\": " + std::to_string(result.fuel) +
            ", \"points\": " + Shortest(result.points) +
            (result.error.empty() ? std::string() : ", \"error\": " + ErrorText(result.error)) + "}";

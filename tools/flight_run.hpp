@@ -43,8 +43,8 @@ std::uint64_t FlightFrames(double maxSeconds);
 
 struct FlightRun {
     Stage stage = Stage::moon;
-    int level = 0;             // level index 0..39
-    bool autopilot = false;    // else the script flies
+    int level = 0;           // level index 0..39
+    bool autopilot = false;  // else the script flies
     std::vector<InputSpan> script;
     double maxSeconds = 120.0;  // game time after which the run ends undecided
 };

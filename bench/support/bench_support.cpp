@@ -206,7 +206,8 @@ void BareShower::Step() {
     const double now = static_cast<double>(step) * kStep;
     while (now + 1e-7 >= nextSpawn) {
         nextSpawn += settings.spawnTime;
-        def.position.Set(std::uniform_real_distribution<float>(settings.leftEdge, settings.rightEdge)(random), settings.height);
+        def.position.Set(std::uniform_real_distribution<float>(settings.leftEdge, settings.rightEdge)(random),
+                         settings.height);
         def.linearVelocity.Set(std::uniform_real_distribution<float>(-3.5f, 3.5f)(random),
                                static_cast<float>(std::uniform_int_distribution<int>(-9, -5)(random)));
         b2Body* body = world.CreateBody(&def);
@@ -222,7 +223,8 @@ void BareShower::Step() {
 }
 
 void BareLevel::Step(bool mainEngine) {
-    if (mainEngine && engine != nullptr) engine->ApplyForceToCenter(thrust * b2Rot(engine->GetAngle()).GetYAxis(), true);
+    if (mainEngine && engine != nullptr)
+        engine->ApplyForceToCenter(thrust * b2Rot(engine->GetAngle()).GetYAxis(), true);
     if (shower) {
         shower->Step();
     } else {
@@ -280,7 +282,6 @@ ProcessRun RunProcess(const std::vector<std::string>& args, const std::filesyste
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
-
 
 std::string OwnPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 

@@ -98,7 +98,7 @@ BareLevel BuildBareLevel(Engine& engine);
 struct ProcessRun {
     double seconds = 0.0;  // wall time from start to exit
     long peakKilobytes = 0;
-    int status = -1;       // exit status, -1 when it did not exit normally
+    int status = -1;  // exit status, -1 when it did not exit normally
 };
 // Runs `args` (args[0] the program's path); its standard output goes to `output` (empty: thrown
 // away), its errors are thrown away.

@@ -22,11 +22,19 @@ const Picture* MadeToMeasure(const std::string& path, const std::function<Artwor
 
 void RegisterPictures(Engine& engine) {
     const std::pair<const char*, Artwork (*)()> pictures[] = {
-        {kHull, RocketHull}, {kEngine, RocketEngine}, {kFoot, RocketFoot},
-        {kPuff, Puff},           {kMeteorit, Meteorit},   {kBlackHole, BlackHole},
-        {kMoonBackdrop, MoonBackdrop}, {kMarsBackdrop, MarsBackdrop}, {kHelpArrow, HelpArrow},
-        {kTutorialMainEngine, TutorialMainEngine}, {kTutorialLeftThruster, TutorialLeftThruster},
-        {kTutorialRightThruster, TutorialRightThruster}, {kTutorialLanding, TutorialLanding},
+        {kHull, RocketHull},
+        {kEngine, RocketEngine},
+        {kFoot, RocketFoot},
+        {kPuff, Puff},
+        {kMeteorit, Meteorit},
+        {kBlackHole, BlackHole},
+        {kMoonBackdrop, MoonBackdrop},
+        {kMarsBackdrop, MarsBackdrop},
+        {kHelpArrow, HelpArrow},
+        {kTutorialMainEngine, TutorialMainEngine},
+        {kTutorialLeftThruster, TutorialLeftThruster},
+        {kTutorialRightThruster, TutorialRightThruster},
+        {kTutorialLanding, TutorialLanding},
     };
     for (const auto& [path, artwork] : pictures) engine.resources.AddPicture(MakePicture(path, artwork()));
     RegisterMenuPictures(engine);

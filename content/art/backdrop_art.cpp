@@ -22,7 +22,7 @@ struct Ridge {
     float amplitude = 1.0f;  // picture units
     int features = 6;        // hills across the picture, a whole number so it tiles
     unsigned seed = 1;
-    float plateau = 0.0f;    // 0: rounded hills; towards 1: flat tops with steep sides (mesas)
+    float plateau = 0.0f;  // 0: rounded hills; towards 1: flat tops with steep sides (mesas)
     Color color;
 };
 
@@ -34,7 +34,8 @@ float RidgeHeight(const Ridge& ridge, float x) {
     float total = 0.0f;
     int period = ridge.features;
     for (int octave = 0; octave < 4; ++octave) {
-        sum += weight * TileNoise(u * static_cast<float>(period), 0.5f + static_cast<float>(octave) * 7.0f, period, ridge.seed);
+        sum += weight *
+               TileNoise(u * static_cast<float>(period), 0.5f + static_cast<float>(octave) * 7.0f, period, ridge.seed);
         total += weight;
         weight *= 0.45f;
         period *= 2;
@@ -89,7 +90,9 @@ void PaintStars(Raster& r, int count, float brightness, unsigned seed) {
         for (const float shift : {-kBackdropWidth, 0.0f, kBackdropWidth}) {
             const Vec2 c{x + shift, y};
             r.Fill([&](Vec2 p) { return shape::Circle(p, c, radius); },
-                   [&](Vec2 p) { return Color{1.0f, 0.96f, 1.0f, alpha * Clamp01(1.2f - (p - c).Length() / radius * 0.5f)}; },
+                   [&](Vec2 p) {
+                       return Color{1.0f, 0.96f, 1.0f, alpha * Clamp01(1.2f - (p - c).Length() / radius * 0.5f)};
+                   },
                    Area{{c.x - radius, c.y - radius}, {c.x + radius, c.y + radius}});
         }
     }
@@ -97,7 +100,8 @@ void PaintStars(Raster& r, int count, float brightness, unsigned seed) {
 
 // A lit sphere with a crescent of light from the upper left.
 void PaintPlanet(Raster& r, Vec2 centre, float radius, Color lit, Color dark) {
-    const Area box{{centre.x - radius * 1.3f, centre.y - radius * 1.3f}, {centre.x + radius * 1.3f, centre.y + radius * 1.3f}};
+    const Area box{{centre.x - radius * 1.3f, centre.y - radius * 1.3f},
+                   {centre.x + radius * 1.3f, centre.y + radius * 1.3f}};
     r.Fill([&](Vec2 p) { return shape::Circle(p, centre, radius * 1.25f); },
            [&](Vec2 p) { return WithAlpha(lit, 0.12f * Clamp01(1.25f - (p - centre).Length() / radius) * 4.0f); }, box);
     r.Fill([&](Vec2 p) { return shape::Circle(p, centre, radius); },
@@ -128,28 +132,36 @@ void PaintSky(Raster& r, Stage stage) {
 
 // Stars fill the sky of the whole playing field; ridges rise behind the lower part of a level.
 Artwork MoonBackdrop() {
-    return {{{-kHalfW, -kHalfH}, {kHalfW, kHalfH}}, kBackdropPixels, [=](Raster& r) {
-        PaintSky(r, Stage::moon);
-        PaintStars(r, 320, 0.9f, 11);
-        PaintPlanet(r, {11.0f, At(44.0f)}, 3.2f, Color{0.98f, 0.82f, 0.98f, 1.0f}, Color{0.52f, 0.14f, 0.66f, 1.0f});
-        PaintHaze(r, At(0.0f), At(24.0f), Color{0.85f, 0.45f, 0.95f, 0.18f});
-        PaintRidge(r, {At(12.5f), 4.0f, 5, 3, 0.0f, Color{0.52f, 0.16f, 0.66f, 1.0f}});
-        PaintRidge(r, {At(8.0f), 2.6f, 7, 5, 0.0f, Color{0.40f, 0.11f, 0.54f, 1.0f}});
-        PaintRidge(r, {At(4.0f), 1.4f, 11, 9, 0.0f, Color{0.27f, 0.07f, 0.39f, 1.0f}});
-    }, true};
+    return {{{-kHalfW, -kHalfH}, {kHalfW, kHalfH}},
+            kBackdropPixels,
+            [=](Raster& r) {
+                PaintSky(r, Stage::moon);
+                PaintStars(r, 320, 0.9f, 11);
+                PaintPlanet(r, {11.0f, At(44.0f)}, 3.2f, Color{0.98f, 0.82f, 0.98f, 1.0f},
+                            Color{0.52f, 0.14f, 0.66f, 1.0f});
+                PaintHaze(r, At(0.0f), At(24.0f), Color{0.85f, 0.45f, 0.95f, 0.18f});
+                PaintRidge(r, {At(12.5f), 4.0f, 5, 3, 0.0f, Color{0.52f, 0.16f, 0.66f, 1.0f}});
+                PaintRidge(r, {At(8.0f), 2.6f, 7, 5, 0.0f, Color{0.40f, 0.11f, 0.54f, 1.0f}});
+                PaintRidge(r, {At(4.0f), 1.4f, 11, 9, 0.0f, Color{0.27f, 0.07f, 0.39f, 1.0f}});
+            },
+            true};
 }
 
 // Space and saturn show it too, under the same sky colour as mars.
 Artwork MarsBackdrop() {
-    return {{{-kHalfW, -kHalfH}, {kHalfW, kHalfH}}, kBackdropPixels, [=](Raster& r) {
-        PaintSky(r, Stage::mars);
-        PaintStars(r, 120, 0.45f, 23);
-        PaintPlanet(r, {-13.0f, At(46.0f)}, 1.6f, Color{1.0f, 0.85f, 0.7f, 1.0f}, Color{0.62f, 0.24f, 0.12f, 1.0f});
-        PaintHaze(r, At(0.0f), At(26.0f), Color{1.0f, 0.62f, 0.35f, 0.3f});
-        PaintRidge(r, {At(13.0f), 4.0f, 4, 31, 0.85f, Color{0.66f, 0.25f, 0.12f, 1.0f}});
-        PaintRidge(r, {At(8.0f), 2.4f, 6, 37, 0.0f, Color{0.53f, 0.18f, 0.09f, 1.0f}});
-        PaintRidge(r, {At(4.0f), 1.3f, 10, 41, 0.3f, Color{0.37f, 0.11f, 0.07f, 1.0f}});
-    }, true};
+    return {
+        {{-kHalfW, -kHalfH}, {kHalfW, kHalfH}},
+        kBackdropPixels,
+        [=](Raster& r) {
+            PaintSky(r, Stage::mars);
+            PaintStars(r, 120, 0.45f, 23);
+            PaintPlanet(r, {-13.0f, At(46.0f)}, 1.6f, Color{1.0f, 0.85f, 0.7f, 1.0f}, Color{0.62f, 0.24f, 0.12f, 1.0f});
+            PaintHaze(r, At(0.0f), At(26.0f), Color{1.0f, 0.62f, 0.35f, 0.3f});
+            PaintRidge(r, {At(13.0f), 4.0f, 4, 31, 0.85f, Color{0.66f, 0.25f, 0.12f, 1.0f}});
+            PaintRidge(r, {At(8.0f), 2.4f, 6, 37, 0.0f, Color{0.53f, 0.18f, 0.09f, 1.0f}});
+            PaintRidge(r, {At(4.0f), 1.3f, 10, 41, 0.3f, Color{0.37f, 0.11f, 0.07f, 1.0f}});
+        },
+        true};
 }
 
 }  // namespace rb::art

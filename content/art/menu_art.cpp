@@ -68,7 +68,8 @@ float Podium(Vec2 p) {
 float Trophy(Vec2 p) {
     const float cup = Union(shape::Box(p, {0.0f, 0.52f}, {0.46f, 0.22f}), shape::Circle(p, {0.0f, 0.3f}, 0.46f));
     const float bowl = Subtract(cup, shape::Box(p, {0.0f, 1.2f}, {1.0f, 0.45f}));
-    const float handles = Union(Arc(p, {-0.46f, 0.44f}, 0.24f, 90.0f, 270.0f, 0.07f), Arc(p, {0.46f, 0.44f}, 0.24f, -90.0f, 90.0f, 0.07f));
+    const float handles = Union(Arc(p, {-0.46f, 0.44f}, 0.24f, 90.0f, 270.0f, 0.07f),
+                                Arc(p, {0.46f, 0.44f}, 0.24f, -90.0f, 90.0f, 0.07f));
     const float stem = shape::Box(p, {0.0f, -0.32f}, {0.1f, 0.22f});
     const float base = shape::Box(p, {0.0f, -0.66f}, {0.4f, 0.13f}, 0.05f);
     return Union(Union(bowl, handles), Union(stem, base));
@@ -81,13 +82,15 @@ float Chevron(Vec2 p, float direction) {
 }
 
 float Cross(Vec2 p, float size, float half) {
-    return Union(shape::Segment(p, {-size, -size}, {size, size}, half), shape::Segment(p, {-size, size}, {size, -size}, half));
+    return Union(shape::Segment(p, {-size, -size}, {size, size}, half),
+                 shape::Segment(p, {-size, size}, {size, -size}, half));
 }
 
 float Lock(Vec2 p) {
     const float body = shape::Box(p, {0.0f, -0.3f}, {0.56f, 0.44f}, 0.1f);
-    const float shackle = Union(Arc(p, {0.0f, 0.22f}, 0.34f, 0.0f, 180.0f, 0.1f),
-                                Union(shape::Box(p, {-0.34f, 0.16f}, {0.1f, 0.08f}), shape::Box(p, {0.34f, 0.16f}, {0.1f, 0.08f})));
+    const float shackle =
+        Union(Arc(p, {0.0f, 0.22f}, 0.34f, 0.0f, 180.0f, 0.1f),
+              Union(shape::Box(p, {-0.34f, 0.16f}, {0.1f, 0.08f}), shape::Box(p, {0.34f, 0.16f}, {0.1f, 0.08f})));
     const float keyhole = Union(shape::Circle(p, {0.0f, -0.2f}, 0.12f), shape::Box(p, {0.0f, -0.42f}, {0.05f, 0.16f}));
     return Subtract(Union(body, shackle), keyhole);
 }
@@ -125,7 +128,9 @@ void RegisterMenuPictures(Engine& engine) {
              return Union(Speaker(p), Union(Arc(p, {0.05f, 0.0f}, 0.42f, -50.0f, 50.0f, 0.08f),
                                             Arc(p, {0.05f, 0.0f}, 0.72f, -50.0f, 50.0f, 0.08f)));
          })},
-        {kIconSoundOff, Icon([](Vec2 p) { return Union(Speaker(p), Cross(p - Vec2{0.5f, 0.0f}, 0.24f, 0.08f)); })},
+        {kIconSoundOff, Icon([](Vec2 p) {
+             return Union(Speaker(p), Cross(p - Vec2{0.5f, 0.0f}, 0.24f, 0.08f));
+         })},
         {kIconLeaderboard, Icon(Podium)},
         {kIconAchievements, Icon(Trophy)},
         {kIconStar, Icon(Star)},

@@ -79,7 +79,8 @@ struct Placement {
     Placement Then(const Placement& inner) const {
         Vec2 offset = inner.at;
         if (mirror) offset.x = -offset.x;
-        return {at + offset.Rotated(degrees), degrees + (mirror ? -inner.degrees : inner.degrees), mirror != inner.mirror};
+        return {at + offset.Rotated(degrees), degrees + (mirror ? -inner.degrees : inner.degrees),
+                mirror != inner.mirror};
     }
     Vec2 ToPart(Vec2 p) const {
         Vec2 q = (p - at).Rotated(-degrees);
@@ -107,17 +108,17 @@ void Paste(Raster& into, const Part& part, const Placement& place) {
 Artwork Flame(float length) {
     const float width = length * 0.28f;
     return {{{-width - 0.1f, -length - 0.1f}, {width + 0.1f, 0.1f}}, kTutorialPixels, [=](Raster& r) {
-        const Area all = r.Whole();
-        auto tongue = [&](Vec2 p, float scale) {
-            // A teardrop: round near the mouth, narrowing to a point at the far end.
-            const float t = Clamp01(-p.y / (length * scale));
-            const float half = width * scale * std::sqrt(std::max(0.0f, t)) * (1.0f - t) * 2.2f;
-            return std::max(std::abs(p.x) - half, std::max(p.y - 0.02f, -p.y - length * scale));
-        };
-        r.Fill([&](Vec2 p) { return tongue(p, 1.0f); }, Color{0.95f, 0.22f, 0.12f, 0.85f}, all);
-        r.Fill([&](Vec2 p) { return tongue(p, 0.78f); }, Color{1.0f, 0.58f, 0.14f, 1.0f}, all);
-        r.Fill([&](Vec2 p) { return tongue(p, 0.48f); }, Color{1.0f, 0.95f, 0.62f, 1.0f}, all);
-    }};
+                const Area all = r.Whole();
+                auto tongue = [&](Vec2 p, float scale) {
+                    // A teardrop: round near the mouth, narrowing to a point at the far end.
+                    const float t = Clamp01(-p.y / (length * scale));
+                    const float half = width * scale * std::sqrt(std::max(0.0f, t)) * (1.0f - t) * 2.2f;
+                    return std::max(std::abs(p.x) - half, std::max(p.y - 0.02f, -p.y - length * scale));
+                };
+                r.Fill([&](Vec2 p) { return tongue(p, 1.0f); }, Color{0.95f, 0.22f, 0.12f, 0.85f}, all);
+                r.Fill([&](Vec2 p) { return tongue(p, 0.78f); }, Color{1.0f, 0.58f, 0.14f, 1.0f}, all);
+                r.Fill([&](Vec2 p) { return tongue(p, 0.48f); }, Color{1.0f, 0.95f, 0.62f, 1.0f}, all);
+            }};
 }
 
 enum class Jet { main, left, right, none };
@@ -154,10 +155,10 @@ Artwork TutorialLanding() {
     // The rocket standing on a pad 3.6 wide: feet 1.51 below the hull's origin, on the pad's top.
     const Vec2 padSize{3.6f, 0.6f};
     return {{{-2.0f, -2.2f}, {2.0f, 1.5f}}, kTutorialPixels, [=](Raster& r) {
-        static const Part pad(LandingPad(padSize));
-        Paste(r, pad, {{0.0f, -1.51f - padSize.y * 0.5f}});
-        PaintRocket(r, {}, Jet::none);
-    }};
+                static const Part pad(LandingPad(padSize));
+                Paste(r, pad, {{0.0f, -1.51f - padSize.y * 0.5f}});
+                PaintRocket(r, {}, Jet::none);
+            }};
 }
 
 }  // namespace rb::art

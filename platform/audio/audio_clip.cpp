@@ -21,9 +21,7 @@ std::uint32_t Le32(const unsigned char* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-std::uint16_t Le16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
+std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 std::string Where(const std::filesystem::path& file, std::int64_t offset, const std::string& problem) {
     return file.string() + ": byte " + std::to_string(offset) + ": " + problem;
@@ -76,8 +74,9 @@ std::unique_ptr<AudioClip> AudioClip::Open(std::string path, const std::filesyst
                 return nullptr;
             }
             if (rate != static_cast<std::uint32_t>(kSampleRate)) {
-                error = Where(file, offset + 12, std::to_string(rate) + " frames per second; the game mixes at " +
-                                                     std::to_string(kSampleRate));
+                error = Where(
+                    file, offset + 12,
+                    std::to_string(rate) + " frames per second; the game mixes at " + std::to_string(kSampleRate));
                 return nullptr;
             }
             clip->fileChannels = channels;
@@ -92,8 +91,9 @@ std::unique_ptr<AudioClip> AudioClip::Open(std::string path, const std::filesyst
             in.seekg(0, std::ios::end);
             const std::int64_t present = static_cast<std::int64_t>(in.tellg()) - start;
             if (present < static_cast<std::int64_t>(size)) {
-                error = Where(file, offset + 4, "the \"data\" chunk claims " + std::to_string(size) +
-                                                    " bytes, the file holds " + std::to_string(present));
+                error = Where(file, offset + 4,
+                              "the \"data\" chunk claims " + std::to_string(size) + " bytes, the file holds " +
+                                  std::to_string(present));
                 return nullptr;
             }
             clip->dataOffset = start;
@@ -150,7 +150,8 @@ void AudioClip::ReleaseBefore(std::int64_t frame) const {
     if (end < releasedBytes) releasedBytes = 0;
     constexpr std::int64_t kStepBytes = 256 * 1024;  // one call per 1.5 s of music
     if (end - releasedBytes < kStepBytes) return;
-    madvise(static_cast<unsigned char*>(mapping) + releasedBytes, static_cast<std::size_t>(end - releasedBytes), MADV_DONTNEED);
+    madvise(static_cast<unsigned char*>(mapping) + releasedBytes, static_cast<std::size_t>(end - releasedBytes),
+            MADV_DONTNEED);
     releasedBytes = end;
 }
 
@@ -167,9 +168,10 @@ const std::vector<std::int16_t>& AudioClip::Samples() const {
     }
     for (std::size_t frame = 0; frame < static_cast<std::size_t>(frames); ++frame) {
         for (int c = 0; c < kChannels; ++c) {
-            const std::size_t from = (frame * static_cast<std::size_t>(fileChannels) +
-                                      static_cast<std::size_t>(c % fileChannels)) * 2;
-            samples[frame * kChannels + static_cast<std::size_t>(c)] = static_cast<std::int16_t>(Le16(bytes.data() + from));
+            const std::size_t from =
+                (frame * static_cast<std::size_t>(fileChannels) + static_cast<std::size_t>(c % fileChannels)) * 2;
+            samples[frame * kChannels + static_cast<std::size_t>(c)] =
+                static_cast<std::int16_t>(Le16(bytes.data() + from));
         }
     }
     return samples;

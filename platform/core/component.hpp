@@ -166,7 +166,7 @@ public:
     Behaviour() : Component(ComponentTypeOf<Derived>::type) {}
     std::unique_ptr<Component> CloneData() const override {
         auto copy = std::make_unique<Derived>();
-        if constexpr (requires(Derived& d) { d.data; }) copy->data = static_cast<const Derived&>(*this).data;
+        if constexpr (requires(Derived & d) { d.data; }) copy->data = static_cast<const Derived&>(*this).data;
         return copy;
     }
 };

@@ -500,9 +500,8 @@ void Engine::DestroyNow(std::vector<GameObject*> objects) {
     }
     // Only the topmost destroyed objects are unlinked; their subtrees go with them. They are picked
     // before any is freed, since freeing one frees the others below it.
-    std::erase_if(objects, [](const GameObject* object) {
-        return object->parent == nullptr || object->parent->destroyed;
-    });
+    std::erase_if(objects,
+                  [](const GameObject* object) { return object->parent == nullptr || object->parent->destroyed; });
     for (GameObject* object : objects) {
         auto& siblings = object->parent->children;
         std::erase_if(siblings, [object](const auto& c) { return c.get() == object; });

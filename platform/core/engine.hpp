@@ -62,7 +62,7 @@ private:
 
 struct EngineConfig {
     std::filesystem::path dataDir;
-    std::uint32_t seed = 5489u;         // of the gameplay stream
+    std::uint32_t seed = 5489u;          // of the gameplay stream
     std::uint32_t cosmeticSeed = 8191u;  // of the cosmetic stream
     // False in a run nobody watches: what only looks (particles, the information panel's lines)
     // is skipped. It draws from the cosmetic stream alone, so no outcome changes.
@@ -276,15 +276,14 @@ public:
 class Resources {
 public:
     static const GameObject* Template(const std::string& path) { return Engine::Current().resources.Template(path); }
-    static const Picture* LoadPicture(const std::string& path) {
-        return Engine::Current().resources.LoadPicture(path);
-    }
+    static const Picture* LoadPicture(const std::string& path) { return Engine::Current().resources.LoadPicture(path); }
 };
 
 inline GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr) {
     return Engine::Current().Instantiate(original, parent);
 }
-inline GameObject& Instantiate(const GameObject& original, Vec2 position, float rotation, GameObject* parent = nullptr) {
+inline GameObject& Instantiate(const GameObject& original, Vec2 position, float rotation,
+                               GameObject* parent = nullptr) {
     return Engine::Current().Instantiate(original, position, rotation, parent);
 }
 

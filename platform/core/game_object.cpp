@@ -12,9 +12,7 @@ namespace {
 // Stamps transform changes; a single counter orders them across all objects.
 std::uint64_t transformChanges = 0;
 
-Vec2 DivideSafe(Vec2 a, Vec2 b) {
-    return {b.x != 0.0f ? a.x / b.x : 0.0f, b.y != 0.0f ? a.y / b.y : 0.0f};
-}
+Vec2 DivideSafe(Vec2 a, Vec2 b) { return {b.x != 0.0f ? a.x / b.x : 0.0f, b.y != 0.0f ? a.y / b.y : 0.0f}; }
 
 bool IsLiveObject(const GameObject& object) {
     const Scene* scene = object.GetScene();
@@ -94,9 +92,7 @@ void GameObject::SetPositionAndRotation(Vec2 world, float degrees) {
     SetRotation(degrees);
 }
 
-Vec2 GameObject::TransformPoint(Vec2 local) const {
-    return Apply(World(), local);
-}
+Vec2 GameObject::TransformPoint(Vec2 local) const { return Apply(World(), local); }
 
 Vec2 GameObject::InverseTransformPoint(Vec2 world) const {
     const WorldPose pose = World();

@@ -150,9 +150,7 @@ namespace rb {
 // times a frame.
 inline bool Component::IsDestroyed() const { return destroyed || (owner != nullptr && owner->IsDestroyed()); }
 
-inline bool Component::IsLive() const {
-    return registered && created && !IsDestroyed() && owner->ActiveInHierarchy();
-}
+inline bool Component::IsLive() const { return registered && created && !IsDestroyed() && owner->ActiveInHierarchy(); }
 
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {

@@ -20,8 +20,16 @@ struct Vec2 {
     friend constexpr Vec2 operator*(Vec2 a, float k) { return {a.x * k, a.y * k}; }
     friend constexpr Vec2 operator*(float k, Vec2 a) { return {a.x * k, a.y * k}; }
     friend constexpr Vec2 operator/(Vec2 a, float k) { return {a.x / k, a.y / k}; }
-    constexpr Vec2& operator+=(Vec2 b) { x += b.x; y += b.y; return *this; }
-    constexpr Vec2& operator-=(Vec2 b) { x -= b.x; y -= b.y; return *this; }
+    constexpr Vec2& operator+=(Vec2 b) {
+        x += b.x;
+        y += b.y;
+        return *this;
+    }
+    constexpr Vec2& operator-=(Vec2 b) {
+        x -= b.x;
+        y -= b.y;
+        return *this;
+    }
     friend constexpr bool operator==(Vec2, Vec2) = default;
 
     float Length() const { return std::sqrt(x * x + y * y); }

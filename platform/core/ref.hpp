@@ -23,13 +23,12 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT: empty reference
+    Ref(std::nullptr_t) {}          // NOLINT: empty reference
     Ref(T* target) : ptr(target) {  // NOLINT: implicit like a pointer
         if (target != nullptr) token = target->LifetimeToken();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
 
     T* Get() const { return (ptr != nullptr && !token.expired()) ? ptr : nullptr; }
     T* operator->() const { return Get(); }

@@ -22,9 +22,7 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
-        Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -54,8 +52,7 @@ private:
 };
 
 // Fills in a wait from the current engine's clocks.
-void BeginWait(RoutineWait& wait, RoutineWait::Kind kind, double seconds,
-               std::function<bool()> condition = {});
+void BeginWait(RoutineWait& wait, RoutineWait::Kind kind, double seconds, std::function<bool()> condition = {});
 
 struct WaitAwaiter {
     RoutineWait::Kind kind;
@@ -63,18 +60,14 @@ struct WaitAwaiter {
     std::function<bool()> condition;
 
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) {
-        BeginWait(h.promise().wait, kind, seconds, std::move(condition));
-    }
+    void await_suspend(Routine::Handle h) { BeginWait(h.promise().wait, kind, seconds, std::move(condition)); }
     void await_resume() const noexcept {}
 };
 
 // Waits `seconds` of game time (stands still while the time scale is 0); 0 ends at the next frame.
 inline WaitAwaiter WaitSeconds(float seconds) { return {RoutineWait::Kind::GameTime, seconds, {}}; }
 // Waits `seconds` of real time, whatever the time scale.
-inline WaitAwaiter WaitSecondsUnscaled(float seconds) {
-    return {RoutineWait::Kind::UnscaledTime, seconds, {}};
-}
+inline WaitAwaiter WaitSecondsUnscaled(float seconds) { return {RoutineWait::Kind::UnscaledTime, seconds, {}}; }
 // Waits for the next frame.
 inline WaitAwaiter NextFrame() { return {RoutineWait::Kind::GameTime, 0.0, {}}; }
 // Waits until `condition` holds, testing it once a frame from the next frame on.

@@ -14,11 +14,11 @@ enum class Key : std::size_t { Up, Down, Left, Right, Back, Tab, Shift, Submit, 
 
 // One pointer: the mouse, or a finger on a touch screen.
 struct PointerState {
-    int id = 0;              // InputState::kMouse, or a touch's number from 1
-    Vec2 position;           // canvas reference units: 1920 x 1080 scaled, origin bottom left
-    bool held = false;       // the button or finger is down
-    bool pressed = false;    // went down in this frame
-    bool released = false;   // went up in this frame (pressed and released can both be true)
+    int id = 0;             // InputState::kMouse, or a touch's number from 1
+    Vec2 position;          // canvas reference units: 1920 x 1080 scaled, origin bottom left
+    bool held = false;      // the button or finger is down
+    bool pressed = false;   // went down in this frame
+    bool released = false;  // went up in this frame (pressed and released can both be true)
 };
 
 // What the player does this frame. The backend writes it before each frame; the game reads it

@@ -37,7 +37,8 @@ void Joint2D::OnCreate() {
         case JointType::Weld: {
             b2WeldJointDef def;
             def.Initialize(&a, &b, anchor);
-            if (data.frequency > 0.0f) b2AngularStiffness(def.stiffness, def.damping, data.frequency, data.dampingRatio, &a, &b);
+            if (data.frequency > 0.0f)
+                b2AngularStiffness(def.stiffness, def.damping, data.frequency, data.dampingRatio, &a, &b);
             finish(def);
             break;
         }
@@ -58,7 +59,8 @@ void Joint2D::OnCreate() {
                 def.minLength = data.lower;
                 def.maxLength = data.upper;
             }
-            if (data.frequency > 0.0f) b2LinearStiffness(def.stiffness, def.damping, data.frequency, data.dampingRatio, &a, &b);
+            if (data.frequency > 0.0f)
+                b2LinearStiffness(def.stiffness, def.damping, data.frequency, data.dampingRatio, &a, &b);
             finish(def);
             break;
         }

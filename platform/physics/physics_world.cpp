@@ -33,7 +33,8 @@ void PhysicsWorld::SetGravity(Vec2 gravity) { world.SetGravity(b2Vec2(gravity.x,
 
 void PhysicsWorld::AddBody(Rigidbody2D& body) {
     const int depth = body.Depth();
-    const auto at = std::find_if(bodies.begin(), bodies.end(), [depth](const Rigidbody2D* b) { return b->Depth() > depth; });
+    const auto at =
+        std::find_if(bodies.begin(), bodies.end(), [depth](const Rigidbody2D* b) { return b->Depth() > depth; });
     bodies.insert(at, &body);
 }
 

@@ -90,7 +90,7 @@ private:
     bool simulated = true;
     std::optional<Vec2> centerOverride;
     std::optional<float> rotationTarget;  // radians, reached by a kinematic body in the next step
-    std::uint64_t syncedStamp = 0;  // the object's ChangeStamp when object and body last agreed
+    std::uint64_t syncedStamp = 0;        // the object's ChangeStamp when object and body last agreed
     std::vector<Collider2D*> colliders;
 };
 

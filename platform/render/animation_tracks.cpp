@@ -41,7 +41,10 @@ AnimationTrack SizeDeltaTrack(std::string target, std::vector<std::pair<float, V
 
 AnimationTrack ColorTrack(std::string target, std::vector<std::pair<float, Color>> keys) {
     return Track(
-        std::move(target), keys, [](Color c) { return AnimationValue{c.r, c.g, c.b, c.a}; },
+        std::move(target), keys,
+        [](Color c) {
+            return AnimationValue{c.r, c.g, c.b, c.a};
+        },
         [](GameObject& object, const AnimationValue& v) {
             const Color c{v[0], v[1], v[2], v[3]};
             if (auto* image = object.GetComponent<Image>()) image->SetColor(c);
@@ -58,7 +61,10 @@ AnimationTrack PictureFramesTrack(std::string target, std::vector<std::pair<floa
         pictures.push_back(picture);
     }
     AnimationTrack track = Track(
-        std::move(target), indices, [](float i) { return AnimationValue{i, 0.0f, 0.0f, 0.0f}; },
+        std::move(target), indices,
+        [](float i) {
+            return AnimationValue{i, 0.0f, 0.0f, 0.0f};
+        },
         [pictures](GameObject& object, const AnimationValue& v) {
             const auto i = static_cast<std::size_t>(std::lround(v[0]));
             if (i >= pictures.size()) return;
@@ -71,7 +77,10 @@ AnimationTrack PictureFramesTrack(std::string target, std::vector<std::pair<floa
 
 AnimationTrack EmissionRateTrack(std::string target, std::vector<std::pair<float, float>> keys) {
     return Track(
-        std::move(target), keys, [](float rate) { return AnimationValue{rate, 0.0f, 0.0f, 0.0f}; },
+        std::move(target), keys,
+        [](float rate) {
+            return AnimationValue{rate, 0.0f, 0.0f, 0.0f};
+        },
         [](GameObject& object, const AnimationValue& v) {
             if (auto* emitter = object.GetComponent<ParticleEmitter>()) emitter->data.rate = v[0];
         });
@@ -79,13 +88,17 @@ AnimationTrack EmissionRateTrack(std::string target, std::vector<std::pair<float
 
 AnimationTrack RotationTrack(std::string target, std::vector<std::pair<float, float>> keys) {
     return Track(
-        std::move(target), keys, [](float degrees) { return AnimationValue{degrees, 0.0f, 0.0f, 0.0f}; },
+        std::move(target), keys,
+        [](float degrees) {
+            return AnimationValue{degrees, 0.0f, 0.0f, 0.0f};
+        },
         [](GameObject& object, const AnimationValue& v) { object.SetLocalRotation(v[0]); });
 }
 
 AnimationTrack ScaleTrack(std::string target, std::vector<std::pair<float, Vec2>> keys) {
-    return Track(std::move(target), keys, OfVec2,
-                 [](GameObject& object, const AnimationValue& v) { object.SetLocalScale({v[0], v[1]}); });
+    return Track(std::move(target), keys, OfVec2, [](GameObject& object, const AnimationValue& v) {
+        object.SetLocalScale({v[0], v[1]});
+    });
 }
 
 }  // namespace rb

@@ -15,8 +15,8 @@ AnimationValue Evaluate(const AnimationTrack& track, float time) {
     if (keys.empty()) return {};
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    const auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                        [](float t, const Keyframe& k) { return t < k.time; });
+    const auto after =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& b = *after;
     const Keyframe& a = *(after - 1);
     if (track.step) return a.value;

@@ -153,17 +153,20 @@ void MeshBuilder::FillPolygon(std::span<const Vec2> points, Color color) {
             const std::size_t j = left[k];
             if (j == ia || j == ib || j == ic) continue;
             const Vec2 p = points[j];
-            ear = !(cross(a, b, p) * winding >= 0.0f && cross(b, c, p) * winding >= 0.0f && cross(c, a, p) * winding >= 0.0f);
+            ear = !(cross(a, b, p) * winding >= 0.0f && cross(b, c, p) * winding >= 0.0f &&
+                    cross(c, a, p) * winding >= 0.0f);
         }
         if (ear) {
-            out.indices.insert(out.indices.end(), {first + static_cast<int>(ia), first + static_cast<int>(ib), first + static_cast<int>(ic)});
+            out.indices.insert(out.indices.end(), {first + static_cast<int>(ia), first + static_cast<int>(ib),
+                                                   first + static_cast<int>(ic)});
             left.erase(left.begin() + static_cast<std::ptrdiff_t>(i % count));
         } else {
             ++i;
         }
     }
     if (left.size() == 3) {
-        out.indices.insert(out.indices.end(), {first + static_cast<int>(left[0]), first + static_cast<int>(left[1]), first + static_cast<int>(left[2])});
+        out.indices.insert(out.indices.end(), {first + static_cast<int>(left[0]), first + static_cast<int>(left[1]),
+                                               first + static_cast<int>(left[2])});
     }
 }
 
@@ -258,9 +261,8 @@ public:
             for (const WorldItem& item : world) DrawWorld(*item.component);
         }
         out.clear = !CoveredByOpaquePictures();
-        std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-            return a->data.sortingOrder < b->data.sortingOrder;
-        });
+        std::stable_sort(canvases.begin(), canvases.end(),
+                         [](const Canvas* a, const Canvas* b) { return a->data.sortingOrder < b->data.sortingOrder; });
         const auto* events = engine.FindSystem<InterfaceEvents>();
         focusRingOn = events != nullptr && events->FocusVisible() ? events->Focused() : nullptr;
         for (const Canvas* canvas : canvases) DrawInterface(canvas->Object(), Color{});
@@ -295,9 +297,7 @@ private:
         for (const auto& child : object.Children()) Visit(*child);
     }
 
-    void Add(int order, float z, const Component* component) {
-        world.push_back({order, z, component});
-    }
+    void Add(int order, float z, const Component* component) { world.push_back({order, z, component}); }
 
     // World point to screen pixels, origin top left.
     Vec2 Pixel(Vec2 world) const {
@@ -326,7 +326,8 @@ private:
             const std::vector<int>& indices = command.indices;
             kept.clear();
             for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-                const std::array<Vec2, 3> corners{command.vertices[indices[i]].position, command.vertices[indices[i + 1]].position,
+                const std::array<Vec2, 3> corners{command.vertices[indices[i]].position,
+                                                  command.vertices[indices[i + 1]].position,
                                                   command.vertices[indices[i + 2]].position};
                 if (!OffTheScreen(corners)) kept.push_back(static_cast<int>(i));
             }
@@ -385,7 +386,8 @@ private:
                 const float top = std::min(q[0].position.y, q[3].position.y);
                 const float bottom = std::max(q[0].position.y, q[3].position.y);
                 if (upright && top <= 0.0f && bottom >= h) {
-                    spans.emplace_back(std::min(q[0].position.x, q[1].position.x), std::max(q[0].position.x, q[1].position.x));
+                    spans.emplace_back(std::min(q[0].position.x, q[1].position.x),
+                                       std::max(q[0].position.x, q[1].position.x));
                 }
             }
         }
@@ -428,7 +430,8 @@ private:
         if (OffTheScreen(corners)) return;
         const float u0 = sprite.data.flipX ? 1.0f : 0.0f;
         const float u1 = 1.0f - u0;
-        MeshBuilder(Mesh(picture)).Quad(corners, {Vec2{u0, 0}, Vec2{u1, 0}, Vec2{u1, 1}, Vec2{u0, 1}}, sprite.data.color);
+        MeshBuilder(Mesh(picture))
+            .Quad(corners, {Vec2{u0, 0}, Vec2{u1, 0}, Vec2{u1, 1}, Vec2{u0, 1}}, sprite.data.color);
     }
 
     void DrawShapes(const ShapeRenderer& shape) {
@@ -447,7 +450,8 @@ private:
             } else {
                 mesh.FillPolygon(points, shape.data.fill);
                 const std::size_t edge = outline.surface > 0 ? outline.surface : points.size();
-                mesh.Stroke(std::span<const Vec2>(points.data(), edge), outline.surface == 0, width, shape.data.outline);
+                mesh.Stroke(std::span<const Vec2>(points.data(), edge), outline.surface == 0, width,
+                            shape.data.outline);
             }
         }
     }
@@ -464,7 +468,8 @@ private:
             if (OffTheScreen(std::array<Vec2, 2>{a, b})) continue;
             const Color color = emitter.ColorAt(p);
             if (picture != nullptr) {
-                mesh.Quad({a, Vec2{b.x, a.y}, b, Vec2{a.x, b.y}}, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, color);
+                mesh.Quad({a, Vec2{b.x, a.y}, b, Vec2{a.x, b.y}}, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}},
+                          color);
             } else {
                 const auto disc = CirclePoints(Pixel(p.position), half * camera->PixelsPerUnit(), 10);
                 mesh.FillConvex(disc, color);
@@ -518,7 +523,8 @@ private:
                 for (Vec2& corner : corners) corner = centre + (corner - centre).Rotated(-degrees);
             }
             if (OffTheScreen(corners)) return;
-            MeshBuilder(Mesh(image.data.picture)).Quad(corners, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, color);
+            MeshBuilder(Mesh(image.data.picture))
+                .Quad(corners, {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}}, color);
             return;
         }
         // A panel slid off the screen is not built at all; its soft edge reaches a pixel out.
@@ -538,7 +544,8 @@ private:
         text.alignment = label.data.alignment;
         text.bold = label.data.bold;
         text.corners = {Multiply(label.CornerColor(true, true), tint), Multiply(label.CornerColor(true, false), tint),
-                        Multiply(label.CornerColor(false, true), tint), Multiply(label.CornerColor(false, false), tint)};
+                        Multiply(label.CornerColor(false, true), tint),
+                        Multiply(label.CornerColor(false, false), tint)};
         text.outlinePixels = label.data.outline * pixelSize;
         text.outlineColor = label.data.outlineColor;
         text.outlineColor.a *= label.data.color.a * tint.a;

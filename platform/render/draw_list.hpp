@@ -25,7 +25,7 @@ struct DrawVertex {
 // A text to lay out and rasterise, in screen pixels with the origin at the top left.
 struct DrawText {
     std::string text;
-    Rect box;  // x, y: the top-left corner; a zero-sized box aligns the text around a point
+    Rect box;                 // x, y: the top-left corner; a zero-sized box aligns the text around a point
     float pixelSize = 16.0f;  // line height
     TextAlignment alignment = TextAlignment::Center;
     bool bold = false;

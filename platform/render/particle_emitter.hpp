@@ -37,20 +37,20 @@ struct Particle {
 class ParticleEmitter : public Behaviour<ParticleEmitter> {
 public:
     struct Data {
-        Vec2 offset;                 // emission point, in the object's own axes
-        Vec2 direction{0.0f, -1.0f};  // in the object's own axes
-        float spread = 10.0f;        // degrees to either side of `direction`
-        FloatRange speed{4.0f, 6.0f};      // world units per second
-        FloatRange lifetime{0.4f, 0.6f};   // seconds
-        FloatRange size{0.3f, 0.4f};       // world units
-        float endSize = 1.0f;        // size at the end of life as a multiple of the size at birth
+        Vec2 offset;                      // emission point, in the object's own axes
+        Vec2 direction{0.0f, -1.0f};      // in the object's own axes
+        float spread = 10.0f;             // degrees to either side of `direction`
+        FloatRange speed{4.0f, 6.0f};     // world units per second
+        FloatRange lifetime{0.4f, 0.6f};  // seconds
+        FloatRange size{0.3f, 0.4f};      // world units
+        float endSize = 1.0f;             // size at the end of life as a multiple of the size at birth
         std::vector<ColorKey> colorOverLife{{0.0f, Color{1, 1, 1, 1}}, {1.0f, Color{1, 1, 1, 0}}};
-        float inheritVelocity = 0.0f;  // share of the emitter's own motion a particle takes along
-        float drag = 0.0f;            // fraction of speed lost per second
-        float gravity = 0.0f;         // world units per second squared, downward
-        float rate = 0.0f;            // particles per second emitted without being asked; 0: none
-        int maxParticles = 200;       // emission beyond this many live particles is dropped
-        int sortingOrder = 0;         // draw order among the world's renderers
+        float inheritVelocity = 0.0f;      // share of the emitter's own motion a particle takes along
+        float drag = 0.0f;                 // fraction of speed lost per second
+        float gravity = 0.0f;              // world units per second squared, downward
+        float rate = 0.0f;                 // particles per second emitted without being asked; 0: none
+        int maxParticles = 200;            // emission beyond this many live particles is dropped
+        int sortingOrder = 0;              // draw order among the world's renderers
         const Picture* picture = nullptr;  // drawn on each particle; nullptr: a plain disc
     } data;
 

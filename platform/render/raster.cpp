@@ -41,13 +41,15 @@ std::vector<std::uint32_t> Raster::Paint(Area area, float pixelsPerUnit, const s
         const std::vector<std::uint32_t> pixels = std::move(raster).Finish();
         const auto first = pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(band - from) * width);
         const int kept = std::min(kBandRows, frame.height - band);
-        finished.insert(finished.end(), first, first + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(kept) * width));
+        finished.insert(finished.end(), first,
+                        first + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(kept) * width));
     }
     return finished;
 }
 
 void Raster::Blend(int x, int y, Color color, float coverage) {
-    Color& dst = pixels[static_cast<std::size_t>(y - firstRow) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    Color& dst =
+        pixels[static_cast<std::size_t>(y - firstRow) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
     const float a = Clamp01(color.a * coverage);
     dst.r = color.r * a + dst.r * (1.0f - a);
     dst.g = color.g * a + dst.g * (1.0f - a);
@@ -75,7 +77,8 @@ std::vector<std::uint32_t> Raster::Finish() && {
         std::vector<Color> colours;
         for (int y = 0; y < rows; ++y) {
             for (int x = 0; x < width; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+                const std::size_t i =
+                    static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
                 if (known[i]) continue;
                 Color sum{0, 0, 0, 0};
                 int n = 0;
@@ -84,7 +87,8 @@ std::vector<std::uint32_t> Raster::Finish() && {
                         const int nx = x + dx;
                         const int ny = y + dy;
                         if (nx < 0 || ny < 0 || nx >= width || ny >= rows) continue;
-                        const std::size_t j = static_cast<std::size_t>(ny) * static_cast<std::size_t>(width) + static_cast<std::size_t>(nx);
+                        const std::size_t j = static_cast<std::size_t>(ny) * static_cast<std::size_t>(width) +
+                                              static_cast<std::size_t>(nx);
                         if (!known[j]) continue;
                         sum.r += straight[j].r;
                         sum.g += straight[j].g;
@@ -94,7 +98,8 @@ std::vector<std::uint32_t> Raster::Finish() && {
                 }
                 if (n == 0) continue;
                 filled.push_back(i);
-                colours.push_back({sum.r / static_cast<float>(n), sum.g / static_cast<float>(n), sum.b / static_cast<float>(n), 0.0f});
+                colours.push_back({sum.r / static_cast<float>(n), sum.g / static_cast<float>(n),
+                                   sum.b / static_cast<float>(n), 0.0f});
             }
         }
         for (std::size_t k = 0; k < filled.size(); ++k) {
@@ -131,7 +136,8 @@ float Polygon(Vec2 p, std::span<const Vec2> points) {
 namespace {
 
 float Hash(int x, int y, unsigned seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<float>((h ^ (h >> 16)) & 0xffffffu) / static_cast<float>(0xffffff);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -37,7 +37,9 @@ public:
     int PixelWidth() const { return width; }
     int PixelHeight() const { return height; }
     float PixelsPerUnit() const { return ppu; }
-    Area Whole() const { return {origin, {origin.x + static_cast<float>(width) / ppu, origin.y + static_cast<float>(height) / ppu}}; }
+    Area Whole() const {
+        return {origin, {origin.x + static_cast<float>(width) / ppu, origin.y + static_cast<float>(height) / ppu}};
+    }
 
     // Lays `shade(p)` over every point inside `distance`, within `area`.
     template <class Distance, class Shade>
@@ -56,7 +58,8 @@ public:
     }
     template <class Distance>
     void Fill(const Distance& distance, Color color, Area area) {
-        Fill(distance, [color](Vec2) { return color; }, area);
+        Fill(
+            distance, [color](Vec2) { return color; }, area);
     }
 
     // The finished pixels (0xRRGGBBAA). Fully transparent pixels take the colour of their

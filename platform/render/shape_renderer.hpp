@@ -23,8 +23,8 @@ public:
     // One outline of a collider in world units, closed unless it is an open chain.
     struct Outline {
         std::vector<Vec2> points;
-        bool closed = true;   // false: an open line
-        bool convex = true;   // false: fill by cutting into triangles
+        bool closed = true;       // false: an open line
+        bool convex = true;       // false: fill by cutting into triangles
         std::size_t surface = 0;  // of a ground: its first `surface` points are the line, outlined alone
     };
     // The outlines of the object's live colliders, in world coordinates; a circle gets `segments` corners.

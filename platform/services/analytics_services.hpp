@@ -9,7 +9,13 @@
 namespace rb {
 
 // What the dependency check of the analytics services reports; only `available` lets them be used.
-enum class DependencyStatus { available, unavailableDisabled, unavailableInvalid, unavailableMissing, unavailableOther };
+enum class DependencyStatus {
+    available,
+    unavailableDisabled,
+    unavailableInvalid,
+    unavailableMissing,
+    unavailableOther
+};
 
 const char* DependencyStatusName(DependencyStatus status);
 

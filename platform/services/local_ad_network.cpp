@@ -127,8 +127,7 @@ LocalAdNetwork::LocalAdNetwork(Mode mode) : mode(mode), rewarded(std::make_uniqu
 LocalAdNetwork::~LocalAdNetwork() { worker.Flush(); }
 
 void LocalAdNetwork::Initialize(const std::string& appId) {
-    Log::Info("house ad network: started for " + appId +
-              (mode == Mode::house ? " with house ads" : " without ads"));
+    Log::Info("house ad network: started for " + appId + (mode == Mode::house ? " with house ads" : " without ads"));
 }
 
 std::unique_ptr<BannerView> LocalAdNetwork::CreateBanner(const std::string& adUnitId, AdSize size,

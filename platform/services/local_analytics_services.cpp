@@ -64,27 +64,25 @@ LocalAnalyticsServices::LocalAnalyticsServices(const std::filesystem::path& data
       remoteSource(std::move(source)),
       mainLoop(mainLoop) {
     eventsWritable = ReadStateFile(eventFile, kEventsWhat, [this](const std::string& bytes) {
-        std::istringstream lines(bytes);
-        std::string line;
-        for (int number = 1; std::getline(lines, line); ++number) {
-            if (line.empty()) continue;
-            const std::string place = "line " + std::to_string(number);
-            json event;
-            try {
-                event = json::parse(line);
-            } catch (const json::exception& e) {
-                throw std::runtime_error(place + ": " + e.what());
-            }
-            if (!event.is_object()) throw std::runtime_error(place + ": expected a JSON object");
-            StateMember(event, "name", json::value_t::string, place);
-        }
-        events = bytes;
-        if (!events.empty() && events.back() != '\n') events += '\n';
-    }) != StateRead::stuck;
+                         std::istringstream lines(bytes);
+                         std::string line;
+                         for (int number = 1; std::getline(lines, line); ++number) {
+                             if (line.empty()) continue;
+                             const std::string place = "line " + std::to_string(number);
+                             json event;
+                             try {
+                                 event = json::parse(line);
+                             } catch (const json::exception& e) { throw std::runtime_error(place + ": " + e.what()); }
+                             if (!event.is_object()) throw std::runtime_error(place + ": expected a JSON object");
+                             StateMember(event, "name", json::value_t::string, place);
+                         }
+                         events = bytes;
+                         if (!events.empty() && events.back() != '\n') events += '\n';
+                     }) != StateRead::stuck;
     fetchedWritable = ReadJsonStateFile(fetchedFile, kFetchedWhat, [this](const json& root) {
-        fetched = ValuesFromJson(StateMember(root, "fetched", json::value_t::object, ""), "/fetched");
-        hasFetched = true;
-    }) != StateRead::stuck;
+                          fetched = ValuesFromJson(StateMember(root, "fetched", json::value_t::object, ""), "/fetched");
+                          hasFetched = true;
+                      }) != StateRead::stuck;
 }
 
 LocalAnalyticsServices::~LocalAnalyticsServices() { worker.Flush(); }
@@ -106,7 +104,8 @@ void LocalAnalyticsServices::LogEvent(const std::string& name, const std::string
         if (!eventsWritable) return;
         events += line + "\n";
         const std::string error = WriteFileAtomically(eventFile, events);
-        if (!error.empty()) ReportFromWorker(std::string(kEventsWhat) + " " + eventFile.string() + " was not written: " + error);
+        if (!error.empty())
+            ReportFromWorker(std::string(kEventsWhat) + " " + eventFile.string() + " was not written: " + error);
     });
 }
 
@@ -139,7 +138,8 @@ void LocalAnalyticsServices::Fetch() {
         }
         if (!fetchedWritable) return;
         error = WriteJsonStateFile(fetchedFile, cache);
-        if (!error.empty()) ReportFromWorker(std::string(kFetchedWhat) + " " + fetchedFile.string() + " was not written: " + error);
+        if (!error.empty())
+            ReportFromWorker(std::string(kFetchedWhat) + " " + fetchedFile.string() + " was not written: " + error);
     });
 }
 

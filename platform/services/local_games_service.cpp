@@ -39,31 +39,32 @@ LocalGamesService::LocalGamesService(std::filesystem::path dataDir, MainLoopQueu
 }
 
 void LocalGamesService::LoadState() {
-    stateWritable = ReadJsonStateFile(stateFile, kWhat, [this](const json& root) {
-        std::map<std::string, std::string> readPlayers;
-        std::map<std::string, std::string> readAchievements;
-        std::map<std::string, std::map<std::string, std::int64_t>> readBoards;
-        for (const auto& [id, name] : StateMember(root, "players", json::value_t::object, "").items()) {
-            if (!name.is_string()) throw std::runtime_error("/players/" + id + ": expected a string");
-            readPlayers[id] = name.get<std::string>();
-        }
-        for (const auto& [id, time] : StateMember(root, "achievements", json::value_t::object, "").items()) {
-            if (!time.is_string()) throw std::runtime_error("/achievements/" + id + ": expected a string");
-            readAchievements[id] = time.get<std::string>();
-        }
-        for (const auto& [board, rows] : StateMember(root, "leaderboards", json::value_t::object, "").items()) {
-            if (!rows.is_object()) throw std::runtime_error("/leaderboards/" + board + ": expected an object");
-            for (const auto& [player, score] : rows.items()) {
-                if (!score.is_number_integer()) {
-                    throw std::runtime_error("/leaderboards/" + board + "/" + player + ": expected a whole number");
-                }
-                readBoards[board][player] = score.get<std::int64_t>();
+    stateWritable =
+        ReadJsonStateFile(stateFile, kWhat, [this](const json& root) {
+            std::map<std::string, std::string> readPlayers;
+            std::map<std::string, std::string> readAchievements;
+            std::map<std::string, std::map<std::string, std::int64_t>> readBoards;
+            for (const auto& [id, name] : StateMember(root, "players", json::value_t::object, "").items()) {
+                if (!name.is_string()) throw std::runtime_error("/players/" + id + ": expected a string");
+                readPlayers[id] = name.get<std::string>();
             }
-        }
-        players = std::move(readPlayers);
-        achievements = std::move(readAchievements);
-        leaderboards = std::move(readBoards);
-    }) != StateRead::stuck;
+            for (const auto& [id, time] : StateMember(root, "achievements", json::value_t::object, "").items()) {
+                if (!time.is_string()) throw std::runtime_error("/achievements/" + id + ": expected a string");
+                readAchievements[id] = time.get<std::string>();
+            }
+            for (const auto& [board, rows] : StateMember(root, "leaderboards", json::value_t::object, "").items()) {
+                if (!rows.is_object()) throw std::runtime_error("/leaderboards/" + board + ": expected an object");
+                for (const auto& [player, score] : rows.items()) {
+                    if (!score.is_number_integer()) {
+                        throw std::runtime_error("/leaderboards/" + board + "/" + player + ": expected a whole number");
+                    }
+                    readBoards[board][player] = score.get<std::int64_t>();
+                }
+            }
+            players = std::move(readPlayers);
+            achievements = std::move(readAchievements);
+            leaderboards = std::move(readBoards);
+        }) != StateRead::stuck;
 }
 
 void LocalGamesService::Write(const std::filesystem::path& file, const nlohmann::json& root) {
@@ -163,8 +164,8 @@ ScoreList LocalGamesService::Ranking(const std::string& leaderboardId, int rowCo
     std::stable_sort(list.rows.begin(), list.rows.end(),
                      [](const ScoreRow& a, const ScoreRow& b) { return a.value > b.value; });
     for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        list.rows[i].rank = (i > 0 && list.rows[i].value == list.rows[i - 1].value) ? list.rows[i - 1].rank
-                                                                                     : static_cast<int>(i) + 1;
+        list.rows[i].rank =
+            (i > 0 && list.rows[i].value == list.rows[i - 1].value) ? list.rows[i - 1].rank : static_cast<int>(i) + 1;
     }
     if (list.rows.size() > static_cast<std::size_t>(std::max(rowCount, 0))) {
         list.rows.resize(static_cast<std::size_t>(std::max(rowCount, 0)));

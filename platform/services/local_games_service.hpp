@@ -89,8 +89,8 @@ private:
     bool signedIn = false;
     bool popupsAtBottom = false;
     std::string playerId;
-    std::map<std::string, std::string> players;       // id -> display name
-    std::map<std::string, std::string> achievements;  // id -> UTC time of the unlock
+    std::map<std::string, std::string> players;                               // id -> display name
+    std::map<std::string, std::string> achievements;                          // id -> UTC time of the unlock
     std::map<std::string, std::map<std::string, std::int64_t>> leaderboards;  // id -> player -> best
 };
 

@@ -43,7 +43,7 @@ StateRead ReadStateFile(const std::filesystem::path& file, const std::string& wh
 }
 
 StateRead ReadJsonStateFile(const std::filesystem::path& file, const std::string& what,
-                       const std::function<void(const json& root)>& decode) {
+                            const std::function<void(const json& root)>& decode) {
     return ReadStateFile(file, what, [&decode](const std::string& bytes) {
         const json root = json::parse(bytes);
         if (!root.is_object()) throw std::runtime_error("/: expected a JSON object");

@@ -31,7 +31,7 @@ StateRead ReadStateFile(const std::filesystem::path& file, const std::string& wh
 
 // The same for a file holding one JSON object.
 StateRead ReadJsonStateFile(const std::filesystem::path& file, const std::string& what,
-                       const std::function<void(const nlohmann::json& root)>& decode);
+                            const std::function<void(const nlohmann::json& root)>& decode);
 
 // Writes `root` atomically; an empty string on success, else the reason. Safe on any thread.
 std::string WriteJsonStateFile(const std::filesystem::path& file, const nlohmann::json& root);

@@ -138,7 +138,8 @@ FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes
         struct stat link {};
         if (errno == ENOTDIR || (errno == ENOENT && ::lstat(path.c_str(), &link) != 0)) return read;
         read.outcome = ReadOutcome::Unopenable;
-        read.error = errno == ENOENT ? std::string("cannot open: it is a link to nothing") : "cannot open: " + ErrnoText();
+        read.error =
+            errno == ENOENT ? std::string("cannot open: it is a link to nothing") : "cannot open: " + ErrnoText();
         return read;
     }
     struct stat info {};

@@ -37,8 +37,8 @@ std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::filesystem::path& d
         ::close(fd);
         if (reason == EWOULDBLOCK) {
             outcome = Outcome::Busy;
-            error = "another game is running on the data directory " + dir.string() + " (it holds " +
-                    file.string() + ")";
+            error =
+                "another game is running on the data directory " + dir.string() + " (it holds " + file.string() + ")";
         } else {
             error = "cannot lock " + file.string() + ": " + std::strerror(reason);
         }

@@ -22,7 +22,8 @@ using nlohmann::json;
 // Reads the section `name` (an object of numbers) into `out`. A value of the wrong kind is left
 // out and named, with its JSON pointer, in `problems`.
 template <class T>
-void ReadSection(const json& root, const char* name, std::map<std::string, T>& out, std::vector<std::string>& problems) {
+void ReadSection(const json& root, const char* name, std::map<std::string, T>& out,
+                 std::vector<std::string>& problems) {
     const auto it = root.find(name);
     if (it == root.end()) return;
     if (!it->is_object()) {
@@ -38,10 +39,11 @@ void ReadSection(const json& root, const char* name, std::map<std::string, T>& o
             }
             // Read through the parser's own kind: a value above the range of a signed 64-bit
             // number is held unsigned and would wrap if read as signed.
-            const bool fits = value.is_number_unsigned()
-                                  ? value.template get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()}
-                                  : value.template get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                        value.template get<std::int64_t>() <= std::numeric_limits<int>::max();
+            const bool fits =
+                value.is_number_unsigned()
+                    ? value.template get<std::uint64_t>() <= std::uint64_t{std::numeric_limits<int>::max()}
+                    : value.template get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                          value.template get<std::int64_t>() <= std::numeric_limits<int>::max();
             if (!fits) {
                 problems.push_back(where + ": out of the range of a 32-bit integer");
                 continue;
@@ -89,9 +91,7 @@ void Preferences::Load() {
         if (!root.is_object()) throw std::runtime_error("expected a JSON object at the top");
         ReadSection(root, "ints", ints, problems);
         ReadSection(root, "floats", floats, problems);
-    } catch (const std::exception& e) {
-        problems.push_back(e.what());
-    }
+    } catch (const std::exception& e) { problems.push_back(e.what()); }
     if (problems.empty()) return;
     // The damaged file is kept for recovery; the next Save writes a fresh one with the values kept.
     const auto aside = MoveAside(file, ".unreadable");
@@ -115,7 +115,8 @@ float Preferences::GetFloat(const std::string& key, float defaultValue) const {
 void Preferences::SetFloat(const std::string& key, float value) {
     // JSON has no infinity or NaN: stored, such a value would make the whole file unreadable.
     if (!std::isfinite(value)) {
-        Log::Error("the preference \"" + key + "\" keeps its value: " + std::to_string(value) + " is not a finite number");
+        Log::Error("the preference \"" + key + "\" keeps its value: " + std::to_string(value) +
+                   " is not a finite number");
         return;
     }
     floats[key] = value;

@@ -151,7 +151,8 @@ void InterfaceEvents::HandlePointers() {
         }
         if (holding != nullptr && over == holding && holding->IsHeld()) holding->pressedLook = true;
         // Only the mouse hovers: a finger is over a control only while it presses it.
-        if (pointer.id == InputState::kMouse && !pointer.held && !pointer.released && over != nullptr) over->hovered = true;
+        if (pointer.id == InputState::kMouse && !pointer.held && !pointer.released && over != nullptr)
+            over->hovered = true;
     }
 }
 
@@ -184,11 +185,12 @@ std::vector<Selectable*> InterfaceEvents::FocusOrder() const {
     for (std::size_t rowStart = 0; rowStart < entries.size();) {
         const Rect first = entries[rowStart].rect;
         std::size_t rowEnd = rowStart + 1;
-        while (rowEnd < entries.size() &&
-               first.Center().y - entries[rowEnd].rect.Center().y <= 0.5f * std::min(first.height, entries[rowEnd].rect.height)) {
+        while (rowEnd < entries.size() && first.Center().y - entries[rowEnd].rect.Center().y <=
+                                              0.5f * std::min(first.height, entries[rowEnd].rect.height)) {
             ++rowEnd;
         }
-        std::stable_sort(entries.begin() + static_cast<std::ptrdiff_t>(rowStart), entries.begin() + static_cast<std::ptrdiff_t>(rowEnd),
+        std::stable_sort(entries.begin() + static_cast<std::ptrdiff_t>(rowStart),
+                         entries.begin() + static_cast<std::ptrdiff_t>(rowEnd),
                          [](const Entry& a, const Entry& b) { return a.rect.Center().x < b.rect.Center().x; });
         for (std::size_t i = rowStart; i < rowEnd; ++i) order.push_back(entries[i].control);
         rowStart = rowEnd;

@@ -62,10 +62,10 @@ public:
 
 private:
     struct Place {
-        Rect rect;                          // canvas units
+        Rect rect;  // canvas units
         const GameObject* object = nullptr;
-        Selectable* control = nullptr;      // the control a press here reaches, or nullptr
-        bool arrowKeysStartFocus = false;   // of its canvas
+        Selectable* control = nullptr;     // the control a press here reaches, or nullptr
+        bool arrowKeysStartFocus = false;  // of its canvas
     };
     // The places of this frame, laid out on the first call: walking and laying out every canvas
     // is the costly part of the pass, and a frame with no pointer, no focus and no focus key never
@@ -86,11 +86,11 @@ private:
     static void Press(Selectable& control, int holder);
     static void Release(Selectable& control, int holder, bool over);
 
-    std::vector<Selectable*> controls;   // every live control, in creation order
+    std::vector<Selectable*> controls;        // every live control, in creation order
     std::vector<const Canvas*> madeCanvases;  // every canvas not yet destroyed, live or not
-    mutable std::vector<Place> places;   // in drawing order: the last is on top
-    mutable bool placesLaidOut = false;  // this frame
-    std::map<int, Ref<Selectable>> held; // what each pointer (and the submit key) holds
+    mutable std::vector<Place> places;        // in drawing order: the last is on top
+    mutable bool placesLaidOut = false;       // this frame
+    std::map<int, Ref<Selectable>> held;      // what each pointer (and the submit key) holds
     Ref<Selectable> focused;
     bool focusVisible = false;
 };

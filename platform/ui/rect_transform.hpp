@@ -17,7 +17,7 @@ public:
         Vec2 anchorMin{0.5f, 0.5f};
         Vec2 anchorMax{0.5f, 0.5f};
         Vec2 pivot{0.5f, 0.5f};
-        Vec2 anchoredPosition;   // canvas units
+        Vec2 anchoredPosition;           // canvas units
         Vec2 sizeDelta{100.0f, 100.0f};  // canvas units
     } data;
 

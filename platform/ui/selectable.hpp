@@ -12,7 +12,7 @@ namespace rb {
 // (images and labels), so one setting dims a button together with its label and icon.
 struct ControlLooks {
     Color normal{0.92f, 0.92f, 0.92f, 1.0f};
-    Color hover{1.0f, 1.0f, 1.0f, 1.0f};      // the mouse is over it, or the keyboard focus is on it
+    Color hover{1.0f, 1.0f, 1.0f, 1.0f};  // the mouse is over it, or the keyboard focus is on it
     Color pressed{0.72f, 0.72f, 0.76f, 1.0f};
     Color disabled{0.55f, 0.55f, 0.6f, 0.5f};  // not pressable
 };

@@ -32,9 +32,9 @@ public:
         ColorGradient gradient;
         float outline = 0.0f;  // width of a dark edge around the glyphs, as a share of fontSize
         Color outlineColor{0.0f, 0.0f, 0.0f, 0.6f};
-        int sortingOrder = 0;  // among the world's renderers, for a label in the world
+        int sortingOrder = 0;      // among the world's renderers, for a label in the world
         bool shrinkToFit = false;  // under a canvas: a text too wide for its rectangle is made smaller
-        Vec2 offset;  // in the world: where the text stands from its object's position, world units
+        Vec2 offset;               // in the world: where the text stands from its object's position, world units
     } data;
 
     const std::string& Text() const { return data.text; }

@@ -15,7 +15,7 @@ class TextOverlay {
 public:
     struct Entry {
         std::string text;
-        Vec2 position;  // canvas units, the point the alignment refers to
+        Vec2 position;           // canvas units, the point the alignment refers to
         float fontSize = 32.0f;  // canvas units
         Color color;
         TextAlignment alignment = TextAlignment::TopLeft;

@@ -46,8 +46,9 @@ TEST(Executable, WithoutADisplayTheWindowSaysHowToRunUnderXvfb) {
     const std::string out = (dir.Path() / "err.txt").string();
     // A data folder with a space: the printed command must paste back as the same arguments.
     const std::string data = (dir.Path() / "my data").string();
-    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= " + std::string(RETROBURN_EXECUTABLE) +
-                                " --frames 1 --data-dir '" + data + "' 2>'" + out + "' >/dev/null";
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= " + std::string(RETROBURN_EXECUTABLE) +
+        " --frames 1 --data-dir '" + data + "' 2>'" + out + "' >/dev/null";
     EXPECT_NE(std::system(command.c_str()), 0);
     const std::string said = test::ReadText(out);
     EXPECT_NE(said.find("retroburn: no display"), std::string::npos) << said;
@@ -68,8 +69,8 @@ namespace {
 std::string Output(const std::string& args, const std::string& environment = "", int status = 0) {
     const test::TempDir dir;
     const auto out = dir.Path() / "out.txt";
-    const std::string command = environment + " " + std::string(RETROBURN_EXECUTABLE) + " " + args + " >'" +
-                                out.string() + "' 2>&1";
+    const std::string command =
+        environment + " " + std::string(RETROBURN_EXECUTABLE) + " " + args + " >'" + out.string() + "' 2>&1";
     const int waited = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(waited) && WEXITSTATUS(waited) == status) << command << "\n" << test::ReadText(out);
     return test::ReadText(out);
@@ -102,14 +103,18 @@ TEST(Executable, ABrokenLevelFileIsReportedAndTheFlightRunsWithoutIt) {
     const test::TempDir data;
     const test::TempDir assets;
     std::filesystem::create_directories(assets.Path() / "levels" / "moon");
-    test::WriteText(assets.Path() / "levels" / "moon" / "level00.json", "{\"rocket\": {\"position\": [0, 10], \"fuel\": -5}}");
-    const std::string out = Output("--headless --data-dir '" + data.Path().string() +
-                                       "' --stage moon --level 0 --autopilot --max-seconds 2",
-                                   "RETROBURN_ASSET_DIR='" + assets.Path().string() + "'", 1);
-    EXPECT_NE(out.find("levels/moon/level00.json: rocket.fuel: must be between 1 and 1000000, not -5"), std::string::npos) << out;
-    EXPECT_NE(out.find(R"("outcome": "undecided", "seconds": 0.016666666666666666, "fuel": 0, "points": 0, )"
-                       R"("error": "moon level 0 could not be set up: levels/moon/level00.json: rocket.fuel: must be )"),
+    test::WriteText(assets.Path() / "levels" / "moon" / "level00.json",
+                    "{\"rocket\": {\"position\": [0, 10], \"fuel\": -5}}");
+    const std::string out = Output(
+        "--headless --data-dir '" + data.Path().string() + "' --stage moon --level 0 --autopilot --max-seconds 2",
+        "RETROBURN_ASSET_DIR='" + assets.Path().string() + "'", 1);
+    EXPECT_NE(out.find("levels/moon/level00.json: rocket.fuel: must be between 1 and 1000000, not -5"),
               std::string::npos)
+        << out;
+    EXPECT_NE(
+        out.find(R"("outcome": "undecided", "seconds": 0.016666666666666666, "fuel": 0, "points": 0, )"
+                 R"("error": "moon level 0 could not be set up: levels/moon/level00.json: rocket.fuel: must be )"),
+        std::string::npos)
         << out;
 }
 
@@ -120,13 +125,15 @@ TEST(Executable, ASaveThatFailsEndsTheRunWithAFailingStatus) {
     const std::string dataDir = (dir.Path() / "file").string();
     std::string out = Output("--headless --frames 2 --data-dir '" + dataDir + "'", "", 1);
     EXPECT_NE(out.find("retroburn: cannot create the data directory " + dataDir), std::string::npos) << out;
-    EXPECT_NE(out.find("saves failed in this run; the first: could not save the preferences: cannot create the folder " +
-                       dataDir),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("saves failed in this run; the first: could not save the preferences: cannot create the folder " +
+                 dataDir),
+        std::string::npos)
         << out;
     out = Output("--headless --stage moon --level 0 --autopilot --max-seconds 60 --data-dir '" + dataDir + "'", "", 1);
     EXPECT_NE(out.find(R"("outcome": "won")"), std::string::npos) << out;
-    EXPECT_NE(out.find(R"(, "error": "could not save the preferences: cannot create the folder )"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"(, "error": "could not save the preferences: cannot create the folder )"), std::string::npos)
+        << out;
 }
 
 TEST(Executable, ASecondGameOnTheSameDataDirectorySaysSoAndExits) {

@@ -20,7 +20,8 @@ TEST(Options, ReadsEveryFlag) {
     ASSERT_TRUE(fps) << error;
     EXPECT_TRUE(fps->fps);
     // In the window a level opens straight away, flown by the player unless a pilot is named.
-    const auto window = ParseOptions({"--stage", "mars", "--level", "2", "--frames", "90", "--screenshot", "m.png"}, error);
+    const auto window =
+        ParseOptions({"--stage", "mars", "--level", "2", "--frames", "90", "--screenshot", "m.png"}, error);
     ASSERT_TRUE(window) << error;
     EXPECT_EQ(window->stage, Stage::mars);
     EXPECT_EQ(window->level, 2);
@@ -35,10 +36,12 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--fly"}, "unknown option \"--fly\" (see --help)"},
         {{"--screenshot", "a.png"}, "--screenshot needs --frames N: the number of frames to run before the picture"},
-        {{"--screenshot", "a.png", "--frames", "2", "--headless"}, "--screenshot needs the window; leave out --headless"},
+        {{"--screenshot", "a.png", "--frames", "2", "--headless"},
+         "--screenshot needs the window; leave out --headless"},
         {{"--screenshot", ""}, "--screenshot needs a file name"},
         {{"--stage", "mars"}, "--stage needs --level"},
-        {{"--stage", "mars", "--level", "2", "--autopilot", "--input", "a.txt"}, "--autopilot and --input FILE do not go together"},
+        {{"--stage", "mars", "--level", "2", "--autopilot", "--input", "a.txt"},
+         "--autopilot and --input FILE do not go together"},
         {{"--stage", "mars", "--level", "2", "--max-seconds", "5"}, "--max-seconds is for headless flights"},
         {{"--headless", "--stage", "mars", "--level", "2"}, "a flight needs either --autopilot or --input FILE"},
         {{"--level", "2"}, "--level, --autopilot, --input and --max-seconds need --stage"},
@@ -80,7 +83,8 @@ TEST(Options, BadFlightsSayWhatIsWrong) {
         {{"--headless", "--stage", "venus"}, "--stage needs moon, mars, space or saturn, not \"venus\""},
         {{"--headless", "--stage", "moon", "--level", "40"}, "--level needs a level index 0..39, not \"40\""},
         {{"--headless", "--stage", "moon", "--level", "-1"}, "--level needs a level index 0..39, not \"-1\""},
-        {{"--headless", "--max-seconds", "0"}, "--max-seconds needs a number of seconds above 0 and at most 86400, not \"0\""},
+        {{"--headless", "--max-seconds", "0"},
+         "--max-seconds needs a number of seconds above 0 and at most 86400, not \"0\""},
         {{"--headless", "--max-seconds", "inf"},
          "--max-seconds needs a number of seconds above 0 and at most 86400, not \"inf\""},
         {{"--headless", "--stage", "moon", "--level", "1", "--autopilot", "--max-seconds", "3e18"},

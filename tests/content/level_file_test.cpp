@@ -26,17 +26,23 @@ std::string WithObject(const std::string& object) {
 
 TEST(LevelFile, BadFilesNameTheFileThePlaceAndTheProblem) {
     const std::pair<std::string, std::string> cases[] = {
-        {"{\"rocket\": {\"position\": [0, 10]},\n\"objects\": [}", "moon/level07.json: line 2, column 13: not valid JSON"},
+        {"{\"rocket\": {\"position\": [0, 10]},\n\"objects\": [}",
+         "moon/level07.json: line 2, column 13: not valid JSON"},
         {"", "moon/level07.json: line 1, column 1: not valid JSON"},
-        {R"({"rocket": {"position": [1e999, 0]}})", "moon/level07.json: not valid JSON ([json.exception.out_of_range.406] number overflow"},
+        {R"({"rocket": {"position": [1e999, 0]}})",
+         "moon/level07.json: not valid JSON ([json.exception.out_of_range.406] number overflow"},
         {"[1, 2]", "moon/level07.json: the level: must be an object, not an array"},
         {"{}", "moon/level07.json: the level: needs the field \"rocket\""},
         {R"({"rocket": {"position": [0, 10]}, "lives": 3})", "moon/level07.json: lives: unknown field"},
-        {R"({"rocket": {"position": [0, 10], "fuel": "lots"}})", "moon/level07.json: rocket.fuel: must be a whole number, not a string"},
-        {R"({"rocket": {"position": [0, 10], "fuel": 0}})", "moon/level07.json: rocket.fuel: must be between 1 and 1000000, not 0"},
-        {R"({"rocket": {"position": [0, 10], "fuel": 2.5}})", "moon/level07.json: rocket.fuel: must be a whole number, not 2.5"},
+        {R"({"rocket": {"position": [0, 10], "fuel": "lots"}})",
+         "moon/level07.json: rocket.fuel: must be a whole number, not a string"},
+        {R"({"rocket": {"position": [0, 10], "fuel": 0}})",
+         "moon/level07.json: rocket.fuel: must be between 1 and 1000000, not 0"},
+        {R"({"rocket": {"position": [0, 10], "fuel": 2.5}})",
+         "moon/level07.json: rocket.fuel: must be a whole number, not 2.5"},
         {R"({"rocket": {"position": [0]}})", "moon/level07.json: rocket.position: must be [x, y]"},
-        {R"({"rocket": {"position": [0, 10], "engineForce": [-1, 5]}})", "moon/level07.json: rocket.engineForce: must not be negative"},
+        {R"({"rocket": {"position": [0, 10], "engineForce": [-1, 5]}})",
+         "moon/level07.json: rocket.engineForce: must not be negative"},
         {WithObject(R"({"tag": "Wall"})"), "moon/level07.json: objects[0]: needs the field \"name\""},
         {WithObject(R"({"name": "A", "colour": "red"})"), "moon/level07.json: objects[0].colour: unknown field"},
         {WithObject(R"({"name": "A", "components": {"Laser": {}}})"),
@@ -59,12 +65,14 @@ TEST(LevelFile, BadFilesNameTheFileThePlaceAndTheProblem) {
         {WithObject(R"({"name": "A", "shapes": [{"type": "circle", "radius": 1, "size": [1, 1]}]})"),
          "moon/level07.json: objects[0].shapes[0].size: unknown field for a circle"},
         {WithObject(R"({"name": "A", "shapes": [{"type": "star"}]})"),
-         "moon/level07.json: objects[0].shapes[0].type: must be \"box\", \"circle\", \"polygon\" or \"chain\", not \"star\""},
+         "moon/level07.json: objects[0].shapes[0].type: must be \"box\", \"circle\", \"polygon\" or \"chain\", not "
+         "\"star\""},
         {WithObject(R"({"name": "A", "shapes": [{"type": "box", "size": [0, 1]}]})"),
          "moon/level07.json: objects[0].shapes[0].size[0]: must be between 0.05 and 200, not 0"},
         {WithObject(R"({"name": "A", "shapes": [{"type": "polygon", "points": [[0, 0], [1, 0]]}]})"),
          "moon/level07.json: objects[0].shapes[0].points: must have 3 to 8 points, not 2"},
-        {WithObject(R"({"name": "A", "shapes": [{"type": "polygon", "points": [[0, 0], [2, 0], [1, 0.2], [2, 2], [0, 2]]}]})"),
+        {WithObject(
+             R"({"name": "A", "shapes": [{"type": "polygon", "points": [[0, 0], [2, 0], [1, 0.2], [2, 2], [0, 2]]}]})"),
          "moon/level07.json: objects[0].shapes[0].points: must be convex"},
         {WithObject(R"({"name": "A", "shapes": [{"type": "polygon", "points": [[0, 0], [1, 0], [2, 0]]}]})"),
          "moon/level07.json: objects[0].shapes[0].points[1]: lies on a straight line with its neighbours"},
@@ -72,10 +80,13 @@ TEST(LevelFile, BadFilesNameTheFileThePlaceAndTheProblem) {
          "moon/level07.json: objects[0].shapes[0].points[1]: lies too close to the point before it"},
         {WithObject(R"({"name": "A", "shapes": [{"type": "box", "size": [1, 1], "restitution": 2}]})"),
          "moon/level07.json: objects[0].shapes[0].restitution: must be between 0 and 1, not 2"},
-        {WithObject(R"({"name": "A", "attachTo": "Platform", "body": "dynamic", "shapes": [{"type": "circle", "radius": 1}]})"),
+        {WithObject(
+             R"({"name": "A", "attachTo": "Platform", "body": "dynamic", "shapes": [{"type": "circle", "radius": 1}]})"),
          "moon/level07.json: objects[0].attachTo: can only be \"Rocket\""},
-        {WithObject(R"({"name": "A", "position": [1e9, 0]})"), "moon/level07.json: objects[0].position[0]: must be between -200 and 200, not 1000000000.0"},
-        {R"({"rocket": {"position": [0, 10]}, "waypoints": []})", "moon/level07.json: waypoints: must have 1 to 64 points, not 0"},
+        {WithObject(R"({"name": "A", "position": [1e9, 0]})"),
+         "moon/level07.json: objects[0].position[0]: must be between -200 and 200, not 1000000000.0"},
+        {R"({"rocket": {"position": [0, 10]}, "waypoints": []})",
+         "moon/level07.json: waypoints: must have 1 to 64 points, not 0"},
     };
     for (const auto& [text, message] : cases) {
         const std::string error = Error(text);

@@ -21,17 +21,17 @@ namespace rb {
 namespace {
 
 bool Drawn(const GameObject& object) {
-    if (object.GetComponent<ShapeRenderer>() != nullptr || object.GetComponent<SpriteRenderer>() != nullptr) return true;
+    if (object.GetComponent<ShapeRenderer>() != nullptr || object.GetComponent<SpriteRenderer>() != nullptr)
+        return true;
     for (const auto& child : object.Children()) {
-        if (child->GetComponent<Collider2D>() == nullptr && child->GetComponent<SpriteRenderer>() != nullptr) return true;
+        if (child->GetComponent<Collider2D>() == nullptr && child->GetComponent<SpriteRenderer>() != nullptr)
+            return true;
     }
     return false;
 }
 
 void ExpectEveryColliderDrawn(const GameObject& object, const std::string& level) {
-    if (object.GetComponent<Collider2D>() != nullptr) {
-        EXPECT_TRUE(Drawn(object)) << level << ": " << object.name;
-    }
+    if (object.GetComponent<Collider2D>() != nullptr) { EXPECT_TRUE(Drawn(object)) << level << ": " << object.name; }
     for (const auto& child : object.Children()) ExpectEveryColliderDrawn(*child, level);
 }
 
@@ -51,12 +51,14 @@ TEST(Looks, EveryLevelDrawsAllItsObjectsOverTheStagesBackdrop) {
             ASSERT_TRUE(Rocket::Instance) << level;
             for (const auto& object : engine->ActiveScene().Objects()) ExpectEveryColliderDrawn(*object, level);
 
-            EXPECT_EQ(Camera::Main()->BackgroundColor(), Constants::StageColor[static_cast<std::size_t>(stage)]) << level;
+            EXPECT_EQ(Camera::Main()->BackgroundColor(), Constants::StageColor[static_cast<std::size_t>(stage)])
+                << level;
             const auto backdrops = engine->FindAllWithTag(BackgroundMovement::kTag);
             ASSERT_FALSE(backdrops.empty()) << level;
             for (const GameObject* backdrop : backdrops) {
                 EXPECT_EQ(backdrop->GetComponent<SpriteRenderer>()->GetPicture()->path,
-                          Constants::BackgroundSpritePaths[static_cast<std::size_t>(stage)]) << level;
+                          Constants::BackgroundSpritePaths[static_cast<std::size_t>(stage)])
+                    << level;
             }
             DrawList list;
             CollectDrawList(*engine, list);

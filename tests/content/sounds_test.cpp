@@ -28,8 +28,8 @@ TEST(Sounds, EveryRenderedSoundIsRegistered) {
     test::TempDir dir;
     test::TestEngine engine(dir.Path());
     RegisterContent(*engine);
-    for (const char* path : {"Sounds/MainEngine", "Sounds/SideThruster", "Sounds/Touchdown", "Sounds/Tick", "Sounds/Win",
-                             "Sounds/Explosion", "Sounds/MeteoriteHit", "Sounds/Click"}) {
+    for (const char* path : {"Sounds/MainEngine", "Sounds/SideThruster", "Sounds/Touchdown", "Sounds/Tick",
+                             "Sounds/Win", "Sounds/Explosion", "Sounds/MeteoriteHit", "Sounds/Click"}) {
         const AudioClip* clip = Audio::Clip(path);
         ASSERT_NE(clip, nullptr) << path;
         EXPECT_GT(clip->Length(), 0.05) << path;

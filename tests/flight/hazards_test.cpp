@@ -39,7 +39,9 @@ protected:
         object.AddComponent<Collider2D>().data.size = {4.0f, 0.5f};
     }
     template <class T>
-    std::vector<T*> All() { return engine->ActiveScene().Root().GetComponentsInChildren<T>(); }
+    std::vector<T*> All() {
+        return engine->ActiveScene().Root().GetComponentsInChildren<T>();
+    }
 
     test::TempDir dir;
     test::TestEngine engine{dir.Path()};
@@ -62,9 +64,7 @@ TEST_F(HazardTest, SlidingPlatformsMoveByVelocityAlongOneAxis) {
         const float s = c.amplitude * std::sin(10 * 0.05f);
         EXPECT_NEAR(body.Velocity().x, c.moveHori ? s : 0.0f, 1e-5f);
         EXPECT_NEAR(body.Velocity().y, c.moveHori ? 0.0f : s, 1e-5f);
-        if (c.amplitude == 0.0f) {
-            EXPECT_EQ(platform.Position(), (Vec3{})) << "no amplitude, no motion";
-        }
+        if (c.amplitude == 0.0f) { EXPECT_EQ(platform.Position(), (Vec3{})) << "no amplitude, no motion"; }
     }
 }
 
@@ -98,9 +98,7 @@ TEST_F(HazardTest, MeteoritesFallFromTheSkyOncePerSecondAndLastTenSeconds) {
             EXPECT_LE(std::fabs(v.x), 3.5f);
             EXPECT_TRUE(v.y == -5.0f || v.y == -6.0f || v.y == -7.0f || v.y == -8.0f || v.y == -9.0f) << v.y;
         }
-        if (frame == 0) {
-            EXPECT_EQ(spawned, 1) << "the first one at the next frame";
-        }
+        if (frame == 0) { EXPECT_EQ(spawned, 1) << "the first one at the next frame"; }
     }
     EXPECT_EQ(spawned, 13) << "then one every second: at 1, 2, ... 12 s";
     EXPECT_EQ(All<MeteoritController>().size(), 11u) << "those of 0 and 1 s are gone: each goes 10 s after it came";

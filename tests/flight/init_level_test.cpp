@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "content/level_file.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics_world.hpp"
-#include "content/level_file.hpp"
 #include "tests/support/flight_level.hpp"
 #include "tests/support/test_engine.hpp"
 
@@ -17,7 +17,8 @@ class InitLevelTest : public ::testing::Test {
 protected:
     void Load(int stage, int level, int tutorial = 0) {
         for (Stage s : {Stage::moon, Stage::mars}) {
-            test::UseLevel(*engine, s, 2, R"({"rocket": {"position": [)" + std::to_string(static_cast<int>(s) * 10 + 5) + ", 20]}}");
+            test::UseLevel(*engine, s, 2,
+                           R"({"rocket": {"position": [)" + std::to_string(static_cast<int>(s) * 10 + 5) + ", 20]}}");
         }
         PlayerPrefs::SetInt(Constants::PlayerPref_stage, stage);
         PlayerPrefs::SetInt(Constants::PlayerPref_level, level);
@@ -73,7 +74,9 @@ TEST_F(InitLevelTest, ASelectionWithoutALayoutIsAnErrorAndAnEmptyScene) {
 
 TEST_F(InitLevelTest, ABrokenLevelFileIsAnErrorAndTheSceneRunsWithoutALayout) {
     const auto file = dir.Path() / "level03.json";  // a comma is missing on line 4
-    test::WriteText(file, "{\n  \"rocket\": {\"position\": [0, 20]},\n  \"objects\": [\n    {\"name\": \"Platform\" \"tag\": \"Platform\"}\n  ]\n}\n");
+    test::WriteText(file,
+                    "{\n  \"rocket\": {\"position\": [0, 20]},\n  \"objects\": [\n    {\"name\": \"Platform\" \"tag\": "
+                    "\"Platform\"}\n  ]\n}\n");
     test::UseLevel(*engine, Stage::moon, 3, "{\"rocket\": {\"position\": [0, 1]}}");
     engine->resources.AddTemplate("Levels/moon/level03", [file](GameObject& root) {
         LoadLevelInto(file.string(), "levels/moon/level03.json", root);

@@ -38,10 +38,12 @@ TEST(Landing, CrashesEndTheLevelAsLost) {
         {"the hull falls onto the platform", Level(R"({"position": [0, 5], "rotation": 180})")},
         {"it flies out of the view", Level(R"({"position": [0, 20], "startSpeed": [30, 0]})")},
         {"it falls into a black hole",
-         Level(R"({"position": [-10, 8]})", R"(, {"name": "BlackHole", "position": [-10, 3], "shapes": [{"type": "circle", "radius": 1.5}],
+         Level(R"({"position": [-10, 8]})",
+               R"(, {"name": "BlackHole", "position": [-10, 3], "shapes": [{"type": "circle", "radius": 1.5}],
                    "components": {"BlackHoleCollision": {}}})")},
         {"it falls onto a deadly wall",
-         Level(R"({"position": [-10, 8]})", R"(, {"name": "Wall", "position": [-10, 3], "shapes": [{"type": "box", "size": [4, 1]}],
+         Level(R"({"position": [-10, 8]})",
+               R"(, {"name": "Wall", "position": [-10, 3], "shapes": [{"type": "box", "size": [4, 1]}],
                    "components": {"WallCollision": {}}})")},
     };
     for (const auto& c : cases) {
@@ -98,7 +100,8 @@ TEST(Landing, ALoadedBoxTouchingThePlatformWinsAtOnceAndFreezesRocketAndRock) {
     const Box& box = *rocket.Object().GetComponentInChildren<Box>();
     ASSERT_TRUE(box.IsCollected());
     EXPECT_EQ(box.Rock()->name, "Rock");
-    for (const Rigidbody2D* body : rocket.Object().GetComponentsInChildren<Rigidbody2D>()) EXPECT_FALSE(body->Simulated());
+    for (const Rigidbody2D* body : rocket.Object().GetComponentsInChildren<Rigidbody2D>())
+        EXPECT_FALSE(body->Simulated());
     EXPECT_FALSE(box.Rock()->GetComponent<Rigidbody2D>()->Simulated());
     const Vec3 at = rocket.Object().Position();
     engine.Frames(30);

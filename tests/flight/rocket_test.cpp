@@ -28,8 +28,8 @@ class RocketTest : public ::testing::Test {
 protected:
     void Start(Stage stage = Stage::moon, int fuel = 1000, int rotation = 0) {
         test::UseLevel(*engine, stage, 0,
-                       R"({"rocket": {"position": [0, 20], "fuel": )" + std::to_string(fuel) +
-                           R"(, "rotation": )" + std::to_string(rotation) + "}}");
+                       R"({"rocket": {"position": [0, 20], "fuel": )" + std::to_string(fuel) + R"(, "rotation": )" +
+                           std::to_string(rotation) + "}}");
         PlayerPrefs::SetInt(Constants::PlayerPref_stage, static_cast<int>(stage));
         PlayerPrefs::SetInt(Constants::PlayerPref_level, 0);
         PlayerPrefs::SetInt(Constants::PlayerPref_tutorial, 0);
@@ -42,7 +42,8 @@ protected:
     // Total momentum of the rocket's bodies: only thrust changes it without gravity.
     Vec2 Momentum() {
         Vec2 sum;
-        for (Rigidbody2D* body : Flight().Object().GetComponentsInChildren<Rigidbody2D>()) sum += body->Velocity() * body->Mass();
+        for (Rigidbody2D* body : Flight().Object().GetComponentsInChildren<Rigidbody2D>())
+            sum += body->Velocity() * body->Mass();
         return sum;
     }
     // The impulse of one frame (one physics step) with the given keys held, in the engine's axes.
@@ -57,7 +58,8 @@ protected:
     }
     int Particles() {
         int n = 0;
-        for (const ParticleEmitter* e : Flight().Object().GetComponentsInChildren<ParticleEmitter>()) n += static_cast<int>(e->Particles().size());
+        for (const ParticleEmitter* e : Flight().Object().GetComponentsInChildren<ParticleEmitter>())
+            n += static_cast<int>(e->Particles().size());
         return n;
     }
     // The floating texts on screen.
@@ -135,7 +137,8 @@ TEST(RocketStages, EnginesAreScaledByStage) {
     const struct {
         Stage stage;
         float main, side;
-    } cases[] = {{Stage::moon, 1.0f, 1.0f}, {Stage::mars, 2.0f, 1.0f}, {Stage::space, 0.5f, 1.0f}, {Stage::saturn, 3.0f, 1.5f}};
+    } cases[] = {
+        {Stage::moon, 1.0f, 1.0f}, {Stage::mars, 2.0f, 1.0f}, {Stage::space, 0.5f, 1.0f}, {Stage::saturn, 3.0f, 1.5f}};
     for (const auto& c : cases) {
         test::TempDir dir;
         test::TestEngine engine(dir.Path());

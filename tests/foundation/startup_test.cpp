@@ -13,8 +13,8 @@ namespace rb {
 namespace {
 
 const std::map<std::string, int> kFirstRunInts{
-    {"Init", 0},     {"Sound", 1},    {"Consent", 0}, {"GotConsent", 0},   {"Stage", 0},
-    {"Level", 0},    {"Tutorial", 1}, {"ACnt", 0},    {"CameraZoom", 0}, {"RateGameQuestion", 1}};
+    {"Init", 0},  {"Sound", 1},    {"Consent", 0}, {"GotConsent", 0}, {"Stage", 0},
+    {"Level", 0}, {"Tutorial", 1}, {"ACnt", 0},    {"CameraZoom", 0}, {"RateGameQuestion", 1}};
 
 void StartGame(test::TestEngine& engine) {
     RegisterContent(*engine);
@@ -79,10 +79,9 @@ TEST(Startup, ADamagedOrMissingInitKeepsEveryKeyThatCouldBeRead) {
                             "\"floats\": {\"Playtime\": 500.0}}");
         test::TestEngine engine(dir.Path());
         StartGame(engine);
-        const std::map<std::string, int> expected{{"Init", 0},     {"Sound", 0}, {"Consent", 1},
-                                                  {"GotConsent", 1}, {"Stage", 0}, {"Level", 0},
-                                                  {"Tutorial", 0}, {"ACnt", 0},  {"CameraZoom", 2},
-                                                  {"RateGameQuestion", 1}};
+        const std::map<std::string, int> expected{
+            {"Init", 0},  {"Sound", 0},    {"Consent", 1}, {"GotConsent", 1}, {"Stage", 0},
+            {"Level", 0}, {"Tutorial", 0}, {"ACnt", 0},    {"CameraZoom", 2}, {"RateGameQuestion", 1}};
         Preferences saved(dir.Path() / "prefs.json");
         for (const auto& [key, value] : expected) EXPECT_EQ(saved.GetInt(key, -1), value) << init << key;
         EXPECT_EQ(saved.GetFloat("Playtime"), 500.0f) << init;

@@ -61,9 +61,7 @@ TEST(AdMobControllerTest, RequestsAreNonPersonalisedWithoutConsent) {
         online.Settle();
         const bool npa = consent != 1;
         EXPECT_EQ(AdMobController::BuildRequest().extras.contains("npa"), npa) << consent;
-        if (npa) {
-            EXPECT_EQ(AdMobController::BuildRequest().extras.at("npa"), "1");
-        }
+        if (npa) { EXPECT_EQ(AdMobController::BuildRequest().extras.at("npa"), "1"); }
         EXPECT_EQ(online.log.Count("LoadBanner" + std::to_string(consent)), 1);
         EXPECT_EQ(online.log.Count("LoadInterstitial" + std::to_string(consent)), 1);
         EXPECT_EQ(LinesStartingWith(online.log, "house ad network: load"), 3);

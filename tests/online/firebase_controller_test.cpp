@@ -52,7 +52,8 @@ TEST(FirebaseControllerTest, AFailedCheckIsLoggedAndDropsEveryEvent) {
     online.Frames(1);
     online.Settle();
     EXPECT_FALSE(FirebaseController::Instance->FirebaseIsReady());
-    EXPECT_TRUE(online.log.Contains(LogLevel::Error, "could not resolve all analytics dependencies: unavailable (missing)"));
+    EXPECT_TRUE(
+        online.log.Contains(LogLevel::Error, "could not resolve all analytics dependencies: unavailable (missing)"));
     FirebaseController::Instance->LogEvent(Constants::FBEventSkipLevel, std::string("Mars_0"));
     online.Settle();
     EXPECT_FALSE(std::filesystem::exists(online.analytics->EventFile()));

@@ -47,8 +47,9 @@ TEST(OnlineRoundTrip, SignInWinPostFetchAndSkipLeaveTheirTracesInTheDataDirector
     }
 
     const auto state = nlohmann::json::parse(test::ReadText(dir.Path() / "games_service.json"));
-    for (const std::string* id : {&GooglePlayGamesIDS::achievement_welcome, &GooglePlayGamesIDS::achievement_your_1_level,
-                                  &GooglePlayGamesIDS::achievement_moon}) {
+    for (const std::string* id :
+         {&GooglePlayGamesIDS::achievement_welcome, &GooglePlayGamesIDS::achievement_your_1_level,
+          &GooglePlayGamesIDS::achievement_moon}) {
         EXPECT_TRUE(state["achievements"].contains(*id)) << *id;
     }
     EXPECT_FALSE(state["achievements"].contains(GooglePlayGamesIDS::achievement_mars));

@@ -104,7 +104,8 @@ TEST_F(BackdropTest, ScrollingPicturesHandOverAtZeroAndVanishBeyondMinusFifty) {
     // Stage changes reach copies too.
     PlayerPrefs::SetInt(Constants::PlayerPref_stage, 1);
     BackgroundMovement::UpdateAllSprites();
-    for (GameObject* b : Backdrops()) EXPECT_EQ(b->GetComponent<SpriteRenderer>()->GetPicture()->path, "Backgrounds/Mars");
+    for (GameObject* b : Backdrops())
+        EXPECT_EQ(b->GetComponent<SpriteRenderer>()->GetPicture()->path, "Backgrounds/Mars");
 
     // x = 1 - 0.3 n falls below -50 at n = 171.
     engine.Frames(166);

@@ -13,12 +13,9 @@ TEST(FPSDisplay, TextOfAFrameTime) {
         float seconds;
         const char* text;
     } cases[] = {
-        {0.0167f, "16.7 ms (60 fps)"},
-        {1.0f / 60.0f, "16.7 ms (60 fps)"},
-        {1.0f / 30.0f, "33.3 ms (30 fps)"},
-        {0.1f, "100.0 ms (10 fps)"},
-        {0.4f, "400.0 ms (2 fps)"},  // 2.5 frames per second: halves go to the even neighbour
-        {0.0f, "0.0 ms (0 fps)"},    // before the first frame
+        {0.0167f, "16.7 ms (60 fps)"}, {1.0f / 60.0f, "16.7 ms (60 fps)"}, {1.0f / 30.0f, "33.3 ms (30 fps)"},
+        {0.1f, "100.0 ms (10 fps)"},   {0.4f, "400.0 ms (2 fps)"},  // 2.5 frames per second: halves go to the even neighbour
+        {0.0f, "0.0 ms (0 fps)"},                                   // before the first frame
     };
     for (const auto& c : cases) EXPECT_EQ(FPSDisplay::Text(c.seconds), c.text) << c.seconds;
 }

@@ -16,7 +16,8 @@ namespace {
 // Silent tracks of a few frames' length, so that many follow one another within a short test.
 const AudioClip* Track(Engine& engine, const std::string& path, double seconds) {
     auto& audio = engine.System<AudioSystem>();
-    audio.AddClip(AudioClip::FromSamples(path, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * AudioClip::kSampleRate) * 2)));
+    audio.AddClip(AudioClip::FromSamples(
+        path, std::vector<std::int16_t>(static_cast<std::size_t>(seconds * AudioClip::kSampleRate) * 2)));
     return audio.Clip(path);
 }
 
@@ -59,7 +60,8 @@ TEST_F(SoundControllerTest, NextTrackNeverRepeatsTheLastOne) {
         SoundController& controller = AddMusic(*engine, tracks);
         const std::vector<int> played = TracksPlayedOver(controller, 4.0);
         ASSERT_GE(played.size(), 20u) << tracks << " tracks";
-        for (std::size_t i = 1; i < played.size(); ++i) EXPECT_NE(played[i], played[i - 1]) << "track " << i << " of " << tracks;
+        for (std::size_t i = 1; i < played.size(); ++i)
+            EXPECT_NE(played[i], played[i - 1]) << "track " << i << " of " << tracks;
         Destroy(controller.Object());
         engine.Frames(1);
     }

@@ -26,9 +26,7 @@ const std::vector<std::string> kSaveFiles{"Mars", "Moon", "Saturn", "Space"};
 
 class FileManagerTest : public ::testing::Test {
 protected:
-    FileManager& CreateStore() {
-        return engine->ActiveScene().CreateObject("Store").AddComponent<FileManager>();
-    }
+    FileManager& CreateStore() { return engine->ActiveScene().CreateObject("Store").AddComponent<FileManager>(); }
     std::filesystem::path File(const std::string& name) const { return dir.Path() / name; }
     // The names in the data folder, sorted, without the preferences.
     std::vector<std::string> Files() const {

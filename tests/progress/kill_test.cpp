@@ -155,9 +155,10 @@ TEST(KillTest, AGameKilledAtAnyMomentKeepsEveryFinishedSave) {
         }
         before = std::max(saved, 0L);
     }
-    std::printf("kill test: %d trials, %d kills in the middle of a save, %d between saves, %d before the first; "
-                "%d temporary files left half written; %d files lost\n",
-                kTrials, midWrite, betweenSaves, kTrials - midWrite - betweenSaves, temporaryLeft, lost);
+    std::printf(
+        "kill test: %d trials, %d kills in the middle of a save, %d between saves, %d before the first; "
+        "%d temporary files left half written; %d files lost\n",
+        kTrials, midWrite, betweenSaves, kTrials - midWrite - betweenSaves, temporaryLeft, lost);
     EXPECT_EQ(lost, 0);
     EXPECT_GT(midWrite, kTrials / 10) << "the kills must hit saves in progress";
 
@@ -180,7 +181,8 @@ TEST(KillTest, ASecondGameOnTheSameDirectoryIsRefusedAndTouchesNothing) {
     // Once the first game has finished a save it holds the lock.
     char record[kRecordSize];
     ASSERT_EQ(::read(firstReports, record, sizeof record), static_cast<ssize_t>(sizeof record));
-    while (record[0] != 'E') ASSERT_EQ(::read(firstReports, record, sizeof record), static_cast<ssize_t>(sizeof record));
+    while (record[0] != 'E')
+        ASSERT_EQ(::read(firstReports, record, sizeof record), static_cast<ssize_t>(sizeof record));
 
     int secondReports = -1;
     const pid_t second = StartChild(dir.Path(), secondReports);

@@ -65,12 +65,19 @@ TEST(StageDataCodecTest, FieldsAreWrittenByNameInDeclaredOrderWithTheirTypeNames
 }
 
 TEST(StageDataCodecTest, EveryValueReadsBackExactly) {
-    const std::vector<float> floats{
-        0.1f, -0.0f, 999.99994f, 1000.0f, std::nextafter(1000.0f, 2000.0f),
-        std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
-        std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest(),
-        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-        std::bit_cast<float>(0x3eaaaaabu), std::bit_cast<float>(0x4479fff0u)};
+    const std::vector<float> floats{0.1f,
+                                    -0.0f,
+                                    999.99994f,
+                                    1000.0f,
+                                    std::nextafter(1000.0f, 2000.0f),
+                                    std::numeric_limits<float>::denorm_min(),
+                                    std::numeric_limits<float>::min(),
+                                    std::numeric_limits<float>::max(),
+                                    std::numeric_limits<float>::lowest(),
+                                    std::numeric_limits<float>::infinity(),
+                                    -std::numeric_limits<float>::infinity(),
+                                    std::bit_cast<float>(0x3eaaaaabu),
+                                    std::bit_cast<float>(0x4479fff0u)};
     StageData data;
     data.points = 1234.5678f;
     for (std::size_t i = 0; i < floats.size(); ++i) data.levels[i] = Level(i % 2 == 0, floats[i]);
@@ -82,8 +89,7 @@ TEST(StageDataCodecTest, EveryValueReadsBackExactly) {
     }
     data.ranks[0] = Rank("Ünïcødé \"quoted\" \\ back\nslash\t🚀", std::numeric_limits<std::int64_t>::min(),
                          std::numeric_limits<std::int32_t>::max(), true);
-    data.ranks[1] =
-        Rank("", std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int32_t>::min(), false);
+    data.ranks[1] = Rank("", std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int32_t>::min(), false);
 
     const DecodedStageData decoded = DecodeStageData(EncodeStageData(data));
     ASSERT_TRUE(decoded.record) << decoded.error;
@@ -183,10 +189,10 @@ TEST(StageDataCodecTest, ListsOfTheWrongLengthAreRepairedWithAWarning) {
     expected.levels[0] = Level(true, 300.0f);
     expected.points = 300.0f;
     EXPECT_EQ(*shortLists.record, expected);
-    EXPECT_EQ(shortLists.warnings,
-              (std::vector<std::string>{
-                  "has 38 levels instead of 40; added 2 locked levels; recomputed the stage points",
-                  "has 0 leaderboard rows instead of 10; added 10 placeholder rows"}));
+    EXPECT_EQ(
+        shortLists.warnings,
+        (std::vector<std::string>{"has 38 levels instead of 40; added 2 locked levels; recomputed the stage points",
+                                  "has 0 leaderboard rows instead of 10; added 10 placeholder rows"}));
 
     const DecodedStageData longLists = DecodeStageData(Edited([](ordered_json& r) {
         ordered_json extra = r["levels"][0];
@@ -199,9 +205,8 @@ TEST(StageDataCodecTest, ListsOfTheWrongLengthAreRepairedWithAWarning) {
     ASSERT_TRUE(longLists.record) << longLists.error;
     EXPECT_EQ(*longLists.record, StageData()) << "the dropped levels' points leave the total";
     EXPECT_EQ(longLists.warnings,
-              (std::vector<std::string>{
-                  "has 45 levels instead of 40; dropped the last 5; recomputed the stage points",
-                  "has 12 leaderboard rows instead of 10; dropped the last 2"}));
+              (std::vector<std::string>{"has 45 levels instead of 40; dropped the last 5; recomputed the stage points",
+                                        "has 12 leaderboard rows instead of 10; dropped the last 2"}));
 }
 
 TEST(StageDataCodecTest, ANameThatIsNotUtf8IsWrittenWithReplacementCharacters) {

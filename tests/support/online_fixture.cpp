@@ -14,8 +14,8 @@ OnlineFixture::OnlineFixture(const std::filesystem::path& dataDir, LocalAdNetwor
     games = std::make_shared<LocalGamesService>(
         dataDir, engine->mainLoop,
         std::map<std::string, std::vector<LocalGamesService::FixedRow>>{
-            {"local.leaderboard_moon", {{"autopilot-moon-1", "Autopilot, 1 level", 537},
-                                         {"autopilot-moon-2", "Autopilot, 2 levels", 867}}}});
+            {"local.leaderboard_moon",
+             {{"autopilot-moon-1", "Autopilot, 1 level", 537}, {"autopilot-moon-2", "Autopilot, 2 levels", 867}}}});
     ads = std::make_shared<LocalAdNetwork>(adMode);
     analytics = std::make_shared<LocalAnalyticsServices>(dataDir, dataDir / "remote_source.json", engine->mainLoop);
     OnlineServices& services = OnlineServices::Of(*engine);

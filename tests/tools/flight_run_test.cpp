@@ -73,14 +73,15 @@ TEST(InputScript, APilotHoldsTheKeysOfEverySpanItsTimeFallsIn) {
     Pilot pilot(run);
     // Times as a window's scene clock gives them: after 2.75 s the level is loaded again.
     const std::pair<double, const char*> frames[] = {
-        {0.0, "U"}, {0.5, "UR"}, {1.0, "UR"}, {1.99, "UR"}, {2.0, "RL"}, {2.5, "L"}, {2.75, "L"},
-        {0.25, "U"}, {0.75, "UR"}, {2.25, "RL"}, {3.0, ""}, {100.0, ""},
+        {0.0, "U"},  {0.5, "UR"}, {1.0, "UR"},  {1.99, "UR"}, {2.0, "RL"}, {2.5, "L"},
+        {2.75, "L"}, {0.25, "U"}, {0.75, "UR"}, {2.25, "RL"}, {3.0, ""},   {100.0, ""},
     };
     for (const auto& [seconds, keys] : frames) {
         InputState input;
         pilot.Steer(seconds, input);
         std::string held;
-        for (const auto& [key, name] : {std::pair{Key::Up, 'U'}, std::pair{Key::Right, 'R'}, std::pair{Key::Left, 'L'}}) {
+        for (const auto& [key, name] :
+             {std::pair{Key::Up, 'U'}, std::pair{Key::Right, 'R'}, std::pair{Key::Left, 'L'}}) {
             if (input.held[static_cast<std::size_t>(key)]) held += name;
         }
         EXPECT_EQ(held, keys) << "at " << seconds << " s";

@@ -11,8 +11,10 @@
 namespace rb {
 namespace {
 
-constexpr const char* kGround = R"({"name": "Ground", "tag": "Ground", "shapes": [{"type": "chain", "points": [[-50, 2], [50, 2]]}]})";
-constexpr const char* kPlatform = R"({"name": "Platform", "tag": "Platform", "position": [6, 2.3], "shapes": [{"type": "box", "size": [5, 0.6]}]})";
+constexpr const char* kGround =
+    R"({"name": "Ground", "tag": "Ground", "shapes": [{"type": "chain", "points": [[-50, 2], [50, 2]]}]})";
+constexpr const char* kPlatform =
+    R"({"name": "Platform", "tag": "Platform", "position": [6, 2.3], "shapes": [{"type": "box", "size": [5, 0.6]}]})";
 constexpr const char* kBox = R"({"name": "Box", "attachTo": "Rocket", "position": [0, -2], "body": "dynamic",
     "shapes": [{"type": "box", "size": [0.9, 0.5], "density": 0.1}], "components": {"Box": {}}})";
 
@@ -20,16 +22,20 @@ constexpr const char* kBox = R"({"name": "Box", "attachTo": "Rocket", "position"
 std::string Level(const std::string& start, const std::vector<std::string>& objects, int fuel = 1000) {
     std::string list = kGround;
     for (const std::string& object : objects) list += ",\n" + object;
-    return R"({"rocket": {"position": )" + start + R"(, "fuel": )" + std::to_string(fuel) + R"(}, "objects": [)" + list + "]}";
+    return R"({"rocket": {"position": )" + start + R"(, "fuel": )" + std::to_string(fuel) + R"(}, "objects": [)" +
+           list + "]}";
 }
 
 // The level falls onto a black hole, its fuel gone at once.
 const std::string kLost = Level("[0, 12]", {kPlatform, R"({"name": "Hole", "tag": "BlackHole", "position": [0, 5],
-    "shapes": [{"type": "circle", "radius": 2}], "components": {"BlackHoleCollision": {}}})"}, 1);
-const std::string kInsideWall =
-    Level("[-10, 8]", {kPlatform, R"({"name": "Wall", "position": [-10, 8], "shapes": [{"type": "box", "size": [4, 6]}]})"});
-const std::string kTwoPlatforms =
-    Level("[-10, 8]", {kPlatform, R"({"name": "Second", "tag": "Platform", "position": [-20, 2.3], "shapes": [{"type": "box", "size": [5, 0.6]}]})"});
+    "shapes": [{"type": "circle", "radius": 2}], "components": {"BlackHoleCollision": {}}})"},
+                                1);
+const std::string kInsideWall = Level(
+    "[-10, 8]", {kPlatform, R"({"name": "Wall", "position": [-10, 8], "shapes": [{"type": "box", "size": [4, 6]}]})"});
+const std::string kTwoPlatforms = Level(
+    "[-10, 8]",
+    {kPlatform,
+     R"({"name": "Second", "tag": "Platform", "position": [-20, 2.3], "shapes": [{"type": "box", "size": [5, 0.6]}]})"});
 
 LevelCheck Check(const std::filesystem::path& folder, const std::string& level) {
     test::WriteText(folder / "level07.json", level);
@@ -41,11 +47,14 @@ TEST(LevelChecker, TheStartOfALevelKeepsItsRules) {
     const std::pair<std::string, std::string> cases[] = {
         {Level("[-10, 8]", {kPlatform}), ""},
         {kInsideWall, "the rocket starts inside \"Wall\""},
-        {Level("[-10, 8]", {kPlatform, R"({"name": "Ledge", "position": [-10, 6.24], "shapes": [{"type": "box", "size": [4, 0.4]}]})"}),
+        {Level("[-10, 8]",
+               {kPlatform,
+                R"({"name": "Ledge", "position": [-10, 6.24], "shapes": [{"type": "box", "size": [4, 0.4]}]})"}),
          "the rocket starts touching \"Ledge\""},
         {kTwoPlatforms, "the level has 2 landing platforms (\"Platform\", \"Second\"); it needs exactly one"},
         {Level("[-10, 8]", {}), "the level has no landing platform (an object tagged \"Platform\")"},
-        {Level("[-10, 8]", {kPlatform, R"({"name": "Hole", "position": [-7, 8], "shapes": [{"type": "circle", "radius": 1}],
+        {Level("[-10, 8]",
+               {kPlatform, R"({"name": "Hole", "position": [-7, 8], "shapes": [{"type": "circle", "radius": 1}],
              "components": {"BlackHoleCollision": {}}})"}),
          "deadly \"Hole\" comes within 1.34"},
         // Starts 6 to the right and slides 2 × 2 ÷ (0.01 × 60) = 6.7 to the left, over the start.
@@ -54,13 +63,21 @@ TEST(LevelChecker, TheStartOfALevelKeepsItsRules) {
          "deadly \"Slider\" comes within 0.00"},
         {Level("[-10, 57]", {kPlatform, R"({"name": "Shower", "components": {"MeteoritSpawner": {}}})"}),
          "meteorites of \"Shower\" appear within 2.00 of the rocket's start"},
-        {Level("[-10, 8]", {kPlatform, kBox, R"({"name": "Rock", "tag": "Rock", "position": [20, 2.6], "body": "dynamic", "shapes": [{"type": "circle", "radius": 0.3}]})"}),
+        {Level(
+             "[-10, 8]",
+             {kPlatform, kBox,
+              R"({"name": "Rock", "tag": "Rock", "position": [20, 2.6], "body": "dynamic", "shapes": [{"type": "circle", "radius": 0.3}]})"}),
          ""},
-        {Level("[-10, 8]", {kPlatform, R"({"name": "Rock", "tag": "Rock", "position": [20, 2.6], "body": "dynamic", "shapes": [{"type": "circle", "radius": 0.3}]})"}),
+        {Level(
+             "[-10, 8]",
+             {kPlatform,
+              R"({"name": "Rock", "tag": "Rock", "position": [20, 2.6], "body": "dynamic", "shapes": [{"type": "circle", "radius": 0.3}]})"}),
          "the level has a rock but the rocket carries no box to fetch it"},
-        {Level("[-10, 8]", {kPlatform, kBox,
-                            R"({"name": "Cage", "shapes": [{"type": "chain", "points": [[15, 2], [25, 2], [25, 8], [15, 8]], "loop": true}]})",
-                            R"({"name": "Rock", "tag": "Rock", "position": [20, 2.6], "body": "dynamic", "shapes": [{"type": "circle", "radius": 0.3}]})"}),
+        {Level(
+             "[-10, 8]",
+             {kPlatform, kBox,
+              R"({"name": "Cage", "shapes": [{"type": "chain", "points": [[15, 2], [25, 2], [25, 8], [15, 8]], "loop": true}]})",
+              R"({"name": "Rock", "tag": "Rock", "position": [20, 2.6], "body": "dynamic", "shapes": [{"type": "circle", "radius": 0.3}]})"}),
          "the rock \"Rock\" cannot be reached from the rocket's start"},
         {"{\"rocket\": {}}", "moon/level07.json: rocket: needs the field \"position\""},
     };
@@ -115,8 +132,10 @@ TEST(LevelChecker, FailsNamingEveryLevelThatIsLostOrBreaksARule) {
     EXPECT_NE(run.output.find("moon      0  won"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("moon      1  lost"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("FAILED moon level 1 (moon/level01.json): lost after "), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("FAILED moon level 2 (moon/level02.json): the rocket starts inside \"Wall\""), std::string::npos);
-    EXPECT_NE(run.output.find("FAILED moon level 3 (moon/level03.json): the level has 2 landing platforms"), std::string::npos);
+    EXPECT_NE(run.output.find("FAILED moon level 2 (moon/level02.json): the rocket starts inside \"Wall\""),
+              std::string::npos);
+    EXPECT_NE(run.output.find("FAILED moon level 3 (moon/level03.json): the level has 2 landing platforms"),
+              std::string::npos);
     EXPECT_NE(run.output.find("FAILED moon/level40.json: not a level file the game reads"), std::string::npos);
     EXPECT_EQ(run.output.find("FAILED moon level 0"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("4 levels in "), std::string::npos);
@@ -126,7 +145,8 @@ TEST(LevelChecker, FailsNamingEveryLevelThatIsLostOrBreaksARule) {
 
     // A gap below the last level is a level the game cannot open.
     std::filesystem::remove(dir.Path() / "moon" / "level02.json");
-    EXPECT_NE(RunChecker(dir.Path()).output.find("FAILED moon level 2 (moon/level02.json): missing"), std::string::npos);
+    EXPECT_NE(RunChecker(dir.Path()).output.find("FAILED moon level 2 (moon/level02.json): missing"),
+              std::string::npos);
 }
 
 TEST(LevelChecker, ParValuesAreWrittenAndAResultThatMovesFails) {
@@ -153,7 +173,8 @@ TEST(LevelChecker, ParValuesAreWrittenAndAResultThatMovesFails) {
     test::WriteText(dir.Path() / "par.json", ParValuesText({moved}));
     const CheckerRun drifted = RunChecker(dir.Path());
     EXPECT_EQ(drifted.status, 1);
-    EXPECT_NE(drifted.output.find("FAILED moon level 0 (moon/level00.json): moved from its par value: points "), std::string::npos)
+    EXPECT_NE(drifted.output.find("FAILED moon level 0 (moon/level00.json): moved from its par value: points "),
+              std::string::npos)
         << drifted.output;
 
     test::WriteText(dir.Path() / "par.json", R"({"levels": [{"stage": "moon", "level": 0}]})");
@@ -185,7 +206,9 @@ TEST(ParValues, DamagedFilesNameThePlaceAndTheProblem) {
 
 TEST(ParValues, AResultMovesOnlyBeyondTheMargin) {
     const ParValue par{Stage::mars, 3, 30.0, 500, 400.0};
-    const auto result = [](double seconds, int fuel, float points) { return FlightResult{Stage::mars, 3, "won", seconds, fuel, points, {}}; };
+    const auto result = [](double seconds, int fuel, float points) {
+        return FlightResult{Stage::mars, 3, "won", seconds, fuel, points, {}};
+    };
     EXPECT_EQ(ParDrift(result(30.5, 510, 411.0f), par), "");
     EXPECT_EQ(ParDrift(result(31.0, 500, 400.0f), par), "seconds 31.00, par 30.00");
     EXPECT_EQ(ParDrift(result(30.0, 484, 388.0f), par), "fuel 484, par 500");

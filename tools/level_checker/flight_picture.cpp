@@ -68,10 +68,12 @@ bool DrawFlight(const LevelCheck& check, const std::filesystem::path& path, std:
     // At least kMinHeight high, down to the bottom of the field where the ground lies.
     view.min.y = std::min(view.min.y, CameraController::kFieldBottom);
     view.max.y = std::max(view.max.y, view.min.y + kMinHeight);
-    view.min = {std::max(view.min.x, CameraController::kFieldLeft), std::max(view.min.y, CameraController::kFieldBottom - kMargin)};
+    view.min = {std::max(view.min.x, CameraController::kFieldLeft),
+                std::max(view.min.y, CameraController::kFieldBottom - kMargin)};
     view.max = {std::min(view.max.x, CameraController::kFieldRight), std::min(view.max.y, CameraController::kFieldTop)};
     const Vec2 size = view.max - view.min;
-    Raster raster(view, std::min(static_cast<float>(FlightPicture::kWidth) / size.x, static_cast<float>(FlightPicture::kMaxHeight) / size.y));
+    Raster raster(view, std::min(static_cast<float>(FlightPicture::kWidth) / size.x,
+                                 static_cast<float>(FlightPicture::kMaxHeight) / size.y));
     const float pixel = 1.0f / raster.PixelsPerUnit();
     raster.Fill([](Vec2) { return -1.0f; }, kBackground, raster.Whole());
 
@@ -85,7 +87,8 @@ bool DrawFlight(const LevelCheck& check, const std::filesystem::path& path, std:
             const Vec2 a = shape.points[i - 1];
             const Vec2 b = shape.points[i];
             const Vec2 ends[] = {a, b};
-            raster.Fill([&](Vec2 p) { return shape::Segment(p, a, b, 1.5f * pixel); }, color, Around(ends, 2.0f * pixel));
+            raster.Fill([&](Vec2 p) { return shape::Segment(p, a, b, 1.5f * pixel); }, color,
+                        Around(ends, 2.0f * pixel));
         }
     }
     for (std::size_t i = 1; i < check.path.size(); ++i) {
@@ -98,8 +101,8 @@ bool DrawFlight(const LevelCheck& check, const std::filesystem::path& path, std:
     if (!check.path.empty()) {
         const Vec2 end = check.path.back().position;
         const Vec2 at[] = {end};
-        raster.Fill([&](Vec2 p) { return shape::Circle(p, end, 4.0f * pixel); }, check.result.outcome == "won" ? kWon : kNotWon,
-                    Around(at, 5.0f * pixel));
+        raster.Fill([&](Vec2 p) { return shape::Circle(p, end, 4.0f * pixel); },
+                    check.result.outcome == "won" ? kWon : kNotWon, Around(at, 5.0f * pixel));
     }
     return WritePng(path.string(), raster.PixelWidth(), raster.PixelHeight(), std::move(raster).Finish(), error);
 }

@@ -159,7 +159,8 @@ LevelShape Outline(const Piece& piece, ShapeRole role) {
             const auto& circle = static_cast<const b2CircleShape&>(shape);
             for (int i = 0; i < kCircleCorners; ++i) {
                 const float a = 2.0f * kPi * static_cast<float>(i) / kCircleCorners;
-                out.points.push_back(world(circle.m_p + b2Vec2(circle.m_radius * std::cos(a), circle.m_radius * std::sin(a))));
+                out.points.push_back(
+                    world(circle.m_p + b2Vec2(circle.m_radius * std::cos(a), circle.m_radius * std::sin(a))));
             }
             break;
         }
@@ -180,8 +181,7 @@ LevelShape Outline(const Piece& piece, ShapeRole role) {
             out.closed = false;
             break;
         }
-        default:
-            break;
+        default: break;
     }
     return out;
 }
@@ -191,8 +191,10 @@ LevelShape Outline(const Piece& piece, ShapeRole role) {
 class Reach {
 public:
     Reach(const std::vector<Piece>& obstacles, Vec2 start) {
-        columns = static_cast<int>(std::ceil((CameraController::kFieldRight - CameraController::kFieldLeft) / StartRules::kCell));
-        rows = static_cast<int>(std::ceil((CameraController::kFieldTop - CameraController::kFieldBottom) / StartRules::kCell));
+        columns = static_cast<int>(
+            std::ceil((CameraController::kFieldRight - CameraController::kFieldLeft) / StartRules::kCell));
+        rows = static_cast<int>(
+            std::ceil((CameraController::kFieldTop - CameraController::kFieldBottom) / StartRules::kCell));
         blocked.assign(static_cast<std::size_t>(columns * rows), false);
         reached.assign(blocked.size(), false);
         b2CircleShape point;
@@ -247,8 +249,12 @@ public:
     }
 
 private:
-    int Column(float x) const { return static_cast<int>(std::floor((x - CameraController::kFieldLeft) / StartRules::kCell)); }
-    int Row(float y) const { return static_cast<int>(std::floor((y - CameraController::kFieldBottom) / StartRules::kCell)); }
+    int Column(float x) const {
+        return static_cast<int>(std::floor((x - CameraController::kFieldLeft) / StartRules::kCell));
+    }
+    int Row(float y) const {
+        return static_cast<int>(std::floor((y - CameraController::kFieldBottom) / StartRules::kCell));
+    }
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y * columns + x); }
     Vec2 Centre(int x, int y) const {
         return {CameraController::kFieldLeft + (static_cast<float>(x) + 0.5f) * StartRules::kCell,
@@ -266,7 +272,8 @@ class ScratchDir {
 public:
     ScratchDir() {
         std::random_device device;
-        path = std::filesystem::temp_directory_path() / ("retroburn-levels-" + std::to_string(device()) + std::to_string(device()));
+        path = std::filesystem::temp_directory_path() /
+               ("retroburn-levels-" + std::to_string(device()) + std::to_string(device()));
         std::filesystem::create_directories(path);
     }
     ~ScratchDir() {
@@ -353,7 +360,8 @@ void CheckStart(Engine& engine, LevelCheck& check) {
             check.problems.push_back("the rocket starts touching " + name);
         } else if (deadly && travelNearest < StartRules::kDeadlyClearance) {
             check.problems.push_back("deadly " + name + " comes within " + Rounded(travelNearest) +
-                                     " of the rocket's start (keep " + Rounded(StartRules::kDeadlyClearance) + " clear)");
+                                     " of the rocket's start (keep " + Rounded(StartRules::kDeadlyClearance) +
+                                     " clear)");
         } else {
             continue;
         }

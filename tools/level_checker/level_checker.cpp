@@ -61,14 +61,19 @@ int UsableCores() {
 
 Json ToJson(const LevelCheck& check) {
     const FlightResult& r = check.result;
-    return {{"outcome", r.outcome}, {"seconds", r.seconds}, {"fuel", r.fuel}, {"points", r.points},
-            {"hazards", check.hazards}, {"problems", check.problems}};
+    return {{"outcome", r.outcome}, {"seconds", r.seconds},     {"fuel", r.fuel},
+            {"points", r.points},   {"hazards", check.hazards}, {"problems", check.problems}};
 }
 
 LevelCheck FromJson(const Json& json, const LevelJob& job) {
     LevelCheck check;
-    check.result = {job.stage, job.level, json.at("outcome").get<std::string>(), json.at("seconds").get<double>(),
-                    json.at("fuel").get<int>(), json.at("points").get<float>(), {}};
+    check.result = {job.stage,
+                    job.level,
+                    json.at("outcome").get<std::string>(),
+                    json.at("seconds").get<double>(),
+                    json.at("fuel").get<int>(),
+                    json.at("points").get<float>(),
+                    {}};
     check.hazards = json.at("hazards").get<std::vector<std::string>>();
     check.problems = json.at("problems").get<std::vector<std::string>>();
     return check;
@@ -104,7 +109,8 @@ LevelCheck Collect(const LevelJob& job, const std::filesystem::path& out, int st
             // Reported below like a missing result.
         }
     }
-    check.problems.push_back("the check ended without a result (exit status " + std::to_string(WEXITSTATUS(status)) + ")");
+    check.problems.push_back("the check ended without a result (exit status " + std::to_string(WEXITSTATUS(status)) +
+                             ")");
     return check;
 }
 
@@ -135,8 +141,8 @@ std::vector<LevelJob> FindLevels(const std::filesystem::path& folder, std::vecto
                 jobs.push_back({stage, index, dir / name, {}});
                 ++next;
             } else {
-                failures.push_back(LevelTitle(stage, index) + ": missing, yet later levels of " + StageDisplayName(stage) +
-                                   " are shipped");
+                failures.push_back(LevelTitle(stage, index) + ": missing, yet later levels of " +
+                                   StageDisplayName(stage) + " are shipped");
             }
         }
     }
@@ -145,8 +151,8 @@ std::vector<LevelJob> FindLevels(const std::filesystem::path& folder, std::vecto
 
 std::filesystem::path ScratchFolder() {
     std::random_device device;
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("retroburn-checker-" + std::to_string(device()) + std::to_string(device()));
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("retroburn-checker-" + std::to_string(device()) + std::to_string(device()));
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -176,7 +182,8 @@ std::optional<CheckerOptions> ParseCheckerOptions(const std::vector<std::string>
             options.help = true;
         } else if (arg == "--write-par") {
             options.writePar = true;
-        } else if (arg == "--levels" || arg == "--par" || arg == "--pictures" || arg == "--gallery" || arg == "--table") {
+        } else if (arg == "--levels" || arg == "--par" || arg == "--pictures" || arg == "--gallery" ||
+                   arg == "--table") {
             if (!value(text)) return std::nullopt;
             if (arg == "--levels") options.levels = text;
             if (arg == "--par") options.par = text;
@@ -281,8 +288,8 @@ int RunLevelChecker(const CheckerOptions& options, std::ostream& out) {
 
     std::ostringstream table;
     char line[256];
-    std::snprintf(line, sizeof line, "%-5s %5s  %-9s %8s %6s %8s  %-6s %s\n", "stage", "level", "outcome", "seconds", "fuel",
-                  "points", "par", "hazards");
+    std::snprintf(line, sizeof line, "%-5s %5s  %-9s %8s %6s %8s  %-6s %s\n", "stage", "level", "outcome", "seconds",
+                  "fuel", "points", "par", "hazards");
     table << line;
     int won = 0;
     int failed = 0;
@@ -301,13 +308,14 @@ int RunLevelChecker(const CheckerOptions& options, std::ostream& out) {
             const std::string drift = r.outcome == "won" && !options.writePar ? ParDrift(r, it->second) : "";
             if (!drift.empty()) {
                 parColumn = "MOVED";
-                wrong.push_back("moved from its par value: " + drift + " (regenerate with --write-par if that is meant)");
+                wrong.push_back("moved from its par value: " + drift +
+                                " (regenerate with --write-par if that is meant)");
             }
         } else if (r.outcome == "won") {
             unpaired.push_back(std::string(StageDisplayName(r.stage)) + " " + std::to_string(r.level));
         }
-        std::snprintf(line, sizeof line, "%-5s %5d  %-9s %8.2f %6d %8.1f  %-6s %s\n", StageDisplayName(r.stage), r.level,
-                      r.outcome.c_str(), r.seconds, r.fuel, static_cast<double>(r.points), parColumn.c_str(),
+        std::snprintf(line, sizeof line, "%-5s %5d  %-9s %8.2f %6d %8.1f  %-6s %s\n", StageDisplayName(r.stage),
+                      r.level, r.outcome.c_str(), r.seconds, r.fuel, static_cast<double>(r.points), parColumn.c_str(),
                       check.hazards.empty() ? "-" : Joined(check.hazards, ", ").c_str());
         table << line;
         if (r.outcome == "won") ++won;

@@ -56,22 +56,24 @@ std::string PointsPlot(const std::vector<LevelCheck>& checks) {
     const auto x = [&](int level) { return kLeft + plotW * level / (levels - 1); };
     const auto y = [&](double points) { return kTop + plotH * (1.0 - points / Constants::maxPointsPerLevel); };
 
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kPlotWidth) + "\" height=\"" +
-                      std::to_string(kPlotHeight) + "\" font-family=\"sans-serif\" font-size=\"11\">\n" +
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kPlotWidth) +
+                      "\" height=\"" + std::to_string(kPlotHeight) +
+                      "\" font-family=\"sans-serif\" font-size=\"11\">\n" +
                       "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
     for (int points = 0; points <= 1000; points += 250) {
-        svg += "<line x1=\"" + Fixed(kLeft, 1) + "\" y1=\"" + Fixed(y(points), 1) + "\" x2=\"" + Fixed(kLeft + plotW, 1) +
-               "\" y2=\"" + Fixed(y(points), 1) + "\" stroke=\"#dddddd\"/>\n";
+        svg += "<line x1=\"" + Fixed(kLeft, 1) + "\" y1=\"" + Fixed(y(points), 1) + "\" x2=\"" +
+               Fixed(kLeft + plotW, 1) + "\" y2=\"" + Fixed(y(points), 1) + "\" stroke=\"#dddddd\"/>\n";
         svg += "<text x=\"" + Fixed(kLeft - 6, 1) + "\" y=\"" + Fixed(y(points) + 4, 1) + "\" text-anchor=\"end\">" +
                std::to_string(points) + "</text>\n";
     }
     for (int level = 0; level < levels; level += 5) {
-        svg += "<text x=\"" + Fixed(x(level), 1) + "\" y=\"" + Fixed(kTop + plotH + 14, 1) + "\" text-anchor=\"middle\">" +
-               std::to_string(level) + "</text>\n";
+        svg += "<text x=\"" + Fixed(x(level), 1) + "\" y=\"" + Fixed(kTop + plotH + 14, 1) +
+               "\" text-anchor=\"middle\">" + std::to_string(level) + "</text>\n";
     }
     svg += "<text x=\"" + Fixed(kLeft + plotW / 2, 1) + "\" y=\"" + std::to_string(kPlotHeight - 4) +
            "\" text-anchor=\"middle\">level index</text>\n";
-    svg += "<text x=\"" + std::to_string(kLeft - 6) + "\" y=\"" + std::to_string(kTop - 10) + "\">the autopilot's points</text>\n";
+    svg += "<text x=\"" + std::to_string(kLeft - 6) + "\" y=\"" + std::to_string(kTop - 10) +
+           "\">the autopilot's points</text>\n";
     int legend = 0;
     for (const Stage stage : kGalleryStages) {
         std::string line;
@@ -81,16 +83,19 @@ std::string PointsPlot(const std::vector<LevelCheck>& checks) {
             const double points = check.result.outcome == "won" ? check.result.points : 0.0;
             const std::string at = Fixed(x(check.result.level), 1) + "," + Fixed(y(points), 1);
             line += (line.empty() ? "" : " ") + at;
-            dots += "<circle cx=\"" + Fixed(x(check.result.level), 1) + "\" cy=\"" + Fixed(y(points), 1) + "\" r=\"2.5\" fill=\"" +
-                    StageColor(stage) + "\"/>\n";
+            dots += "<circle cx=\"" + Fixed(x(check.result.level), 1) + "\" cy=\"" + Fixed(y(points), 1) +
+                    "\" r=\"2.5\" fill=\"" + StageColor(stage) + "\"/>\n";
         }
         if (line.empty()) continue;
-        svg += "<polyline points=\"" + line + "\" fill=\"none\" stroke=\"" + StageColor(stage) + "\" stroke-width=\"1.5\"/>\n" + dots;
+        svg += "<polyline points=\"" + line + "\" fill=\"none\" stroke=\"" + StageColor(stage) +
+               "\" stroke-width=\"1.5\"/>\n" + dots;
         const int lx = kLeft + static_cast<int>(plotW) - 70;
         const int ly = kTop + 12 + 16 * legend++;
-        svg += "<line x1=\"" + std::to_string(lx) + "\" y1=\"" + std::to_string(ly - 4) + "\" x2=\"" + std::to_string(lx + 18) +
-               "\" y2=\"" + std::to_string(ly - 4) + "\" stroke=\"" + StageColor(stage) + "\" stroke-width=\"2\"/>\n";
-        svg += "<text x=\"" + std::to_string(lx + 24) + "\" y=\"" + std::to_string(ly) + "\">" + StageDisplayName(stage) + "</text>\n";
+        svg += "<line x1=\"" + std::to_string(lx) + "\" y1=\"" + std::to_string(ly - 4) + "\" x2=\"" +
+               std::to_string(lx + 18) + "\" y2=\"" + std::to_string(ly - 4) + "\" stroke=\"" + StageColor(stage) +
+               "\" stroke-width=\"2\"/>\n";
+        svg += "<text x=\"" + std::to_string(lx + 24) + "\" y=\"" + std::to_string(ly) + "\">" +
+               StageDisplayName(stage) + "</text>\n";
     }
     return svg + "</svg>\n";
 }
@@ -123,10 +128,16 @@ bool WriteGallery(const std::filesystem::path& page, const std::vector<LevelChec
         "## Points across the levels\n\n"
         "The autopilot's points per level: fewer points mean a longer or thirstier flight, so the line falls as the "
         "levels get harder, with breathers between.\n\n"
-        "![The autopilot's points per level](" + link + "/points.svg)\n\n"
+        "![The autopilot's points per level](" +
+        link +
+        "/points.svg)\n\n"
         "## The hardest levels\n\n"
-        "The " + std::to_string(hardest.size()) + " levels where the autopilot scores least. The path runs from blue "
-        "(still) through green to red (" + Fixed(FlightPicture::kFastSpeed, 0) + " units a second and faster) over the level as it stands at the start (grey: "
+        "The " +
+        std::to_string(hardest.size()) +
+        " levels where the autopilot scores least. The path runs from blue "
+        "(still) through green to red (" +
+        Fixed(FlightPicture::kFastSpeed, 0) +
+        " units a second and faster) over the level as it stands at the start (grey: "
         "ground, yellow: the platform, blue: moving parts, red: deadly, brown: the rock, white: the rocket); the "
         "green dot is the win.\n\n";
     for (const LevelCheck* check : hardest) {
@@ -138,10 +149,10 @@ bool WriteGallery(const std::filesystem::path& page, const std::vector<LevelChec
             error = "cannot copy the flight picture of " + LevelTitle(r.stage, r.level) + ": " + ec.message();
             return false;
         }
-        text += "**" + Capitalised(StageDisplayName(r.stage)) + " level " + std::to_string(r.level) + "**: " +
-                Fixed(r.points, 1) + " points, " + Fixed(r.seconds, 2) + " s, " + std::to_string(r.fuel) + " fuel left (" +
-                Hazards(*check) + ")\n\n![Flight of " + StageDisplayName(r.stage) + " level " + std::to_string(r.level) +
-                "](" + link + "/" + name + ")\n\n";
+        text += "**" + Capitalised(StageDisplayName(r.stage)) + " level " + std::to_string(r.level) +
+                "**: " + Fixed(r.points, 1) + " points, " + Fixed(r.seconds, 2) + " s, " + std::to_string(r.fuel) +
+                " fuel left (" + Hazards(*check) + ")\n\n![Flight of " + StageDisplayName(r.stage) + " level " +
+                std::to_string(r.level) + "](" + link + "/" + name + ")\n\n";
     }
     for (const Stage stage : kGalleryStages) {
         std::string rows;
@@ -152,12 +163,14 @@ bool WriteGallery(const std::filesystem::path& page, const std::vector<LevelChec
             const std::string picture = std::filesystem::exists(folder / thumb, ec)
                                             ? "![" + Stem(r.stage, r.level) + "](" + link + "/" + thumb + ")"
                                             : "(no thumbnail)";
-            rows += "| " + picture + " | " + std::to_string(r.level) + " | " + r.outcome + " | " + Fixed(r.seconds, 2) + " | " +
-                    std::to_string(r.fuel) + " | " + Fixed(r.points, 1) + " | " + Hazards(check) + " |\n";
+            rows += "| " + picture + " | " + std::to_string(r.level) + " | " + r.outcome + " | " + Fixed(r.seconds, 2) +
+                    " | " + std::to_string(r.fuel) + " | " + Fixed(r.points, 1) + " | " + Hazards(check) + " |\n";
         }
         if (rows.empty()) continue;
-        text += "## " + Capitalised(StageDisplayName(stage)) + "\n\n| start | level | outcome | seconds | fuel left | points | hazards |\n"
-                "|---|---:|---|---:|---:|---:|---|\n" + rows + "\n";
+        text += "## " + Capitalised(StageDisplayName(stage)) +
+                "\n\n| start | level | outcome | seconds | fuel left | points | hazards |\n"
+                "|---|---:|---|---:|---:|---:|---|\n" +
+                rows + "\n";
     }
     for (const auto& [path, content] : {std::pair{folder / "points.svg", PointsPlot(checks)}, std::pair{page, text}}) {
         if (const std::string why = WriteFileAtomically(path, content); !why.empty()) {

@@ -37,7 +37,8 @@ double NonNegative(const Json& value, const std::string& place) {
 
 int Whole(const Json& value, const std::string& place, int lo, int hi) {
     if (!value.is_number_integer() || value.get<long long>() < lo || value.get<long long>() > hi) {
-        Fail(place, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " + value.dump());
+        Fail(place, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
+                        value.dump());
     }
     return static_cast<int>(value.get<long long>());
 }
@@ -57,7 +58,8 @@ bool Moved(double value, double par, double floor) {
 
 }  // namespace
 
-std::optional<std::vector<ParValue>> ParseParValues(std::string_view text, const std::string& fileName, std::string& error) {
+std::optional<std::vector<ParValue>> ParseParValues(std::string_view text, const std::string& fileName,
+                                                    std::string& error) {
     const Json document = Json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         error = fileName + ": not valid JSON";
@@ -82,7 +84,8 @@ std::optional<std::vector<ParValue>> ParseParValues(std::string_view text, const
                 }
             }
             if (!known) Fail(place + ".stage", "must be \"moon\" or \"mars\", not " + stage.dump());
-            value.level = Whole(Field(entry, place, "level"), place + ".level", 0, static_cast<int>(Constants::LevelsPerStage) - 1);
+            value.level = Whole(Field(entry, place, "level"), place + ".level", 0,
+                                static_cast<int>(Constants::LevelsPerStage) - 1);
             value.seconds = NonNegative(Field(entry, place, "seconds"), place + ".seconds");
             value.fuel = Whole(Field(entry, place, "fuel"), place + ".fuel", 0, 1000000);
             value.points = NonNegative(Field(entry, place, "points"), place + ".points");
@@ -99,9 +102,10 @@ std::string ParValuesText(const std::vector<ParValue>& values) {
     std::string text = "{\n  \"levels\": [\n";
     for (std::size_t i = 0; i < values.size(); ++i) {
         const ParValue& v = values[i];
-        text += std::string("    {\"stage\": \"") + StageDisplayName(v.stage) + "\", \"level\": " + std::to_string(v.level) +
-                ", \"seconds\": " + Json(Rounded(v.seconds)).dump() + ", \"fuel\": " + std::to_string(v.fuel) +
-                ", \"points\": " + Json(Rounded(v.points)).dump() + (i + 1 < values.size() ? "},\n" : "}\n");
+        text += std::string("    {\"stage\": \"") + StageDisplayName(v.stage) +
+                "\", \"level\": " + std::to_string(v.level) + ", \"seconds\": " + Json(Rounded(v.seconds)).dump() +
+                ", \"fuel\": " + std::to_string(v.fuel) + ", \"points\": " + Json(Rounded(v.points)).dump() +
+                (i + 1 < values.size() ? "},\n" : "}\n");
     }
     return text + "  ]\n}\n";
 }
@@ -114,7 +118,8 @@ std::string ParDrift(const FlightResult& result, const ParValue& par) {
     std::string drift;
     const auto add = [&](const char* what, double value, double parValue, double floor, int decimals) {
         if (!Moved(value, parValue, floor)) return;
-        drift += (drift.empty() ? "" : ", ") + std::string(what) + " " + Number(value, decimals) + ", par " + Number(parValue, decimals);
+        drift += (drift.empty() ? "" : ", ") + std::string(what) + " " + Number(value, decimals) + ", par " +
+                 Number(parValue, decimals);
     };
     add("seconds", result.seconds, par.seconds, ParMargin::kSeconds, 2);
     add("fuel", result.fuel, par.fuel, ParMargin::kFuel, 0);

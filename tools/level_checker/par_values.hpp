@@ -33,7 +33,8 @@ struct ParMargin {
 // Reads a par file: {"levels": [{"stage": "moon", "level": 0, "seconds": 21.78, "fuel": 474,
 // "points": 537.23}, ...]}. On a damaged file returns nothing and sets `error` to
 // "<fileName>: <place>: <problem>".
-std::optional<std::vector<ParValue>> ParseParValues(std::string_view text, const std::string& fileName, std::string& error);
+std::optional<std::vector<ParValue>> ParseParValues(std::string_view text, const std::string& fileName,
+                                                    std::string& error);
 
 // The par file's text, one level a line, in the order given.
 std::string ParValuesText(const std::vector<ParValue>& values);

@@ -31,7 +31,8 @@ bool Read(const std::string& path, Recording& out) {
     out.mono.resize(frames);
     for (std::size_t i = 0; i < frames; ++i) {
         auto sample = [&](std::size_t at) {
-            return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+            return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
+                                             static_cast<unsigned char>(bytes[at + 1]) << 8);
         };
         const int l = sample(i * 4);
         const int r = sample(i * 4 + 2);
@@ -63,7 +64,8 @@ std::size_t FindCrash(const std::vector<float>& x) {
 double MainFrequency(const std::vector<float>& x, std::size_t from, std::size_t to) {
     const std::size_t n = to - from;
     std::vector<double> w(n);
-    for (std::size_t i = 0; i < n; ++i) w[i] = x[from + i] * (0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / static_cast<double>(n - 1)));
+    for (std::size_t i = 0; i < n; ++i)
+        w[i] = x[from + i] * (0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / static_cast<double>(n - 1)));
     double best = 0.0;
     double bestPower = -1.0;
     for (double hz = 30.0; hz <= 500.0; hz += 0.1) {
@@ -102,7 +104,8 @@ int main(int argc, char** argv) {
     }
     const double seconds = static_cast<double>(rec.mono.size()) / kRate;
     if (silent) {
-        std::printf("%.2f s recorded, largest sample %d of 32767: %s\n", seconds, rec.peak, rec.peak == 0 ? "silent" : "NOT silent");
+        std::printf("%.2f s recorded, largest sample %d of 32767: %s\n", seconds, rec.peak,
+                    rec.peak == 0 ? "silent" : "NOT silent");
         return rec.peak == 0 ? 0 : 1;
     }
     const std::size_t crash = FindCrash(rec.mono);

@@ -128,7 +128,8 @@ private:
 class Echo {
 public:
     Echo(double seconds, double feedback)
-        : left(static_cast<std::size_t>(seconds * kRate)), right(static_cast<std::size_t>(seconds * kRate * 1.13)),
+        : left(static_cast<std::size_t>(seconds * kRate)),
+          right(static_cast<std::size_t>(seconds * kRate * 1.13)),
           feedback(feedback) {}
     void Process(float& l, float& r) {
         const float dl = left[il];

@@ -24,9 +24,9 @@ namespace {
 struct Piece {
     const char* file;
     std::uint32_t seed;
-    int pedal;                            // MIDI note of the drone
+    int pedal;                             // MIDI note of the drone
     std::vector<std::vector<int>> chords;  // MIDI notes of each pad chord, in order
-    std::vector<int> bells;               // MIDI notes the bells choose from
+    std::vector<int> bells;                // MIDI notes the bells choose from
     double chordSeconds;
     double padBrightness;  // Hz of the pad's filter at rest
     double bellEvery;      // seconds between chances of a bell
@@ -47,9 +47,10 @@ void Drone(const Piece& piece, Stereo& out) {
         const double t = static_cast<double>(i) / kRate;
         // Breathes slowly; never fades out fully, so it carries the piece.
         const double breath = 0.8 + 0.2 * std::sin(kTau * t / 13.0);
-        const double body = warmth.LowPass(Saw(octave.Step(hz * 2.0), hz * 2.0)) * 0.05 +
-                            Sine(fifth.Step(hz * 1.5)) * 0.025;
-        const double v = (Sine(fundamental.Step(hz)) * 0.2 + body) * breath * Swell(t, kFadeIn, length - kTail, kTail - 0.5);
+        const double body =
+            warmth.LowPass(Saw(octave.Step(hz * 2.0), hz * 2.0)) * 0.05 + Sine(fifth.Step(hz * 1.5)) * 0.025;
+        const double v =
+            (Sine(fundamental.Step(hz)) * 0.2 + body) * breath * Swell(t, kFadeIn, length - kTail, kTail - 0.5);
         out.Add(i, v, 0.0);
     }
 }
@@ -63,7 +64,8 @@ void Pad(const Piece& piece, Stereo& out) {
         for (std::size_t n = 0; n < piece.chords[c].size(); ++n) {
             const double hz = NoteHz(piece.chords[c][n]);
             const double detune = 1.0 + 0.0035 * (random.Unit() + 0.3);
-            const double pan = -0.7 + 1.4 * static_cast<double>(n) / std::max<double>(1.0, piece.chords[c].size() - 1.0);
+            const double pan =
+                -0.7 + 1.4 * static_cast<double>(n) / std::max<double>(1.0, piece.chords[c].size() - 1.0);
             const double sweep = random.Unit() * kTau;
             Phase a, b, sub;
             Filter filter;
@@ -71,8 +73,10 @@ void Pad(const Piece& piece, Stereo& out) {
             const std::size_t count = static_cast<std::size_t>((hold + 3.5 + 3.5) * kRate);
             for (std::size_t k = 0; k < count; ++k) {
                 const double t = static_cast<double>(k) / kRate;
-                if (k % 32 == 0) filter.Tune(piece.padBrightness * (1.0 + 0.45 * std::sin(kTau * t / 9.0 + sweep)), 0.25);
-                const double raw = Saw(a.Step(hz), hz) + Saw(b.Step(hz * detune), hz * detune) + 0.6 * Triangle(sub.Step(hz * 0.5));
+                if (k % 32 == 0)
+                    filter.Tune(piece.padBrightness * (1.0 + 0.45 * std::sin(kTau * t / 9.0 + sweep)), 0.25);
+                const double raw =
+                    Saw(a.Step(hz), hz) + Saw(b.Step(hz * detune), hz * detune) + 0.6 * Triangle(sub.Step(hz * 0.5));
                 out.Add(first + k, filter.LowPass(raw) * 0.03 * Swell(t, 3.5, hold, 3.5), pan);
             }
         }
@@ -90,7 +94,10 @@ void Bell(Stereo& out, double at, double hz, double loud, double pan, double rin
         const double index = 0.7 * std::exp(-t / (ring * 0.25));
         const double m = Sine(modulator.Step(hz * 3.5)) * index;
         carrier.Step(hz);
-        out.Add(first + k, std::sin(kTau * carrier.value + m) * loud * Strike(t, 0.015, ring) * std::fmin(1.0, (static_cast<double>(count - k)) / 2000.0), pan);
+        out.Add(first + k,
+                std::sin(kTau * carrier.value + m) * loud * Strike(t, 0.015, ring) *
+                    std::fmin(1.0, (static_cast<double>(count - k)) / 2000.0),
+                pan);
     }
 }
 
@@ -162,17 +169,59 @@ Stereo RenderPiece(const Piece& piece) {
 
 const std::vector<Piece> kPieces = {
     // D dorian, slow and open.
-    {"drift.wav", 11u, 38, {{50, 57, 60, 64, 65}, {46, 53, 57, 62}, {48, 55, 60, 64}, {45, 52, 57, 60, 64},
-                             {50, 57, 62, 64, 65}, {43, 50, 57, 59, 62}, {46, 53, 58, 62, 65}, {45, 52, 57, 61, 64}},
-     {74, 77, 79, 81, 84, 86, 89}, 9.0, 900.0, 0.75, 0.45, 0.0},
+    {"drift.wav",
+     11u,
+     38,
+     {{50, 57, 60, 64, 65},
+      {46, 53, 57, 62},
+      {48, 55, 60, 64},
+      {45, 52, 57, 60, 64},
+      {50, 57, 62, 64, 65},
+      {43, 50, 57, 59, 62},
+      {46, 53, 58, 62, 65},
+      {45, 52, 57, 61, 64}},
+     {74, 77, 79, 81, 84, 86, 89},
+     9.0,
+     900.0,
+     0.75,
+     0.45,
+     0.0},
     // A aeolian, with a soft pulse.
-    {"orbit.wav", 23u, 45, {{57, 60, 64, 71}, {53, 57, 60, 64}, {48, 55, 59, 64}, {55, 59, 62, 67},
-                            {57, 60, 64, 67, 71}, {50, 57, 60, 65}, {53, 57, 60, 64, 67}, {52, 56, 59, 64}},
-     {76, 79, 81, 83, 84, 88}, 8.5, 750.0, 1.1, 0.35, 0.42},
+    {"orbit.wav",
+     23u,
+     45,
+     {{57, 60, 64, 71},
+      {53, 57, 60, 64},
+      {48, 55, 59, 64},
+      {55, 59, 62, 67},
+      {57, 60, 64, 67, 71},
+      {50, 57, 60, 65},
+      {53, 57, 60, 64, 67},
+      {52, 56, 59, 64}},
+     {76, 79, 81, 83, 84, 88},
+     8.5,
+     750.0,
+     1.1,
+     0.35,
+     0.42},
     // E lydian, bright and wide.
-    {"nebula.wav", 37u, 40, {{52, 59, 63, 66, 68}, {49, 56, 59, 63, 64}, {45, 52, 57, 61, 63}, {47, 54, 59, 61, 66},
-                             {52, 56, 59, 63, 66}, {45, 57, 61, 63, 68}, {49, 56, 61, 64, 68}, {47, 54, 58, 63, 66}},
-     {76, 78, 80, 83, 85, 87, 90}, 9.5, 1100.0, 0.6, 0.5, 0.0},
+    {"nebula.wav",
+     37u,
+     40,
+     {{52, 59, 63, 66, 68},
+      {49, 56, 59, 63, 64},
+      {45, 52, 57, 61, 63},
+      {47, 54, 59, 61, 66},
+      {52, 56, 59, 63, 66},
+      {45, 57, 61, 63, 68},
+      {49, 56, 61, 64, 68},
+      {47, 54, 58, 63, 66}},
+     {76, 78, 80, 83, 85, 87, 90},
+     9.5,
+     1100.0,
+     0.6,
+     0.5,
+     0.0},
 };
 
 // ------------------------------------------------------------------ sound effects
@@ -344,7 +393,8 @@ Stereo Click() {
 // Scales the sound so its loudest sample reaches `peak`, then writes it as 16-bit WAV.
 bool WriteWave(const std::filesystem::path& path, const Stereo& sound, double peak) {
     float loudest = 1e-9f;
-    for (std::size_t i = 0; i < sound.Frames(); ++i) loudest = std::max({loudest, std::fabs(sound.left[i]), std::fabs(sound.right[i])});
+    for (std::size_t i = 0; i < sound.Frames(); ++i)
+        loudest = std::max({loudest, std::fabs(sound.left[i]), std::fabs(sound.right[i])});
     const double gain = peak / loudest;
     std::vector<unsigned char> bytes;
     auto put32 = [&](std::uint32_t v) {
@@ -417,7 +467,8 @@ int main(int argc, char** argv) {
     std::vector<int> failed(jobs.size(), 0);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < kPieces.size(); ++i) {
-        threads.emplace_back([&, i] { failed[i] = WriteWave(dir / jobs[i].file, jobs[i].render(), jobs[i].peak) ? 0 : 1; });
+        threads.emplace_back(
+            [&, i] { failed[i] = WriteWave(dir / jobs[i].file, jobs[i].render(), jobs[i].peak) ? 0 : 1; });
     }
     for (std::size_t i = kPieces.size(); i < jobs.size(); ++i) {
         failed[i] = WriteWave(dir / jobs[i].file, jobs[i].render(), jobs[i].peak) ? 0 : 1;

@@ -23,7 +23,8 @@ ToastParts FindParts(const GameObject& root) {
     const GameObject& box = root.Child(0);
     ToastParts parts;
     parts.box = box.GetComponent<RectTransform>();
-    if (parts.box == nullptr) throw std::runtime_error("toast message box \"" + box.name + "\" has no screen rectangle");
+    if (parts.box == nullptr)
+        throw std::runtime_error("toast message box \"" + box.name + "\" has no screen rectangle");
     if (box.ChildCount() == 0 || box.Child(0).ChildCount() == 0) {
         throw std::runtime_error("toast message box \"" + box.name + "\" has no text below it");
     }
@@ -47,9 +48,7 @@ void Toast::ShowMessage(const std::string& msg, Position position, float time) {
         parts.label->SetText(msg);
         SetPosition(*parts.box, position);
         Destroy(copy, time);
-    } catch (const std::exception& e) {
-        Log::Error(e.what());
-    }
+    } catch (const std::exception& e) { Log::Error(e.what()); }
 }
 
 void Toast::SetPosition(RectTransform& box, Position position) {

@@ -9,8 +9,8 @@
 #include "online/ad_mob_controller.hpp"
 #include "online/firebase_controller.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/services/online_services.hpp"
 #include "platform/render/animator.hpp"
+#include "platform/services/online_services.hpp"
 #include "platform/storage/preferences.hpp"
 #include "platform/ui/button.hpp"
 #include "presentation/sound_controller.hpp"
@@ -58,7 +58,8 @@ void UIGameController::OnStart() {
             button->SetInteractable(level < lastLevel && store != nullptr && !store->LevelIsUnlocked(stage, level + 1));
         }
     }
-    if (data.pauseTitle) data.pauseTitle->SetText(std::string(StageDisplayName(stage)) + " " + std::to_string(level + 1));
+    if (data.pauseTitle)
+        data.pauseTitle->SetText(std::string(StageDisplayName(stage)) + " " + std::to_string(level + 1));
     if (AdNetwork* network = OnlineServices::Current().Ads()) {
         rewardedVideo = &network->RewardedVideo();
         MainLoopQueue* mainLoop = &Engine::Current().mainLoop;

@@ -2,8 +2,8 @@
 
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
-#include "foundation/tutorial_mode.hpp"
 #include "foundation/number_format.hpp"
+#include "foundation/tutorial_mode.hpp"
 #include "online/ad_mob_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/game_object.hpp"

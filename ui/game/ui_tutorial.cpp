@@ -51,7 +51,8 @@ void UITutorial::NextPanel() {
         SceneTransition::StartTransition(Constants::Scene_Game);
         return;
     }
-    if (GameObject* panel = data.tutorialPanels[static_cast<std::size_t>(currentPanelIndex)].Get()) Play(*panel, kSlideOut);
+    if (GameObject* panel = data.tutorialPanels[static_cast<std::size_t>(currentPanelIndex)].Get())
+        Play(*panel, kSlideOut);
     if (GameObject* button = NextButtonOf(currentPanelIndex)) button->SetActive(false);
     ++currentPanelIndex;
     ShowCurrentPanel();

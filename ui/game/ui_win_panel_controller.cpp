@@ -45,7 +45,8 @@ void UIWinPanelController::EnableWinpanel(float points, bool isHighscore) {
     if (TextLabel* label = Label(kTxtPoints)) label->SetText("Level Points: " + NumberFormat::General(points));
     const FileManager* store = FileManager::Inst.Get();
     const float stagePoints = store != nullptr ? store->GetStagePoints(SelectedStage()) : 0.0f;
-    if (TextLabel* label = Label(kTxtStagePoints)) label->SetText("Planet Points: " + NumberFormat::General(stagePoints));
+    if (TextLabel* label = Label(kTxtStagePoints))
+        label->SetText("Planet Points: " + NumberFormat::General(stagePoints));
     StartRoutine(WinAnimation(isHighscore));
 }
 

@@ -26,8 +26,8 @@ public:
 
     // Shared by every cover and kept across scene changes.
     static PerRun<std::string> sceneName;  // the scene to load
-    static PerRun<bool> slideout;           // the next cover to start covers (and loads)
-    static PerRun<bool> isInProgrss;        // a covering animation runs: new calls are dropped
+    static PerRun<bool> slideout;          // the next cover to start covers (and loads)
+    static PerRun<bool> isInProgrss;       // a covering animation runs: new calls are dropped
 
     // Asks for a change to the scene `name`; dropped entirely while a cover is covering.
     static void StartTransition(const std::string& name);

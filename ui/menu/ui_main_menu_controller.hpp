@@ -28,7 +28,7 @@ public:
         std::vector<Ref<GameObject>> levelStages;
         // The sound switch: its off and on pictures stand for the values 0 and 1 of "Sound".
         Ref<Switch> audioButton;
-        Ref<GameObject> consentPanel;  // states "ConsentSlideIn", "ConsentSlideOut"
+        Ref<GameObject> consentPanel;        // states "ConsentSlideIn", "ConsentSlideOut"
         Ref<TextLabel> cameraZoomLevelText;  // "High" or "Medium"
     } data;
 

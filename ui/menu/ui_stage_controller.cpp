@@ -35,9 +35,9 @@ void OnClick(const Ref<GameObject>& object, std::function<void()> listener) {
 }  // namespace
 
 void UIStageController::RemapRefs(const CopyMap& map) {
-    for (Ref<GameObject>* ref : {&data.leftButton, &data.rightButton, &data.exitButton, &data.startButton,
-                                 &data.stageTitle, &data.stagePoints, &data.loadingIndicator,
-                                 &data.updateLeaderboardButton, &data.logInButton}) {
+    for (Ref<GameObject>* ref :
+         {&data.leftButton, &data.rightButton, &data.exitButton, &data.startButton, &data.stageTitle, &data.stagePoints,
+          &data.loadingIndicator, &data.updateLeaderboardButton, &data.logInButton}) {
         map.Remap(*ref);
     }
     map.Remap(data.levelPoints);

@@ -13,7 +13,7 @@ namespace rb {
 
 namespace {
 
-constexpr int kBufferFrames = 1024;     // about 23 ms: the delay between a call and its sound
+constexpr int kBufferFrames = 1024;       // about 23 ms: the delay between a call and its sound
 constexpr std::size_t kMixFrames = 4096;  // the largest block mixed at once; larger ones are split
 constexpr int kLoopFadeInMs = 30;
 constexpr float kMinPitch = 0.05f;
@@ -32,7 +32,8 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
     }
     // No format changes allowed: SDL converts to the card's own, and every clip can be handed to
     // SDL_mixer as it is stored.
-    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels, kBufferFrames, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels, kBufferFrames, nullptr, 0) !=
+        0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -77,7 +78,8 @@ void SdlAudio::MixStreams(std::int16_t* out, std::size_t frames) {
             const float pitch = std::clamp(s.pitch.load(std::memory_order_relaxed), kMinPitch, kMaxPitch);
             const float gain = state == Stream::kStopping ? 0.0f : s.volume.load(std::memory_order_relaxed);
             const PitchResampler::Block block{s.lastPitch, pitch, s.lastGain * masterFrom, gain * masterTo};
-            const std::size_t written = PitchResampler::Mix(s.samples, s.frames, s.loop, s.position, block, mix.data(), count);
+            const std::size_t written =
+                PitchResampler::Mix(s.samples, s.frames, s.loop, s.position, block, mix.data(), count);
             s.lastPitch = pitch;
             s.lastGain = gain;
             s.seconds.store(s.position / AudioClip::kSampleRate, std::memory_order_relaxed);
@@ -127,7 +129,8 @@ int SdlAudio::Start(const AudioClip& clip, const VoiceSettings& settings) {
         Mix_Chunk* chunk = ChunkOf(clip);
         if (chunk == nullptr) return 0;
         // A loop starts in the middle of its sound; rising over a few milliseconds it does not click.
-        const int channel = settings.loop ? Mix_FadeInChannel(-1, chunk, -1, kLoopFadeInMs) : Mix_PlayChannel(-1, chunk, 0);
+        const int channel =
+            settings.loop ? Mix_FadeInChannel(-1, chunk, -1, kLoopFadeInMs) : Mix_PlayChannel(-1, chunk, 0);
         if (channel < 0 || channel >= kChannels) return 0;
         Mix_Volume(channel, MixerVolume(settings.volume));
         channelVoice[static_cast<std::size_t>(channel)] = ++lastId;

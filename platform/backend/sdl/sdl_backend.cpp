@@ -104,7 +104,8 @@ struct SdlBackend::Impl {
         }
         if (!mayAdd) return -1;
         int number = 1;
-        while (std::any_of(fingers.begin(), fingers.end(), [number](const auto& f) { return f.second == number; })) ++number;
+        while (std::any_of(fingers.begin(), fingers.end(), [number](const auto& f) { return f.second == number; }))
+            ++number;
         fingers.emplace_back(finger, number);
         return number;
     }
@@ -247,7 +248,8 @@ bool SdlBackend::BeginFrame(Engine& engine) {
                 if (number < 0) break;
                 const bool down = event.type != SDL_FINGERUP;
                 if (!down) std::erase_if(m.fingers, [&](const auto& f) { return f.second == number; });
-                m.SetPointer(input, number, {event.tfinger.x * static_cast<float>(pw), event.tfinger.y * static_cast<float>(ph)},
+                m.SetPointer(input, number,
+                             {event.tfinger.x * static_cast<float>(pw), event.tfinger.y * static_cast<float>(ph)},
                              down);
                 break;
             }

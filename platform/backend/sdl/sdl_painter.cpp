@@ -63,7 +63,8 @@ struct Scaling {
 std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<std::uint32_t>& pixels, Scaling scaling,
                                       SDL_Rect part) {
     std::vector<Tap> columns;
-    for (int x = 0; x < part.w; ++x) columns.push_back(TapAt(part.x + x + 0.5 - scaling.x, scaling.width, picture.width));
+    for (int x = 0; x < part.w; ++x)
+        columns.push_back(TapAt(part.x + x + 0.5 - scaling.x, scaling.width, picture.width));
     std::vector<std::uint32_t> scaled;
     scaled.reserve(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
     const auto w = static_cast<std::size_t>(picture.width);
@@ -91,7 +92,8 @@ std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<
 // its size.
 const std::vector<std::uint32_t>* PixelsOf(const Picture& picture) {
     const std::vector<std::uint32_t>& pixels = picture.Pixels();
-    if (pixels.size() == static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) return &pixels;
+    if (pixels.size() == static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height))
+        return &pixels;
     SDL_Log("the picture %s has no pixels for its size", picture.path.c_str());
     return nullptr;
 }
@@ -100,7 +102,8 @@ SDL_Texture* ScaledTexture(SDL_Renderer* renderer, const Picture& picture, Scali
     const std::vector<std::uint32_t>* source = PixelsOf(picture);
     if (source == nullptr) return nullptr;
     const std::vector<std::uint32_t> pixels = ScaledPart(picture, *source, scaling, part);
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
     if (texture == nullptr) {
         SDL_Log("cannot make a texture of the scaled picture %s: %s", picture.path.c_str(), SDL_GetError());
         return nullptr;
@@ -176,14 +179,16 @@ SDL_Texture* SdlPainter::Tile(const TileKey& key) {
     const Picture& picture = *key.picture;
     const SDL_Rect part{key.column * kTile, key.row * kTile, std::min(kTile, key.width - key.column * kTile),
                         std::min(kTile, key.height - key.row * kTile)};
-    SDL_Texture* texture =
-        ScaledTexture(renderer, picture, {0.0, 0.0, static_cast<double>(key.width), static_cast<double>(key.height)}, part);
+    SDL_Texture* texture = ScaledTexture(
+        renderer, picture, {0.0, 0.0, static_cast<double>(key.width), static_cast<double>(key.height)}, part);
     tiles[key] = {texture, part.w, part.h, frame};
     if (texture == nullptr) return nullptr;
     // A scaled copy made whole (a thumbnail) needs the picture's pixels no more.
     int made = 0;
     for (auto it = tiles.lower_bound({key.picture, key.width, key.height, 0, 0});
-         it != tiles.end() && it->first.picture == key.picture && it->first.width == key.width && it->first.height == key.height; ++it) {
+         it != tiles.end() && it->first.picture == key.picture && it->first.width == key.width &&
+         it->first.height == key.height;
+         ++it) {
         ++made;
     }
     if (made == ((key.width + kTile - 1) / kTile) * ((key.height + kTile - 1) / kTile)) picture.DropPixels();
@@ -201,7 +206,8 @@ void SdlPainter::PaintScaled(const Picture* picture, SDL_Rect at, SDL_Color colo
     const auto [left, right] = inView(at.x, at.w, screenWidth, mirrored);
     const auto [top, bottom] = inView(at.y, at.h, screenHeight, upsideDown);
     if (left >= right || top >= bottom) return;
-    const auto flip = static_cast<SDL_RendererFlip>((mirrored ? SDL_FLIP_HORIZONTAL : 0) | (upsideDown ? SDL_FLIP_VERTICAL : 0));
+    const auto flip =
+        static_cast<SDL_RendererFlip>((mirrored ? SDL_FLIP_HORIZONTAL : 0) | (upsideDown ? SDL_FLIP_VERTICAL : 0));
     for (int row = top / kTile; row <= (bottom - 1) / kTile; ++row) {
         for (int column = left / kTile; column <= (right - 1) / kTile; ++column) {
             SDL_Texture* tile = Tile({picture, at.w, at.h, column, row});
@@ -210,7 +216,8 @@ void SdlPainter::PaintScaled(const Picture* picture, SDL_Rect at, SDL_Color colo
             const int y = row * kTile;
             const int w = std::min(kTile, at.w - x);
             const int h = std::min(kTile, at.h - y);
-            const SDL_Rect to{mirrored ? at.x + at.w - x - w : at.x + x, upsideDown ? at.y + at.h - y - h : at.y + y, w, h};
+            const SDL_Rect to{mirrored ? at.x + at.w - x - w : at.x + x, upsideDown ? at.y + at.h - y - h : at.y + y, w,
+                              h};
             SDL_SetTextureColorMod(tile, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(tile, color.a);
             SDL_RenderCopyEx(renderer, tile, nullptr, &to, 0.0, nullptr, flip);
@@ -228,7 +235,8 @@ void SdlPainter::PaintThumbnail(const Picture* picture, SDL_FRect to, SDL_Color 
     const ThumbnailKey key{picture, to.x, to.y, to.w, to.h};
     auto it = thumbnails.find(key);
     if (it == thumbnails.end()) {
-        SDL_Texture* texture = ScaledTexture(renderer, *picture, {to.x - left, to.y - top, to.w, to.h}, {0, 0, at.w, at.h});
+        SDL_Texture* texture =
+            ScaledTexture(renderer, *picture, {to.x - left, to.y - top, to.w, to.h}, {0, 0, at.w, at.h});
         picture->DropPixels();
         it = thumbnails.emplace(key, KeptTexture{texture, at.w, at.h, frame}).first;
     }
@@ -330,8 +338,8 @@ void SdlPainter::PaintMesh(const DrawCommand& command) {
         if (picture != nullptr && source() == nullptr) return;
         vertices.clear();
         for (const DrawVertex& v : command.vertices) vertices.push_back(ToSdl(v));
-        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), command.indices.data(),
-                           static_cast<int>(command.indices.size()));
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           command.indices.data(), static_cast<int>(command.indices.size()));
         return;
     }
     // Picture meshes are quads, four corners each, drawn in order: upright ones as rectangles,
@@ -363,7 +371,8 @@ void SdlPainter::PaintMesh(const DrawCommand& command) {
         const float u1 = std::max(q[0].uv.x, q[1].uv.x);
         const float v0 = std::min(q[0].uv.y, q[3].uv.y);
         const float v1 = std::max(q[0].uv.y, q[3].uv.y);
-        const SDL_Rect from{static_cast<int>(std::lround(u0 * static_cast<float>(w))), static_cast<int>(std::lround(v0 * static_cast<float>(h))),
+        const SDL_Rect from{static_cast<int>(std::lround(u0 * static_cast<float>(w))),
+                            static_cast<int>(std::lround(v0 * static_cast<float>(h))),
                             static_cast<int>(std::lround((u1 - u0) * static_cast<float>(w))),
                             static_cast<int>(std::lround((v1 - v0) * static_cast<float>(h)))};
         const SDL_FRect to{std::min(q[0].position.x, q[1].position.x), std::min(q[0].position.y, q[3].position.y),
@@ -420,17 +429,20 @@ void SdlPainter::Quad(SDL_Texture* texture, SDL_FRect at, const std::array<Color
 }
 
 void SdlPainter::PaintText(const DrawText& text) {
-    const bool invisible = std::all_of(text.corners.begin(), text.corners.end(), [](const Color& c) { return c.a <= 0.0f; });
+    const bool invisible =
+        std::all_of(text.corners.begin(), text.corners.end(), [](const Color& c) { return c.a <= 0.0f; });
     if (invisible || text.text.empty()) return;
     int size = std::clamp(static_cast<int>(std::lround(text.pixelSize)), kMinFontPixels, kMaxFontPixels);
     const auto a = static_cast<int>(text.alignment);
     const int column = a % 3;  // 0 left, 1 centre, 2 right
     const int row = a / 3;     // 0 top, 1 middle, 2 bottom
-    const int align = column == 0 ? TTF_WRAPPED_ALIGN_LEFT : (column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+    const int align =
+        column == 0 ? TTF_WRAPPED_ALIGN_LEFT : (column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
     const KeptTexture* fill = Text(text.text, {size, text.bold, 0}, align);
     if (fill == nullptr) return;
     if (text.shrinkToFit && text.box.width > 0.0f && static_cast<float>(fill->width) > text.box.width) {
-        size = std::max(kMinFontPixels, static_cast<int>(static_cast<float>(size) * text.box.width / static_cast<float>(fill->width)));
+        size = std::max(kMinFontPixels,
+                        static_cast<int>(static_cast<float>(size) * text.box.width / static_cast<float>(fill->width)));
         fill = Text(text.text, {size, text.bold, 0}, align);
         if (fill == nullptr) return;
     }
@@ -444,11 +456,14 @@ void SdlPainter::PaintText(const DrawText& text) {
     const int outline = static_cast<int>(std::lround(text.outlinePixels));
     // The texts of panels slid off the screen cost a draw each, even wholly clipped.
     const float o = static_cast<float>(std::max(outline, 0));
-    if (x + w + o < 0.0f || y + h + o < 0.0f || x - o > static_cast<float>(screenWidth) || y - o > static_cast<float>(screenHeight)) return;
+    if (x + w + o < 0.0f || y + h + o < 0.0f || x - o > static_cast<float>(screenWidth) ||
+        y - o > static_cast<float>(screenHeight))
+        return;
     if (outline > 0 && text.outlineColor.a > 0.0f) {
         if (const KeptTexture* edge = Text(text.text, {size, text.bold, outline}, align)) {
             const Color c = text.outlineColor;
-            Quad(edge->texture, {x - o, y - o, static_cast<float>(edge->width), static_cast<float>(edge->height)}, {c, c, c, c});
+            Quad(edge->texture, {x - o, y - o, static_cast<float>(edge->width), static_cast<float>(edge->height)},
+                 {c, c, c, c});
         }
     }
     Quad(fill->texture, {x, y, w, h}, text.corners);

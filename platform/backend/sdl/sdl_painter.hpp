@@ -103,7 +103,7 @@ private:
     std::map<const Picture*, SDL_Texture*> pictures;
     std::map<TileKey, KeptTexture> tiles;
     std::map<ThumbnailKey, KeptTexture> thumbnails;
-    bool software = false;  // SDL's own renderer, which scales pictures slowly
+    bool software = false;      // SDL's own renderer, which scales pictures slowly
     std::array<Face, 2> faces;  // regular, bold
     std::map<TextKey, KeptTexture> texts;
     int screenWidth = 0;  // pixels

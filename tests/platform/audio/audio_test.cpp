@@ -16,14 +16,20 @@ namespace rb {
 namespace {
 
 std::unique_ptr<AudioClip> Silence(double seconds) {
-    return AudioClip::FromSamples("Test/Silence", std::vector<std::int16_t>(static_cast<std::size_t>(seconds * AudioClip::kSampleRate) * 2));
+    return AudioClip::FromSamples(
+        "Test/Silence", std::vector<std::int16_t>(static_cast<std::size_t>(seconds * AudioClip::kSampleRate) * 2));
 }
 
 // A WAV header of 16-bit stereo PCM at 44100 frames per second claiming `dataBytes` of samples.
 std::string WaveHeader(std::uint32_t dataBytes, int channels = 2, std::uint32_t rate = 44100, int bits = 16) {
     std::string out = "RIFF";
-    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i)); };
-    auto put16 = [&](std::uint32_t v) { out += static_cast<char>(v); out += static_cast<char>(v >> 8); };
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
+    };
+    auto put16 = [&](std::uint32_t v) {
+        out += static_cast<char>(v);
+        out += static_cast<char>(v >> 8);
+    };
     put32(36 + dataBytes);
     out += "WAVEfmt ";
     put32(16);
@@ -63,7 +69,8 @@ TEST(AudioClip, StreamedSamplesAreThoseOfTheFile) {
     std::string stereo = WaveHeader(kFrames * 4);
     std::string mono = WaveHeader(kFrames * 2, 1);
     for (int i = 0; i < kFrames; ++i) {
-        for (const int v : {i * 7, -i * 3}) stereo += std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff)};
+        for (const int v : {i * 7, -i * 3})
+            stereo += std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff)};
         mono += std::string{static_cast<char>(i & 0xff), static_cast<char>((i >> 8) & 0xff)};
     }
     const struct {
@@ -106,7 +113,8 @@ TEST(AudioClip, ADamagedFileIsNamedWithThePlaceAndTheProblem) {
     } cases[] = {
         {"empty", "", "byte 0: not a RIFF WAVE file"},
         {"text", "this is not a sound at all", "byte 0: not a RIFF WAVE file"},
-        {"cut short", WaveHeader(4000) + std::string(100, '\0'), "byte 40: the \"data\" chunk claims 4000 bytes, the file holds 100"},
+        {"cut short", WaveHeader(4000) + std::string(100, '\0'),
+         "byte 40: the \"data\" chunk claims 4000 bytes, the file holds 100"},
         {"8-bit", WaveHeader(0, 2, 44100, 8), "byte 20: only 16-bit PCM samples are read"},
         {"other rate", WaveHeader(0, 2, 22050), "byte 24: 22050 frames per second"},
         {"six channels", WaveHeader(0, 6), "byte 22: 6 channels"},
@@ -215,7 +223,8 @@ TEST(AudioSource, KeepsItsPitchAcrossClipsAndStopsWithItsObject) {
 std::vector<std::int16_t> SineFrames(double hz, std::size_t frames) {
     std::vector<std::int16_t> out(frames * 2);
     for (std::size_t i = 0; i < frames; ++i) {
-        const auto v = static_cast<std::int16_t>(std::lround(16000.0 * std::sin(6.283185307179586 * hz * static_cast<double>(i) / 44100.0)));
+        const auto v = static_cast<std::int16_t>(
+            std::lround(16000.0 * std::sin(6.283185307179586 * hz * static_cast<double>(i) / 44100.0)));
         out[i * 2] = v;
         out[i * 2 + 1] = v;
     }

@@ -95,9 +95,8 @@ TEST_F(EngineTest, ObjectDestroyedDuringItsCreationGivesLaterComponentsNothing) 
     });
     engine->LoadScene("S");
     engine.Frames(2);
-    const std::vector<std::string> expected{"first.create", "killer.create", "b.create",
-                                            "b.start",      "b.fixed",       "b.update",
-                                            "first.destroy", "killer.destroy", "b.fixed", "b.update"};
+    const std::vector<std::string> expected{"first.create", "killer.create", "b.create",       "b.start", "b.fixed",
+                                            "b.update",     "first.destroy", "killer.destroy", "b.fixed", "b.update"};
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(engine->ActiveScene().Objects().size(), 1u);
 }
@@ -372,8 +371,8 @@ TEST_F(EngineTest, EveryClassGetsTheCallsItHasInCreationOrder) {
     engine.Frames(1);
     journal.clear();
     engine.Frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.fixed", "stepOnly.fixed", "b.fixed", "a.update",
-                                                 "ticking.update", "b.update"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.fixed", "stepOnly.fixed", "b.fixed", "a.update", "ticking.update",
+                                                 "b.update"}));
 }
 
 TEST_F(EngineTest, UnknownSceneIsAnErrorAndKeepsTheActiveScene) {

@@ -124,7 +124,9 @@ public:
     Timed* target = nullptr;
 
 protected:
-    void OnDestroy() override { target->Invoke("Late", 0.0f, [] {}); }
+    void OnDestroy() override {
+        target->Invoke("Late", 0.0f, [] {});
+    }
 };
 
 TEST_F(TimingTest, ACallScheduledOnADestroyedComponentIsDropped) {

@@ -58,9 +58,21 @@ TEST(Transform, WorldPoseFollowsEveryChangeAboveIt) {
     };
     const Step steps[] = {
         {"nothing yet", [] {}, {2.0f, 0.0f}, 0.0f, 1.0f},
-        {"grandparent moved", [&] { grand.SetLocalPosition(Vec3{5.0f, 0.0f, 0.0f}); }, {7.0f, 0.0f}, 0.0f, 1.0f},
+        {"grandparent moved",
+         [&] {
+             grand.SetLocalPosition(Vec3{5.0f, 0.0f, 0.0f});
+         },
+         {7.0f, 0.0f},
+         0.0f,
+         1.0f},
         {"parent turned", [&] { parent.SetLocalRotation(90.0f); }, {6.0f, 1.0f}, 90.0f, 1.0f},
-        {"grandparent scaled", [&] { grand.SetLocalScale(Vec2{2.0f, 2.0f}); }, {7.0f, 2.0f}, 90.0f, 2.0f},
+        {"grandparent scaled",
+         [&] {
+             grand.SetLocalScale(Vec2{2.0f, 2.0f});
+         },
+         {7.0f, 2.0f},
+         90.0f,
+         2.0f},
         {"parent moved under another object", [&] { parent.SetParent(&other, false); }, {1.0f, 11.0f}, 90.0f, 1.0f},
         {"the new grandparent turned", [&] { other.SetLocalRotation(-90.0f); }, {1.0f, 9.0f}, 0.0f, 1.0f},
     };

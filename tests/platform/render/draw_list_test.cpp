@@ -225,7 +225,8 @@ TEST_F(DrawListTest, WhatLiesOffTheScreenIsLeftOut) {
     std::size_t wholePanel = 0;
     for (const Case& c : cases) {
         for (const auto& object : engine->ActiveScene().Objects()) {
-            if (object->GetComponent<SpriteRenderer>() != nullptr || object->GetComponent<Canvas>() != nullptr) Destroy(*object);
+            if (object->GetComponent<SpriteRenderer>() != nullptr || object->GetComponent<Canvas>() != nullptr)
+                Destroy(*object);
         }
         engine.Frames(1);
         if (c.plain) {
@@ -271,7 +272,8 @@ TEST_F(DrawListTest, WhatLiesOffTheScreenIsLeftOut) {
             offTheScreen += right < 0.0f || left > 1280.0f || bottom < 0.0f || top > 720.0f ? 1 : 0;
         }
         EXPECT_EQ(offTheScreen, 0) << c.what;
-        EXPECT_TRUE(std::all_of(used.begin(), used.end(), [](bool u) { return u; })) << c.what << ": only corners in use stay";
+        EXPECT_TRUE(std::all_of(used.begin(), used.end(), [](bool u) { return u; }))
+            << c.what << ": only corners in use stay";
     }
 }
 
@@ -315,7 +317,8 @@ TEST(MeshBuilder, ConvexFillsCoverTheShapeOnceInSlimTriangles) {
             const Vec2 b = command.vertices[static_cast<std::size_t>(command.indices[t + 1])].position;
             const Vec2 d = command.vertices[static_cast<std::size_t>(command.indices[t + 2])].position;
             covered += std::abs((b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x)) * 0.5f;
-            boxes += (std::max({a.x, b.x, d.x}) - std::min({a.x, b.x, d.x})) * (std::max({a.y, b.y, d.y}) - std::min({a.y, b.y, d.y}));
+            boxes += (std::max({a.x, b.x, d.x}) - std::min({a.x, b.x, d.x})) *
+                     (std::max({a.y, b.y, d.y}) - std::min({a.y, b.y, d.y}));
         }
         EXPECT_NEAR(covered, std::abs(area), std::abs(area) * 1e-5f) << c.what;
         EXPECT_LE(boxes, 2.0f * (right - left) * (bottom - top)) << c.what;

@@ -89,7 +89,8 @@ TEST_F(LocalGamesServiceTest, DamagedFilesAreMovedAsideNamingThePlace) {
         const char* place;
     };
     const Case cases[] = {
-        {"games_service.json", "{\"players\": {}, \"achievements\": {\"a\": 3}, \"leaderboards\": {}}", "/achievements/a"},
+        {"games_service.json", "{\"players\": {}, \"achievements\": {\"a\": 3}, \"leaderboards\": {}}",
+         "/achievements/a"},
         {"games_service.json", "{\"players\": {}, \"achievements\": {}}", "/leaderboards: missing"},
         {"games_service.json", "[1, 2", "parse error"},
         {"games_profile.json", "{\"playerId\": \"\", \"displayName\": \"x\"}", "/playerId: empty"},

@@ -26,8 +26,9 @@ TEST(MoveAsideTest, NeverReplacesAFileSetAsideEarlier) {
         test::WriteText(file, bytes);
         aside.push_back(MoveAside(file, ".unreadable"));
     }
-    EXPECT_EQ(aside, (std::vector<std::filesystem::path>{dir.Path() / "Moon.unreadable", dir.Path() / "Moon.unreadable-2",
-                                                        dir.Path() / "Moon.unreadable-3"}));
+    EXPECT_EQ(aside,
+              (std::vector<std::filesystem::path>{dir.Path() / "Moon.unreadable", dir.Path() / "Moon.unreadable-2",
+                                                  dir.Path() / "Moon.unreadable-3"}));
     EXPECT_EQ(test::ReadText(aside[0]), "first");
     EXPECT_EQ(test::ReadText(aside[2]), "third");
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -74,9 +75,10 @@ TEST(WriteFileAtomically, TwoWritersOfOneFileNeverMixTheirBytes) {
 }
 
 TEST(WriteFileAtomically, TemporaryNamesAreRecognisedAndNothingElse) {
-    for (const char* name : {"Moon.tmp", "prefs.json.tmp", "Moon.tmp-0123abcd"}) EXPECT_TRUE(IsTemporaryFileName(name)) << name;
-    for (const char* name : {"Moon", ".tmp", "Moon.tmp-012", "Moon.tmp-0123ABCD", "Moon.tmpx", "Moon.unreadable-20250314T101500Z",
-                             "retroburn.lock", "prefs.json"}) {
+    for (const char* name : {"Moon.tmp", "prefs.json.tmp", "Moon.tmp-0123abcd"})
+        EXPECT_TRUE(IsTemporaryFileName(name)) << name;
+    for (const char* name : {"Moon", ".tmp", "Moon.tmp-012", "Moon.tmp-0123ABCD", "Moon.tmpx",
+                             "Moon.unreadable-20250314T101500Z", "retroburn.lock", "prefs.json"}) {
         EXPECT_FALSE(IsTemporaryFileName(name)) << name;
     }
 }

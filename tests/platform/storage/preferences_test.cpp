@@ -66,7 +66,7 @@ TEST(Preferences, FailedSaveKeepsThePreviousFileWhole) {
 struct DamagedCase {
     const char* name;
     const char* content;
-    const char* reason;  // part of the error line
+    const char* reason;   // part of the error line
     const char* keptKey;  // a sound value beside the damage that must survive, or nullptr
 };
 
@@ -79,9 +79,7 @@ TEST_P(DamagedPreferences, AreMovedAsideKeepingTheValuesThatCanBeRead) {
     LogCapture log;
     Preferences prefs(file);
     EXPECT_FALSE(prefs.HasKey("Init"));
-    if (GetParam().keptKey != nullptr) {
-        EXPECT_EQ(prefs.GetInt(GetParam().keptKey, -1), 2);
-    }
+    if (GetParam().keptKey != nullptr) { EXPECT_EQ(prefs.GetInt(GetParam().keptKey, -1), 2); }
     EXPECT_TRUE(log.Contains(LogLevel::Error, file.string())) << "the line names the file";
     EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().reason));
     EXPECT_FALSE(fs::exists(file));
@@ -94,21 +92,20 @@ TEST_P(DamagedPreferences, AreMovedAsideKeepingTheValuesThatCanBeRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedPreferences,
-    ::testing::Values(
-        DamagedCase{"BrokenJson", "{\"ints\": {\"Init\": 0", "line 1", nullptr},
-        DamagedCase{"NotAnObject", "[1, 2]", "JSON object", nullptr},
-        DamagedCase{"TextForAnInt", "{\"ints\": {\"Init\": \"zero\", \"Stage\": 2}}", "/ints/Init: expected an integer",
-                    "Stage"},
-        DamagedCase{"IntTooWide", "{\"ints\": {\"Level\": 9999999999, \"Stage\": 2}}", "/ints/Level: out of the range",
-                    "Stage"},
-        DamagedCase{"IntBeyond64Bits", "{\"ints\": {\"Level\": 18446744073709551615, \"Stage\": 2}}",
-                    "/ints/Level: out of the range", "Stage"},
-        DamagedCase{"FloatBeyondAFloat", "{\"ints\": {\"Stage\": 2}, \"floats\": {\"Playtime\": 1e39}}",
-                    "/floats/Playtime: out of the range of a 32-bit float", "Stage"},
-        DamagedCase{"FloatsNotAnObject", "{\"ints\": {\"Stage\": 2}, \"floats\": 3}", "/floats: expected an object",
-                    "Stage"},
-        DamagedCase{"TextForAFloat", "{\"ints\": {\"Stage\": 2}, \"floats\": {\"Playtime\": \"x\"}}",
-                    "/floats/Playtime: expected a number", "Stage"}),
+    ::testing::Values(DamagedCase{"BrokenJson", "{\"ints\": {\"Init\": 0", "line 1", nullptr},
+                      DamagedCase{"NotAnObject", "[1, 2]", "JSON object", nullptr},
+                      DamagedCase{"TextForAnInt", "{\"ints\": {\"Init\": \"zero\", \"Stage\": 2}}",
+                                  "/ints/Init: expected an integer", "Stage"},
+                      DamagedCase{"IntTooWide", "{\"ints\": {\"Level\": 9999999999, \"Stage\": 2}}",
+                                  "/ints/Level: out of the range", "Stage"},
+                      DamagedCase{"IntBeyond64Bits", "{\"ints\": {\"Level\": 18446744073709551615, \"Stage\": 2}}",
+                                  "/ints/Level: out of the range", "Stage"},
+                      DamagedCase{"FloatBeyondAFloat", "{\"ints\": {\"Stage\": 2}, \"floats\": {\"Playtime\": 1e39}}",
+                                  "/floats/Playtime: out of the range of a 32-bit float", "Stage"},
+                      DamagedCase{"FloatsNotAnObject", "{\"ints\": {\"Stage\": 2}, \"floats\": 3}",
+                                  "/floats: expected an object", "Stage"},
+                      DamagedCase{"TextForAFloat", "{\"ints\": {\"Stage\": 2}, \"floats\": {\"Playtime\": \"x\"}}",
+                                  "/floats/Playtime: expected a number", "Stage"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Preferences, ANumberThatIsNotFiniteIsRefusedAndTheFileStaysReadable) {
@@ -151,7 +148,7 @@ TEST(Preferences, AFileThatCannotBeOpenedIsLeftAloneAndNotOverwritten) {
         test::TestEngine engine(dir.Path() / "engine");
         LogCapture log;
         Preferences prefs(file);
-        EXPECT_TRUE(log.Contains(LogLevel::Error, "preferences file " + file.string() + " " )) << c.name;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "preferences file " + file.string() + " ")) << c.name;
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason)) << c.name;
         EXPECT_TRUE(log.Contains(LogLevel::Error, "not overwritten")) << c.name;
         EXPECT_FALSE(fs::exists(fs::path(file) += ".unreadable")) << c.name << ": not moved aside";

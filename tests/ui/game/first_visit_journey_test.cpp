@@ -53,8 +53,11 @@ protected:
     // it to be gone (it would take the presses).
     bool InScene(const char* name) {
         const Scene* before = &engine->ActiveScene();
-        const bool loaded = Until([&] { return &engine->ActiveScene() != before && engine->ActiveScene().Name() == name; }, 5.0);
-        return loaded && Until([&] { return engine->ActiveScene().Root().GetComponentInChildren<SceneTransition>() == nullptr; }, 2.0);
+        const bool loaded =
+            Until([&] { return &engine->ActiveScene() != before && engine->ActiveScene().Name() == name; }, 5.0);
+        return loaded &&
+               Until([&] { return engine->ActiveScene().Root().GetComponentInChildren<SceneTransition>() == nullptr; },
+                     2.0);
     }
 
     test::TempDir dir;
@@ -95,10 +98,12 @@ TEST_F(FirstVisitJourney, TutorialWinNextLevelCrashRestartAndMenu) {
 
     // The autopilot flies through the on-screen controls the movement buttons set.
     Autopilot autopilot;
-    ASSERT_TRUE(Until([&] {
-        if (Rocket::Instance && !Rocket::Instance->DisableMovement()) autopilot.Drive();
-        return Rocket::Instance && Rocket::Instance->DisableMovement();
-    }, 60.0));
+    ASSERT_TRUE(Until(
+        [&] {
+            if (Rocket::Instance && !Rocket::Instance->DisableMovement()) autopilot.Drive();
+            return Rocket::Instance && Rocket::Instance->DisableMovement();
+        },
+        60.0));
     ASSERT_TRUE(Rocket::Instance->Object().ActiveSelf()) << "won, not crashed";
     const float points = Rocket::Instance->Points();
     EXPECT_GT(points, 0.0f);

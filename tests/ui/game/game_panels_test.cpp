@@ -60,7 +60,8 @@ protected:
 
             GameObject& win = scene.CreateObject("WinPanel");
             Animator& winSlide = win.AddComponent<Animator>();
-            winSlide.data.states = {Still(UIWinPanelController::kSlideIn), Still(UIWinPanelController::kHighscoreSlideIn)};
+            winSlide.data.states = {Still(UIWinPanelController::kSlideIn),
+                                    Still(UIWinPanelController::kHighscoreSlideIn)};
             winSlide.data.states[0].length = 0.1f;
             UIWinPanelController& controller = win.AddComponent<UIWinPanelController>();
             controller.data.winPanelText = &Label(win, "Title");
@@ -112,8 +113,7 @@ TEST_F(GamePanelsTest, FuelTurnsRedBelowTenPercentAndRoundsHalvesToEven) {
         rocket.data.fuel = c.fuel;
         engine.Frames(1);
         EXPECT_EQ(Text("InfoPanel/Fuel"), c.shown) << c.fuel;
-        EXPECT_EQ(At("InfoPanel/Fuel").GetComponent<TextLabel>()->GetColor() == UIInfoPanel::kLowFuel,
-                  c.red)
+        EXPECT_EQ(At("InfoPanel/Fuel").GetComponent<TextLabel>()->GetColor() == UIInfoPanel::kLowFuel, c.red)
             << c.fuel << ": red once below 10 %, and it stays red";
     }
 }
@@ -215,7 +215,11 @@ TEST_F(GamePanelsTest, TheArrowPointsAtTheRockThenAtThePlatform) {
     const struct {
         Vec2 rocket;
         const char* shown;
-    } cases[] = {{{2.5f, 2.5f}, "12m"}, {{3.5f, 0.5f}, "12m"}, {{1.5f, 3.5f}, "14m"}, {{0.0f, std::sqrt(13.5f)}, "14m"}, {{0.5f, 0.4f}, "0m"}};
+    } cases[] = {{{2.5f, 2.5f}, "12m"},
+                 {{3.5f, 0.5f}, "12m"},
+                 {{1.5f, 3.5f}, "14m"},
+                 {{0.0f, std::sqrt(13.5f)}, "14m"},
+                 {{0.5f, 0.4f}, "0m"}};
     for (const auto& c : cases) {
         Rocket::Instance->Object().SetPosition(c.rocket);
         engine.Frames(1);

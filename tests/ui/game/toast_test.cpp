@@ -74,11 +74,13 @@ TEST(ToastTemplate, AMissingOrMalformedTemplateLogsAndShowsNothing) {
         {"no box", [](GameObject&) {}, "has no message box"},
         {"box without rectangle", [](GameObject& root) { root.CreateChild("Box").CreateChild("C").CreateChild("T"); },
          "has no screen rectangle"},
-        {"no label", [](GameObject& root) {
+        {"no label",
+         [](GameObject& root) {
              GameObject& box = root.CreateChild("Box");
              box.AddComponent<RectTransform>();
              box.CreateChild("C").CreateChild("T");
-         }, "has no text label"},
+         },
+         "has no text label"},
     };
     for (const Case& c : cases) {
         const test::TempDir dir;

@@ -179,14 +179,15 @@ TEST(UrlOpener, OnlyWebAddressesAreHandedOverAndThenAsOneArgument) {
     test::TempDir dir;
     const auto script = dir.Path() / "opener";
     const auto out = dir.Path() / "argument";
-    test::WriteText(script, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + out.string() + ".part' && mv '" + out.string() +
-                                ".part' '" + out.string() + "'\n");
+    test::WriteText(script, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + out.string() + ".part' && mv '" +
+                                out.string() + ".part' '" + out.string() + "'\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     const std::string before = UrlOpener::Program();
     UrlOpener::SetProgram(script.string());
     const std::string address = "HTTPS://example.com/a?b=1;touch${IFS}x&c=$(id)";
     EXPECT_TRUE(UrlOpener::Open(address));
-    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(test::ReadText(out), "1|" + address);
     UrlOpener::SetProgram(dir.Path().string() + "/missing");
     LogCapture log;

@@ -49,7 +49,8 @@ protected:
         EXPECT_EQ(canvas->GetComponentsInChildren<SceneTransition>().size(), 1u);
         // The first visit flies the tutorial instead of the level.
         bool tutorial = false;
-        for (const auto& object : Scenes::Active().Objects()) tutorial |= !object->GetComponentsInChildren<UITutorial>().empty();
+        for (const auto& object : Scenes::Active().Objects())
+            tutorial |= !object->GetComponentsInChildren<UITutorial>().empty();
         EXPECT_TRUE(tutorial);
         Settle();
         EXPECT_TRUE(canvas->GetComponentsInChildren<SceneTransition>().empty());
@@ -66,7 +67,8 @@ protected:
         EXPECT_EQ(saved.GetInt(Constants::PlayerPref_stage), 0);
         EXPECT_EQ(saved.GetInt(Constants::PlayerPref_level), 0);
         EXPECT_EQ(saved.GetInt(Constants::PlayerPref_tutorial), 0);
-        for (const char* file : {"Moon", "Mars", "Space", "Saturn"}) EXPECT_TRUE(std::filesystem::exists(dir.Path() / file)) << file;
+        for (const char* file : {"Moon", "Mars", "Space", "Saturn"})
+            EXPECT_TRUE(std::filesystem::exists(dir.Path() / file)) << file;
         EXPECT_TRUE(FileManager::Inst->LevelIsUnlocked(Stage::moon, 0));
         EXPECT_TRUE(FileManager::Inst->LevelIsUnlocked(Stage::mars, 0));
         EXPECT_FALSE(FileManager::Inst->LevelIsUnlocked(Stage::moon, 1));

@@ -89,7 +89,8 @@ TEST_F(StagePanelTest, SigningInFromThePanelFetchesItsLeaderboardWithTheSpinnerT
     for (int i = 0; i < 120 && !Ui("StageMoon/Leaderboard/Spinner").ActiveSelf(); ++i) engine.Frames(1);
     EXPECT_TRUE(Ui("StageMoon/Leaderboard/Spinner").ActiveSelf());
     EXPECT_FALSE(Ui("StageMoon/Leaderboard/Update").ActiveSelf());
-    for (int i = 0; i < 300 && log.Count("UpdateLeaderboard") + log.Count("UpdateLeaderboard FAIL") == 0; ++i) engine.Frames(1);
+    for (int i = 0; i < 300 && log.Count("UpdateLeaderboard") + log.Count("UpdateLeaderboard FAIL") == 0; ++i)
+        engine.Frames(1);
     EXPECT_EQ(log.Count("UpdateLeaderboard"), 1);
     EXPECT_FALSE(Ui("StageMoon/Leaderboard/Spinner").ActiveSelf());
     EXPECT_TRUE(Ui("StageMoon/Leaderboard/Update").ActiveSelf());
