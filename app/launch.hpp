@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/options.hpp"
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 
 namespace rb {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 
 namespace rb {
 

@@ -16,7 +16,7 @@
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/draw_list.hpp"
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     std::string error;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/options.hpp"
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     std::vector<std::string> args(1);

@@ -20,7 +20,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/storage/data_dir.hpp"
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 
 extern char** environ;
 

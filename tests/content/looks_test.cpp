@@ -15,7 +15,7 @@
 #include "platform/storage/data_dir.hpp"
 #include "presentation/background_movement.hpp"
 #include "tests/support/test_engine.hpp"
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 
 namespace rb {
 namespace {

@@ -9,7 +9,7 @@
 #include "progress/stage_data_codec.hpp"
 #include "tests/support/online_fixture.hpp"
 #include "tests/support/test_engine.hpp"
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 #include "ui/game/ui_game_controller.hpp"
 
 namespace rb {

@@ -5,7 +5,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/audio/headless_audio.hpp"
 #include "tests/support/test_engine.hpp"
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 
 namespace rb {
 namespace {

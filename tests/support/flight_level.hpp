@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/stage.hpp"
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 
 namespace rb {
 class Engine;

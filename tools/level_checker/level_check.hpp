@@ -6,7 +6,7 @@
 
 #include "foundation/stage.hpp"
 #include "platform/core/math.hpp"
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 
 namespace rb {
 

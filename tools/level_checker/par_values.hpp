@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/stage.hpp"
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 
 namespace rb {
 

@@ -12,7 +12,7 @@
 #include "tests/support/saved_progress.hpp"
 #include "tests/support/test_engine.hpp"
 #include "tests/support/ui_driver.hpp"
-#include "tools/autopilot.hpp"
+#include "app/autopilot.hpp"
 #include "ui/game/ui_game_controller.hpp"
 #include "ui/game/ui_tutorial.hpp"
 #include "ui/game/ui_win_panel_controller.hpp"

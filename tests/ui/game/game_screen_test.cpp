@@ -21,7 +21,7 @@
 #include "tests/support/saved_progress.hpp"
 #include "tests/support/test_engine.hpp"
 #include "tests/support/ui_driver.hpp"
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 #include "ui/game/toast.hpp"
 #include "ui/game/ui_game_controller.hpp"
 #include "ui/game/ui_tutorial.hpp"

@@ -1,4 +1,4 @@
-#include "tools/autopilot.hpp"
+#include "app/autopilot.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -14,7 +14,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/storage/save_failures.hpp"
-#include "tools/autopilot.hpp"
+#include "app/autopilot.hpp"
 
 namespace rb {
 

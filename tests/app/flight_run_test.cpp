@@ -9,7 +9,7 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/storage/data_dir.hpp"
 #include "tests/support/test_engine.hpp"
-#include "tools/flight_run.hpp"
+#include "app/flight_run.hpp"
 
 namespace rb {
 namespace {
