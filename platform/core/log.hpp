@@ -12,7 +12,8 @@ enum class LogLevel { Info, Warning, Error };
 const char* LogLevelName(LogLevel level);
 
 // The debug log: traces for developers, never shown to the player. Lines go to standard error as
-// "[level] text" unless a capture is active.
+// "[level] text" unless a capture is active; control characters and bytes that are not UTF-8 are
+// escaped and a line is cut at 4096 bytes, so each is one line of text.
 class Log {
 public:
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
