@@ -87,6 +87,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             options.headless = true;
         } else if (arg == "--fps") {
             options.fps = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--data-dir") {
             const std::string* dir = value();
             if (dir == nullptr) return std::nullopt;
@@ -197,6 +199,7 @@ std::string UsageText() {
            "                    every frame then advances the game by exactly 1/60 s)\n"
            "  --tutorial        open the game scene as the first-run tutorial\n"
            "  --fps             show the frame time and rate in the top left corner (F3 too)\n"
+           "  --verbose         print the debug log's info lines too (warnings and errors always)\n"
            "\n"
            "one level straight from the game scene:\n"
            "  --stage S         moon, mars, space or saturn; loads the game scene directly\n"

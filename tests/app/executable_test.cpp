@@ -99,6 +99,18 @@ TEST(Executable, AFlightPrintsItsOutcomeAsOneJsonLine) {
     EXPECT_FALSE(mars->levels[1].isUnlocked);
 }
 
+// The terminal carries what went wrong and nothing else; --verbose adds the traces.
+TEST(Executable, TheTerminalShowsErrorsButTheTracesOnlyWhenVerbose) {
+    for (const bool verbose : {false, true}) {
+        const test::TempDir data;
+        test::WriteText(data.Path() / "prefs.json", "{\"ints\": ");
+        const std::string out = Output(std::string("--headless --frames 5 ") + (verbose ? "--verbose " : "") +
+                                       "--data-dir '" + data.Path().string() + "'");
+        EXPECT_NE(out.find("[error] preferences file "), std::string::npos) << out;
+        EXPECT_EQ(out.find("[info] ") != std::string::npos, verbose) << out;
+    }
+}
+
 TEST(Executable, ABrokenLevelFileIsReportedAndTheFlightRunsWithoutIt) {
     const test::TempDir data;
     const test::TempDir assets;
