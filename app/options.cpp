@@ -211,9 +211,10 @@ std::string UsageText() {
            "\n"
            "Keys: arrows steer, Escape goes back, F11 switches full screen.\n"
            "\n"
-           "Exit status: 0 when all went well; 1 when something failed at run time (a save, the\n"
-           "level, the window, the screenshot), with the reason on standard error; 2 for a bad\n"
-           "command line or input file; 3 when another game is running on the data directory.\n";
+           "Exit status: 0 when all went well; 1 when something failed at run time (the data folder,\n"
+           "a save, the level, the window, the screenshot), with the reason on standard error; 2\n"
+           "for a bad command line or input file; 3 when another game is running on the data\n"
+           "directory.\n";
 }
 
 }  // namespace rb
