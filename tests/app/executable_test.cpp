@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include <fcntl.h>
@@ -160,6 +161,36 @@ TEST(Executable, ASecondGameOnTheSameDataDirectorySaysSoAndExits) {
     waitpid(first, nullptr, 0);
     EXPECT_EQ(out, "retroburn: another game is running on the data directory " + data.Path().string() + " (it holds " +
                        (data.Path() / "retroburn.lock").string() + "); only one game at a time may use it\n");
+}
+
+// The window drawing into memory (SDL's offscreen driver) and paced as on a screen.
+TEST(Executable, TheWindowWritesTheTimesOfEveryFrame) {
+    const test::TempDir data;
+    const auto times = data.Path() / "times.txt";
+    Output("--frames 20 --frame-times '" + times.string() + "' --data-dir '" + data.Path().string() + "'",
+           "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    std::istringstream lines(test::ReadText(times));
+    std::uint64_t frame = 0;
+    double work = 0.0;
+    double interval = 0.0;
+    double previousWork = 0.0;
+    std::uint64_t count = 0;
+    while (lines >> frame >> work >> interval) {
+        ++count;
+        EXPECT_EQ(frame, count);
+        EXPECT_GE(work, 0.0);
+        // A frame starts only once the one before it has done its work.
+        EXPECT_GE(interval, previousWork) << "frame " << frame;
+        previousWork = work;
+    }
+    EXPECT_TRUE(lines.eof()) << "every line holds a frame number and two times";
+    EXPECT_EQ(count, 20u);
+    EXPECT_NE(Output("--frames 1 --frame-times '" + (data.Path() / "no" / "t.txt").string() + "' --data-dir '" +
+                         data.Path().string() + "'",
+                     "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", 1)
+                  .find("retroburn: cannot write the frame times to " + (data.Path() / "no" / "t.txt").string() +
+                        ": No such file or directory"),
+              std::string::npos);
 }
 
 TEST(Executable, AFlightOfAStageWithoutLevelsFails) {
