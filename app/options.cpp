@@ -169,6 +169,9 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             return std::nullopt;
         }
     }
+    // Asked for the help or the version, nothing else is checked: the headless runner implies
+    // --headless, and `retroburn-headless --help` must still answer.
+    if (options.help || options.version) return options;
     if (!options.screenshot.empty() && options.headless) {
         error = "--screenshot needs the window; leave out --headless";
         return std::nullopt;

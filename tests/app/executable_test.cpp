@@ -40,8 +40,6 @@ TEST(Executable, HeadlessRunsCountPlaytimeAcrossRuns) {
     EXPECT_EQ(second.GetInt("Tutorial", -1), 1);
 }
 
-TEST(Executable, BadFlagIsAUsageError) { EXPECT_NE(RunGame("--frames nine"), 0); }
-
 TEST(Executable, WithoutADisplayTheWindowSaysHowToRunUnderXvfb) {
     test::TempDir dir;
     const std::string out = (dir.Path() / "err.txt").string();
@@ -214,6 +212,34 @@ std::string Printed(const std::string& executable, const std::string& args) {
     const std::string command = executable + " " + args + " >'" + out.string() + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return test::ReadText(out);
+}
+
+// The command line answers both executables alike: help and version with status 0, a bad flag with
+// status 2 and one line naming it (a crash or any other failure is not a usage error).
+TEST(Executable, TheCommandLineAnswersWithTheStatusTheReadmePromises) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--help", 0, "--data-dir DIR"},
+        {"--version", 0, "retroburn " RETROBURN_VERSION "\n"},
+        {"--frames nine", 2, "retroburn: --frames"},
+        {"--no-such-flag", 2, "retroburn: unknown option \"--no-such-flag\""},
+    };
+    for (const char* executable : {RETROBURN_EXECUTABLE, RETROBURN_HEADLESS_EXECUTABLE}) {
+        for (const Case& c : cases) {
+            const test::TempDir dir;
+            const auto out = dir.Path() / "out.txt";
+            const std::string command = std::string(executable) + " " + c.args + " >'" + out.string() + "' 2>&1";
+            const int waited = std::system(command.c_str());
+            const std::string said = test::ReadText(out);
+            EXPECT_TRUE(WIFEXITED(waited) && WEXITSTATUS(waited) == c.status) << command << "\n" << said;
+            EXPECT_NE(said.find(c.said), std::string::npos) << command << "\n" << said;
+            if (c.status != 0) { EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << command << "\n" << said; }
+        }
+    }
 }
 
 TEST(HeadlessRunner, LoadsNoSdlLibrary) {
