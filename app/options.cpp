@@ -112,6 +112,14 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
                 return std::nullopt;
             }
             options.screenshot = *file;
+        } else if (arg == "--frame-times") {
+            const std::string* file = value();
+            if (file == nullptr) return std::nullopt;
+            if (file->empty()) {
+                error = "--frame-times needs a file name";
+                return std::nullopt;
+            }
+            options.frameTimes = *file;
         } else if (arg == "--stage") {
             const std::string* name = value();
             if (name == nullptr) return std::nullopt;
@@ -161,8 +169,15 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             return std::nullopt;
         }
     }
+    // Asked for the help or the version, nothing else is checked: the headless runner implies
+    // --headless, and `retroburn-headless --help` must still answer.
+    if (options.help || options.version) return options;
     if (!options.screenshot.empty() && options.headless) {
         error = "--screenshot needs the window; leave out --headless";
+        return std::nullopt;
+    }
+    if (!options.frameTimes.empty() && options.headless) {
+        error = "--frame-times needs the window; leave out --headless";
         return std::nullopt;
     }
     if (!options.screenshot.empty() && !options.frames) {
@@ -197,6 +212,9 @@ std::string UsageText() {
            "                    every frame then advances the game by exactly 1/60 s)\n"
            "  --tutorial        open the game scene as the first-run tutorial\n"
            "  --fps             show the frame time and rate in the top left corner (F3 too)\n"
+           "  --frame-times FILE\n"
+           "                    write one line per frame to FILE: the frame's number, its work\n"
+           "                    and the interval since the frame before, in milliseconds\n"
            "\n"
            "one level straight from the game scene:\n"
            "  --stage S         moon, mars, space or saturn; loads the game scene directly\n"

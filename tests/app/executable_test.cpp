@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include <fcntl.h>
@@ -39,8 +40,6 @@ TEST(Executable, HeadlessRunsCountPlaytimeAcrossRuns) {
     EXPECT_EQ(second.GetFloat("Playtime", -1.0f), 40.0f);
     EXPECT_EQ(second.GetInt("Tutorial", -1), 1);
 }
-
-TEST(Executable, BadFlagIsAUsageError) { EXPECT_NE(RunGame("--frames nine"), 0); }
 
 TEST(Executable, WithoutADisplayTheWindowSaysHowToRunUnderXvfb) {
     test::TempDir dir;
@@ -197,6 +196,36 @@ TEST(Executable, ASecondGameOnTheSameDataDirectorySaysSoAndExits) {
                        (data.Path() / "retroburn.lock").string() + "); only one game at a time may use it\n");
 }
 
+// The window drawing into memory (SDL's offscreen driver) and paced as on a screen.
+TEST(Executable, TheWindowWritesTheTimesOfEveryFrame) {
+    const test::TempDir data;
+    const auto times = data.Path() / "times.txt";
+    Output("--frames 20 --frame-times '" + times.string() + "' --data-dir '" + data.Path().string() + "'",
+           "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    std::istringstream lines(test::ReadText(times));
+    std::uint64_t frame = 0;
+    double work = 0.0;
+    double interval = 0.0;
+    double previousWork = 0.0;
+    std::uint64_t count = 0;
+    while (lines >> frame >> work >> interval) {
+        ++count;
+        EXPECT_EQ(frame, count);
+        EXPECT_GE(work, 0.0);
+        // A frame starts only once the one before it has done its work.
+        EXPECT_GE(interval, previousWork) << "frame " << frame;
+        previousWork = work;
+    }
+    EXPECT_TRUE(lines.eof()) << "every line holds a frame number and two times";
+    EXPECT_EQ(count, 20u);
+    EXPECT_NE(Output("--frames 1 --frame-times '" + (data.Path() / "no" / "t.txt").string() + "' --data-dir '" +
+                         data.Path().string() + "'",
+                     "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", 1)
+                  .find("retroburn: cannot write the frame times to " + (data.Path() / "no" / "t.txt").string() +
+                        ": No such file or directory"),
+              std::string::npos);
+}
+
 TEST(Executable, AFlightOfAStageWithoutLevelsFails) {
     const test::TempDir data;
     const std::string out =
@@ -218,6 +247,34 @@ std::string Printed(const std::string& executable, const std::string& args) {
     const std::string command = executable + " " + args + " >'" + out.string() + "' 2>/dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return test::ReadText(out);
+}
+
+// The command line answers both executables alike: help and version with status 0, a bad flag with
+// status 2 and one line naming it (a crash or any other failure is not a usage error).
+TEST(Executable, TheCommandLineAnswersWithTheStatusTheReadmePromises) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"--help", 0, "--data-dir DIR"},
+        {"--version", 0, "retroburn " RETROBURN_VERSION "\n"},
+        {"--frames nine", 2, "retroburn: --frames"},
+        {"--no-such-flag", 2, "retroburn: unknown option \"--no-such-flag\""},
+    };
+    for (const char* executable : {RETROBURN_EXECUTABLE, RETROBURN_HEADLESS_EXECUTABLE}) {
+        for (const Case& c : cases) {
+            const test::TempDir dir;
+            const auto out = dir.Path() / "out.txt";
+            const std::string command = std::string(executable) + " " + c.args + " >'" + out.string() + "' 2>&1";
+            const int waited = std::system(command.c_str());
+            const std::string said = test::ReadText(out);
+            EXPECT_TRUE(WIFEXITED(waited) && WEXITSTATUS(waited) == c.status) << command << "\n" << said;
+            EXPECT_NE(said.find(c.said), std::string::npos) << command << "\n" << said;
+            if (c.status != 0) { EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << command << "\n" << said; }
+        }
+    }
 }
 
 TEST(HeadlessRunner, LoadsNoSdlLibrary) {
