@@ -72,6 +72,10 @@ int RunGame(const Launch& launch, const WindowRun& window) {
     const AppOptions& options = launch.options;
     Log::SetVerbose(options.verbose);
     std::string error;
+    if (!FindAssetDir()) {
+        std::fprintf(stderr, "retroburn: %s\n", MissingAssetDirMessage().c_str());
+        return kExitFailed;
+    }
     // Before anything in the data directory is read: one game at a time may use it.
     const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
     DataDirLock::Outcome locked{};

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/flight_run.hpp"
 #include "content/content.hpp"
 #include "content/levels.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/storage/data_dir.hpp"
 #include "tests/support/test_engine.hpp"
-#include "app/flight_run.hpp"
 
 namespace rb {
 namespace {
@@ -129,10 +129,10 @@ TEST(FlightRun, AFlightThatCannotBeFlownSaysWhy) {
     }
 }
 
+// Every level of the stages that have levels, all forty: a missing or broken level file fails here.
 TEST(FlightRun, TheAutopilotWinsEveryShippedLevel) {
     for (const Stage stage : {Stage::moon, Stage::mars}) {
         for (int level = 0; level < 40; ++level) {
-            if (!std::filesystem::exists(AssetDir() / LevelFileName(StageDisplayName(stage), level))) continue;
             test::TempDir dir;
             test::TestEngine engine(dir.Path());
             RegisterContent(*engine);

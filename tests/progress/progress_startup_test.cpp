@@ -8,10 +8,10 @@
 #include "content/content.hpp"
 #include "content/progress_store.hpp"
 #include "foundation/constants.hpp"
-#include "foundation/init_game.hpp"
 #include "platform/core/log.hpp"
 #include "progress/file_manager.hpp"
 #include "progress/stage_data_codec.hpp"
+#include "startup/init_game.hpp"
 #include "tests/support/test_engine.hpp"
 
 namespace rb {
