@@ -109,6 +109,8 @@ TEST(Executable, TheTerminalShowsErrorsButTheTracesOnlyWhenVerbose) {
         EXPECT_NE(out.find("[error] preferences file "), std::string::npos) << out;
         EXPECT_EQ(out.find("[info] ") != std::string::npos, verbose) << out;
     }
+}
+
 // The headless runner on its own in `root`/bin, as an installed tree moved elsewhere: it finds its
 // data only beside itself (`root`/share/retroburn) or through $RETROBURN_ASSET_DIR.
 std::string MovedRunner(const std::filesystem::path& root) {
