@@ -13,6 +13,7 @@ LogCapture* activeCapture = nullptr;
 // Far above any line the game writes: a bound for a value from outside that no caller cut.
 constexpr std::size_t kMaxLineBytes = 4096;
 
+bool verboseLog = false;
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -24,6 +25,8 @@ const char* LogLevelName(LogLevel level) {
     return "?";
 }
 
+void Log::SetVerbose(bool verbose) { verboseLog = verbose; }
+
 void Log::Write(LogLevel level, std::string_view text) {
     // One line each, whatever the values in it hold: a terminal shows it as it is.
     std::string line = Printable(text, kMaxLineBytes);
@@ -31,6 +34,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         activeCapture->lines.push_back({level, std::move(line)});
         return;
     }
+    if (level == LogLevel::Info && !verboseLog) return;
     std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), line.c_str());
 }
 
