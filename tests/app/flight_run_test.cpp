@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/flight_run.hpp"
 #include "content/content.hpp"
 #include "content/levels.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/storage/data_dir.hpp"
 #include "tests/support/test_engine.hpp"
-#include "app/flight_run.hpp"
 
 namespace rb {
 namespace {
@@ -132,7 +132,7 @@ TEST(FlightRun, AFlightThatCannotBeFlownSaysWhy) {
 TEST(FlightRun, TheAutopilotWinsEveryShippedLevel) {
     for (const Stage stage : {Stage::moon, Stage::mars}) {
         for (int level = 0; level < 40; ++level) {
-            if (!std::filesystem::exists(AssetDir() / LevelFileName(StageDisplayName(stage), level))) continue;
+            if (!std::filesystem::exists(AssetDir() / LevelFileName(stage, level))) continue;
             test::TempDir dir;
             test::TestEngine engine(dir.Path());
             RegisterContent(*engine);
@@ -177,7 +177,7 @@ TEST(FlightRun, SkippingCosmeticsChangesNoOutcome) {
     int flown = 0;
     for (const Stage stage : {Stage::moon, Stage::mars}) {
         for (int level = 0; level < 40; ++level) {
-            if (!std::filesystem::exists(AssetDir() / LevelFileName(StageDisplayName(stage), level))) continue;
+            if (!std::filesystem::exists(AssetDir() / LevelFileName(stage, level))) continue;
             const Ending without = fly(stage, level, false);
             const Ending with = fly(stage, level, true);
             EXPECT_EQ(without.line, with.line);
