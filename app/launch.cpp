@@ -70,6 +70,10 @@ std::optional<Launch> ReadLaunch(const std::vector<std::string>& args, int& stat
 int RunGame(const Launch& launch, const WindowRun& window) {
     const AppOptions& options = launch.options;
     std::string error;
+    if (!FindAssetDir()) {
+        std::fprintf(stderr, "retroburn: %s\n", MissingAssetDirMessage().c_str());
+        return kExitFailed;
+    }
     // Before anything in the data directory is read: one game at a time may use it.
     const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
     DataDirLock::Outcome locked{};

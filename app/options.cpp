@@ -102,6 +102,14 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
                 return std::nullopt;
             }
             options.screenshot = *file;
+        } else if (arg == "--frame-times") {
+            const std::string* file = value();
+            if (file == nullptr) return std::nullopt;
+            if (file->empty()) {
+                error = "--frame-times needs a file name";
+                return std::nullopt;
+            }
+            options.frameTimes = *file;
         } else if (arg == "--stage") {
             const std::string* name = value();
             if (name == nullptr) return std::nullopt;
@@ -151,8 +159,15 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             return std::nullopt;
         }
     }
+    // Asked for the help or the version, nothing else is checked: the headless runner implies
+    // --headless, and `retroburn-headless --help` must still answer.
+    if (options.help || options.version) return options;
     if (!options.screenshot.empty() && options.headless) {
         error = "--screenshot needs the window; leave out --headless";
+        return std::nullopt;
+    }
+    if (!options.frameTimes.empty() && options.headless) {
+        error = "--frame-times needs the window; leave out --headless";
         return std::nullopt;
     }
     if (!options.screenshot.empty() && !options.frames) {
@@ -187,6 +202,9 @@ std::string UsageText() {
            "                    every frame then advances the game by exactly 1/60 s)\n"
            "  --tutorial        open the game scene as the first-run tutorial\n"
            "  --fps             show the frame time and rate in the top left corner (F3 too)\n"
+           "  --frame-times FILE\n"
+           "                    write one line per frame to FILE: the frame's number, its work\n"
+           "                    and the interval since the frame before, in milliseconds\n"
            "\n"
            "one level straight from the game scene:\n"
            "  --stage S         moon, mars, space or saturn; loads the game scene directly\n"
@@ -201,9 +219,10 @@ std::string UsageText() {
            "\n"
            "Keys: arrows steer, Escape goes back, F11 switches full screen.\n"
            "\n"
-           "Exit status: 0 when all went well; 1 when something failed at run time (a save, the\n"
-           "level, the window, the screenshot), with the reason on standard error; 2 for a bad\n"
-           "command line or input file; 3 when another game is running on the data directory.\n";
+           "Exit status: 0 when all went well; 1 when something failed at run time (the data folder,\n"
+           "a save, the level, the window, the screenshot), with the reason on standard error; 2\n"
+           "for a bad command line or input file; 3 when another game is running on the data\n"
+           "directory.\n";
 }
 
 }  // namespace rb

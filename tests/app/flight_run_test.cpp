@@ -129,10 +129,10 @@ TEST(FlightRun, AFlightThatCannotBeFlownSaysWhy) {
     }
 }
 
+// Every level of the stages that have levels, all forty: a missing or broken level file fails here.
 TEST(FlightRun, TheAutopilotWinsEveryShippedLevel) {
     for (const Stage stage : {Stage::moon, Stage::mars}) {
         for (int level = 0; level < 40; ++level) {
-            if (!std::filesystem::exists(AssetDir() / LevelFileName(stage, level))) continue;
             test::TempDir dir;
             test::TestEngine engine(dir.Path());
             RegisterContent(*engine);
