@@ -77,6 +77,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             options.headless = true;
         } else if (arg == "--fps") {
             options.fps = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--data-dir") {
             const std::string* dir = value();
             if (dir == nullptr) return std::nullopt;
@@ -202,6 +204,7 @@ std::string UsageText() {
            "                    every frame then advances the game by exactly 1/60 s)\n"
            "  --tutorial        open the game scene as the first-run tutorial\n"
            "  --fps             show the frame time and rate in the top left corner (F3 too)\n"
+           "  --verbose         print the debug log's info lines too (warnings and errors always)\n"
            "  --frame-times FILE\n"
            "                    write one line per frame to FILE: the frame's number, its work\n"
            "                    and the interval since the frame before, in milliseconds\n"
