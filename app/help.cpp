@@ -39,6 +39,10 @@ const std::vector<Section>& Sections() {
               "game by exactly 1/60 s)"},
              {"--tutorial", "open the game scene as the first-run tutorial"},
              {"--fps", "show the frame time and rate in the top left corner (F3 too)"},
+             {"--verbose", "print the debug log's info lines too (warnings and errors always)"},
+             {"--frame-times FILE",
+              "write one line per frame to FILE: the frame's number, its work and the interval since the frame "
+              "before, in milliseconds"},
          },
          ""},
         {"one level straight from the game scene:",

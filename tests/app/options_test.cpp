@@ -17,9 +17,11 @@ TEST(Options, ReadsEveryFlag) {
     ASSERT_TRUE(shot) << error;
     EXPECT_EQ(shot->screenshot, "docs/moon.png");
     EXPECT_FALSE(shot->fps);
-    const auto fps = ParseOptions({"--fps"}, error);
+    EXPECT_FALSE(shot->verbose);
+    const auto fps = ParseOptions({"--fps", "--verbose"}, error);
     ASSERT_TRUE(fps) << error;
     EXPECT_TRUE(fps->fps);
+    EXPECT_TRUE(fps->verbose);
     const auto times = ParseOptions({"--frame-times", "t.txt"}, error);
     ASSERT_TRUE(times) << error;
     EXPECT_EQ(times->frameTimes, "t.txt");

@@ -220,6 +220,8 @@ bool SdlBackend::BeginFrame(Engine& engine) {
                         input.SetKey(static_cast<Key>(k), false);
                     }
                 }
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    input.focusLost = true;
                 if (event.window.event == SDL_WINDOWEVENT_LEAVE) input.RemoveMouse();
                 break;
             case SDL_MOUSEMOTION: {
