@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/help.hpp"
 #include "content/content.hpp"
 #include "content/data_files.hpp"
 #include "foundation/constants.hpp"
