@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/options.hpp"
 #include "app/flight_run.hpp"
+#include "app/options.hpp"
 
 namespace rb {
 
 class Engine;
 
 // Exit statuses (listed in --help).
-constexpr int kExitFailed = 1;  // a save, the level, the window or the screenshot failed
+constexpr int kExitFailed = 1;  // the data folder, a save, the level, the window or the screenshot failed
 constexpr int kExitUsage = 2;   // a bad command line or input file
 constexpr int kExitBusy = 3;    // another game holds the data directory
 

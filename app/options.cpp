@@ -87,6 +87,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             options.headless = true;
         } else if (arg == "--fps") {
             options.fps = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--data-dir") {
             const std::string* dir = value();
             if (dir == nullptr) return std::nullopt;
@@ -112,6 +114,14 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
                 return std::nullopt;
             }
             options.screenshot = *file;
+        } else if (arg == "--frame-times") {
+            const std::string* file = value();
+            if (file == nullptr) return std::nullopt;
+            if (file->empty()) {
+                error = "--frame-times needs a file name";
+                return std::nullopt;
+            }
+            options.frameTimes = *file;
         } else if (arg == "--stage") {
             const std::string* name = value();
             if (name == nullptr) return std::nullopt;
@@ -168,6 +178,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         error = "--screenshot needs the window; leave out --headless";
         return std::nullopt;
     }
+    if (!options.frameTimes.empty() && options.headless) {
+        error = "--frame-times needs the window; leave out --headless";
+        return std::nullopt;
+    }
     if (!options.screenshot.empty() && !options.frames) {
         error = "--screenshot needs --frames N: the number of frames to run before the picture";
         return std::nullopt;
@@ -200,6 +214,10 @@ std::string UsageText() {
            "                    every frame then advances the game by exactly 1/60 s)\n"
            "  --tutorial        open the game scene as the first-run tutorial\n"
            "  --fps             show the frame time and rate in the top left corner (F3 too)\n"
+           "  --verbose         print the debug log's info lines too (warnings and errors always)\n"
+           "  --frame-times FILE\n"
+           "                    write one line per frame to FILE: the frame's number, its work\n"
+           "                    and the interval since the frame before, in milliseconds\n"
            "\n"
            "one level straight from the game scene:\n"
            "  --stage S         moon, mars, space or saturn; loads the game scene directly\n"
@@ -214,9 +232,10 @@ std::string UsageText() {
            "\n"
            "Keys: arrows steer, Escape goes back, F11 switches full screen.\n"
            "\n"
-           "Exit status: 0 when all went well; 1 when something failed at run time (a save, the\n"
-           "level, the window, the screenshot), with the reason on standard error; 2 for a bad\n"
-           "command line or input file; 3 when another game is running on the data directory.\n";
+           "Exit status: 0 when all went well; 1 when something failed at run time (the data folder,\n"
+           "a save, the level, the window, the screenshot), with the reason on standard error; 2\n"
+           "for a bad command line or input file; 3 when another game is running on the data\n"
+           "directory.\n";
 }
 
 }  // namespace rb
