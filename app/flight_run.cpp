@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autopilot.hpp"
 #include "content/main_menu_scene.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
@@ -14,7 +15,6 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/storage/save_failures.hpp"
-#include "app/autopilot.hpp"
 
 namespace rb {
 
@@ -182,9 +182,7 @@ std::string SetUpLevel(Engine& engine, Backend& backend) {
 std::string NoRocket(const FlightRun& run, const std::string& setupError) {
     const std::string level = std::string(StageDisplayName(run.stage)) + " level " + std::to_string(run.level);
     if (!setupError.empty()) return level + " could not be set up: " + setupError;
-    if (run.stage == Stage::space || run.stage == Stage::saturn) {
-        return level + " has no layout: only moon and mars have levels";
-    }
+    if (!HasLevels(run.stage)) { return level + " has no layout: only moon and mars have levels"; }
     return level + " set up no rocket";
 }
 

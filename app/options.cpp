@@ -17,16 +17,6 @@ bool ParseCount(const std::string& text, std::uint64_t& out) {
     return result.ec == std::errc() && result.ptr == end;
 }
 
-bool ParseStage(const std::string& text, Stage& out) {
-    for (const Stage stage : {Stage::moon, Stage::mars, Stage::space, Stage::saturn}) {
-        if (text == StageDisplayName(stage)) {
-            out = stage;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool ParseSeconds(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, out);
@@ -125,8 +115,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (arg == "--stage") {
             const std::string* name = value();
             if (name == nullptr) return std::nullopt;
-            Stage stage{};
-            if (!ParseStage(*name, stage)) {
+            const std::optional<Stage> stage = StageNamed(*name);
+            if (!stage) {
                 error = "--stage needs moon, mars, space or saturn, not \"" + *name + "\"";
                 return std::nullopt;
             }
