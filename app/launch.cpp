@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/help.hpp"
 #include "content/content.hpp"
 #include "foundation/constants.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
