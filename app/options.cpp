@@ -143,6 +143,14 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
                 return std::nullopt;
             }
             options.inputFile = *file;
+        } else if (arg == "--replay") {
+            const std::string* file = value();
+            if (file == nullptr) return std::nullopt;
+            if (file->empty()) {
+                error = "--replay needs a file";
+                return std::nullopt;
+            }
+            options.replayFile = *file;
         } else if (arg == "--max-seconds") {
             const std::string* seconds = value();
             if (seconds == nullptr) return std::nullopt;
@@ -173,10 +181,23 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         error = "--tutorial does not go with --stage";
         return std::nullopt;
     }
+    if (!options.replayFile.empty()) {
+        // The replay names its level and flies it as it was flown.
+        if (options.stage || levelGiven || secondsGiven || options.autopilot || !options.inputFile.empty() ||
+            options.tutorial) {
+            error = "--replay FILE goes with none of --stage, --level, --autopilot, --input, --max-seconds, --tutorial";
+            return std::nullopt;
+        }
+        if (options.headless && options.frames) {
+            error = "--frames does not go with a headless --replay: it flies as long as the replay";
+            return std::nullopt;
+        }
+        return options;
+    }
     if (!CheckFlight(options, levelGiven, secondsGiven, error)) return std::nullopt;
     if (options.headless && !options.frames && !options.stage) {
         // Headless, nothing would ever end the run.
-        error = "--headless needs --frames N, or a flight: --stage S --level N";
+        error = "--headless needs --frames N, or a flight: --stage S --level N, or --replay FILE";
         return std::nullopt;
     }
     return options;
@@ -208,12 +229,15 @@ std::string UsageText() {
            "                    at most 86400)\n"
            "With --headless the flight prints one JSON line with the outcome; in the window the\n"
            "player flies unless --autopilot or --input is given.\n"
+           "  --replay FILE     fly a replay (replays/ in the data directory) again: headless it\n"
+           "                    prints the outcome line, in the window it plays to be watched\n"
            "\n"
            "Keys: arrows steer, Escape goes back, F11 switches full screen.\n"
            "\n"
            "Exit status: 0 when all went well; 1 when something failed at run time (a save, the\n"
            "level, the window, the screenshot), with the reason on standard error; 2 for a bad\n"
-           "command line or input file; 3 when another game is running on the data directory.\n";
+           "command line, input file or replay; 3 when another game is running on the data\n"
+           "directory.\n";
 }
 
 }  // namespace rb

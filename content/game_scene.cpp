@@ -5,6 +5,7 @@
 #include "content/looks.hpp"
 #include "content/progress_store.hpp"
 #include "content/sounds.hpp"
+#include "flight/flight_recorder.hpp"
 #include "flight/init_level.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
@@ -14,6 +15,9 @@
 namespace rb {
 
 void BuildGameScene(Scene& scene) {
+    // First: it seeds the gameplay stream before anything draws from it, and the camera takes a
+    // replay's zoom from it.
+    scene.CreateObject("FlightRecorder").AddComponent<FlightRecorder>();
     // Before the level: a win stores its points through it.
     AddProgressStore(scene);
     // A level opened straight from the command line has music too.

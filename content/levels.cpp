@@ -21,8 +21,6 @@ std::string Stem(const std::string& stage, int index) {
 
 }  // namespace
 
-std::string LevelFileName(const std::string& stage, int index) { return "levels/" + Stem(stage, index) + ".json"; }
-
 std::string LevelResourcePath(const std::string& stage, int index) { return "Levels/" + Stem(stage, index); }
 
 std::vector<std::string> LevelResourcePaths(const std::string& stage) {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/level_files.hpp"
+
 namespace rb {
 
 class ResourceStore;
 
-// The level files: assets/levels/<stage>/levelNN.json, NN the level index 00..39, for the stages
-// that have layouts (moon and mars). Each is a template at the resource path "Levels/<stage>/levelNN".
-std::string LevelFileName(const std::string& stage, int index);
+// Each level file (foundation/level_files.hpp) is a template at the resource path "Levels/<stage>/levelNN".
 std::string LevelResourcePath(const std::string& stage, int index);
 // The resource paths of a stage's 40 levels, by index.
 std::vector<std::string> LevelResourcePaths(const std::string& stage);
