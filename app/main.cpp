@@ -14,6 +14,7 @@
 
 #include "app/launch.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/backend/frame_times_file.hpp"
 #include "platform/backend/sdl/sdl_audio.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/core/engine.hpp"
@@ -76,6 +77,15 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     std::string error;
     rb::SdlOptions window;
     window.fixedStep = !options.screenshot.empty();
+    std::unique_ptr<rb::FrameTimesFile> frameTimes;
+    if (!options.frameTimes.empty()) {
+        frameTimes = rb::FrameTimesFile::Open(options.frameTimes, error);
+        if (!frameTimes) {
+            std::fprintf(stderr, "retroburn: %s\n", error.c_str());
+            return rb::kExitFailed;
+        }
+        window.frameTimes = frameTimes.get();
+    }
     auto backend = rb::SdlBackend::Open(window, error);
     if (!backend) {
         std::fprintf(
@@ -101,6 +111,10 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     }
     // The sound card closes before the window takes SDL down.
     engine.System<rb::AudioSystem>().UseDevice(nullptr);
+    if (frameTimes && !frameTimes->Close(error)) {
+        std::fprintf(stderr, "retroburn: %s\n", error.c_str());
+        return rb::kExitFailed;
+    }
     if (!options.screenshot.empty() && !backend->SaveScreenshot(options.screenshot, error)) {
         std::fprintf(stderr, "retroburn: %s\n", error.c_str());
         return rb::kExitFailed;

@@ -17,16 +17,6 @@ bool ParseCount(const std::string& text, std::uint64_t& out) {
     return result.ec == std::errc() && result.ptr == end;
 }
 
-bool ParseStage(const std::string& text, Stage& out) {
-    for (const Stage stage : {Stage::moon, Stage::mars, Stage::space, Stage::saturn}) {
-        if (text == StageDisplayName(stage)) {
-            out = stage;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool ParseSeconds(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, out);
@@ -87,6 +77,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             options.headless = true;
         } else if (arg == "--fps") {
             options.fps = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--data-dir") {
             const std::string* dir = value();
             if (dir == nullptr) return std::nullopt;
@@ -112,11 +104,19 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
                 return std::nullopt;
             }
             options.screenshot = *file;
+        } else if (arg == "--frame-times") {
+            const std::string* file = value();
+            if (file == nullptr) return std::nullopt;
+            if (file->empty()) {
+                error = "--frame-times needs a file name";
+                return std::nullopt;
+            }
+            options.frameTimes = *file;
         } else if (arg == "--stage") {
             const std::string* name = value();
             if (name == nullptr) return std::nullopt;
-            Stage stage{};
-            if (!ParseStage(*name, stage)) {
+            const std::optional<Stage> stage = StageNamed(*name);
+            if (!stage) {
                 error = "--stage needs moon, mars, space or saturn, not \"" + *name + "\"";
                 return std::nullopt;
             }
@@ -169,8 +169,15 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             return std::nullopt;
         }
     }
+    // Asked for the help or the version, nothing else is checked: the headless runner implies
+    // --headless, and `retroburn-headless --help` must still answer.
+    if (options.help || options.version) return options;
     if (!options.screenshot.empty() && options.headless) {
         error = "--screenshot needs the window; leave out --headless";
+        return std::nullopt;
+    }
+    if (!options.frameTimes.empty() && options.headless) {
+        error = "--frame-times needs the window; leave out --headless";
         return std::nullopt;
     }
     if (!options.screenshot.empty() && !options.frames) {
@@ -218,6 +225,10 @@ std::string UsageText() {
            "                    every frame then advances the game by exactly 1/60 s)\n"
            "  --tutorial        open the game scene as the first-run tutorial\n"
            "  --fps             show the frame time and rate in the top left corner (F3 too)\n"
+           "  --verbose         print the debug log's info lines too (warnings and errors always)\n"
+           "  --frame-times FILE\n"
+           "                    write one line per frame to FILE: the frame's number, its work\n"
+           "                    and the interval since the frame before, in milliseconds\n"
            "\n"
            "one level straight from the game scene:\n"
            "  --stage S         moon, mars, space or saturn; loads the game scene directly\n"
@@ -234,9 +245,9 @@ std::string UsageText() {
            "\n"
            "Keys: arrows steer, Escape goes back, F11 switches full screen.\n"
            "\n"
-           "Exit status: 0 when all went well; 1 when something failed at run time (a save, the\n"
-           "level, the window, the screenshot), with the reason on standard error; 2 for a bad\n"
-           "command line, input file or replay; 3 when another game is running on the data\n"
+           "Exit status: 0 when all went well; 1 when something failed at run time (the data folder,\n"
+           "a save, the level, the window, the screenshot), with the reason on standard error; 2\n"
+           "for a bad command line, input file or replay; 3 when another game is running on the data\n"
            "directory.\n";
 }
 

@@ -19,6 +19,8 @@ struct AppOptions {
     std::string screenshot;               // after the last frame, write it to this PNG file
     bool tutorial = false;                // open the game scene as the tutorial
     bool fps = false;                     // show the frame-rate overlay from the start
+    bool verbose = false;                 // the debug log's info lines on standard error too
+    std::string frameTimes;               // the window writes every frame's work and interval here
 
     // A flight: one level flown headless straight from the game scene, ending with a result line.
     std::optional<Stage> stage;  // set: fly a level of this stage

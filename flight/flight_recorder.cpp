@@ -2,7 +2,6 @@
 
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
-#include "foundation/level_files.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/storage/atomic_file.hpp"
@@ -48,7 +47,8 @@ std::filesystem::path FlightRecorder::LastPath(const std::filesystem::path& data
     return dataDir / kReplayFolder / "last.replay";
 }
 
-std::optional<Replay> FlightRecorder::Load(const std::filesystem::path& path, std::string& error) {
+std::optional<Replay> FlightRecorder::Load(const std::filesystem::path& path, const LevelHashOf& levelHash,
+                                           std::string& error) {
     error.clear();
     const FileRead file = ReadRegularFile(path, kMaxStoreFileBytes);
     if (file.outcome == ReadOutcome::Missing) return std::nullopt;
@@ -58,7 +58,7 @@ std::optional<Replay> FlightRecorder::Load(const std::filesystem::path& path, st
     }
     std::optional<Replay> replay = DecodeReplay(file.bytes, path.string(), error);
     if (replay) {
-        const std::string refusal = Refusal(*replay);
+        const std::string refusal = Refusal(*replay, levelHash(replay->stage, replay->level));
         if (!refusal.empty()) {
             error = path.string() + ": " + refusal;
             return std::nullopt;
@@ -67,11 +67,11 @@ std::optional<Replay> FlightRecorder::Load(const std::filesystem::path& path, st
     return replay;
 }
 
-std::string FlightRecorder::Refusal(const Replay& replay) {
+std::string FlightRecorder::Refusal(const Replay& replay, std::uint64_t levelHash) {
     if (replay.gameVersion != RETROBURN_VERSION) {
         return "recorded by version " + replay.gameVersion + " of the game, this is version " RETROBURN_VERSION;
     }
-    if (replay.levelHash != CurrentLevelHash(replay.stage, replay.level)) {
+    if (replay.levelHash != levelHash) {
         return "recorded on another file of " + std::string(StageDisplayName(replay.stage)) + " level " +
                std::to_string(replay.level) + " than the one the game has now";
     }
@@ -100,7 +100,7 @@ void FlightRecorder::OnCreate() {
         recording.cameraZoom = PlayerPrefs::GetInt(Constants::PlayerPref_cameraZoomLevel);
         recording.seed = engine.GameplaySeed();
     }
-    recording.levelHash = CurrentLevelHash(recording.stage, recording.level);
+    recording.levelHash = data.levelHash;
     // Every flight draws its meteorites and camera shake from the start of its own seed.
     engine.random.Seed(recording.seed);
     if (mode == Mode::demo && demoPilot.Get()) pilot = demoPilot.Get()();
@@ -140,7 +140,8 @@ void FlightRecorder::WriteKept() {
     if (recording.outcome != Replay::Outcome::won) return;
     const std::filesystem::path bestPath = BestPath(dataDir, recording.stage, recording.level);
     std::string error;
-    const std::optional<Replay> best = Load(bestPath, error);
+    const std::optional<Replay> best = Load(
+        bestPath, [this](Stage, int) { return recording.levelHash; }, error);
     // A best replay this game cannot fly any more (damaged, another version or level file) is no
     // landing to beat.
     if (!error.empty()) Log::Warning(error + "; the new landing replaces it");

@@ -28,6 +28,10 @@ public:
         replay,  // a replay flies; the player's keys are ignored
         demo,    // the autopilot flies ("Show me"); nothing of the flight is kept
     };
+    struct Data {
+        std::uint64_t levelHash = 0;  // of the level file flown, as it is now
+    } data;
+
     // Where a replay or a demonstration goes back to at its end or on the back key.
     enum class Return {
         menu,        // the main menu (watched from the stage panel, or a replay from the command line)
@@ -47,11 +51,15 @@ public:
     // The replay files in the data directory `dataDir`.
     static std::filesystem::path BestPath(const std::filesystem::path& dataDir, Stage stage, int level);
     static std::filesystem::path LastPath(const std::filesystem::path& dataDir);
-    // The replay at `path` and why it cannot be flown here: another game version, another level
-    // file, or damage. Nothing when nothing is there; `error` names the file and the problem.
-    static std::optional<Replay> Load(const std::filesystem::path& path, std::string& error);
-    // Why `replay` cannot be flown by this game, or an empty text.
-    static std::string Refusal(const Replay& replay);
+    // The hash of a level's file as the game has it now.
+    using LevelHashOf = std::function<std::uint64_t(Stage stage, int level)>;
+    // The replay at `path`, or why it cannot be flown here: damage, another game version, or
+    // another file of its level than `levelHash` gives. Nothing when nothing is there; `error`
+    // names the file and the problem.
+    static std::optional<Replay> Load(const std::filesystem::path& path, const LevelHashOf& levelHash,
+                                      std::string& error);
+    // Why `replay` cannot be flown by this game on a level file of hash `levelHash`, or an empty text.
+    static std::string Refusal(const Replay& replay, std::uint64_t levelHash);
 
     Mode CurrentMode() const { return mode; }
     // The flight counts: it scores, unlocks, posts and saves. False in a replay or a demonstration.

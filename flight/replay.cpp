@@ -305,6 +305,15 @@ std::optional<RocketPose> Replay::PoseAt(double step) const {
     return RocketPose{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, Wrapped(a.rotation + turn * t)};
 }
 
+std::uint64_t LevelFileHash(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : bytes) {
+        hash ^= static_cast<std::uint8_t>(c);
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
+
 const char* OutcomeName(Replay::Outcome outcome) {
     switch (outcome) {
         case Replay::Outcome::won: return "won";

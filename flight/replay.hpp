@@ -55,6 +55,9 @@ std::string EncodeReplay(const Replay& replay);
 // <problem>".
 std::optional<Replay> DecodeReplay(std::string_view bytes, const std::string& fileName, std::string& error);
 
+// The hash replays keep of a level file: FNV-1a over its bytes, 64 bits.
+std::uint64_t LevelFileHash(std::string_view bytes);
+
 // The name the outcome has in a flight's result line: "won", "lost" or "undecided".
 const char* OutcomeName(Replay::Outcome outcome);
 

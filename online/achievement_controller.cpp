@@ -3,11 +3,11 @@
 #include <array>
 #include <utility>
 
-#include "foundation/playtime_controller.hpp"
 #include "online/google_play_games_controller.hpp"
 #include "online/google_play_games_ids.hpp"
 #include "platform/core/engine.hpp"
 #include "progress/file_manager.hpp"
+#include "startup/playtime_controller.hpp"
 
 namespace rb {
 

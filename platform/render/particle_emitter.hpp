@@ -86,7 +86,4 @@ private:
     std::vector<ParticleEmitter*> emitters;
 };
 
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(FloatRange, min, max)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ColorKey, time, color)
-
 }  // namespace rb

@@ -131,12 +131,12 @@ TEST(FlightRun, AFlightThatCannotBeFlownSaysWhy) {
     }
 }
 
+// Every level of the stages that have levels, all forty: a missing or broken level file fails here.
 // The flights are kept as replays; flown again from the file they give the same line.
 TEST(FlightRun, TheAutopilotWinsEveryShippedLevelAndItsReplayFliesTheSame) {
     int flown = 0;
     for (const Stage stage : {Stage::moon, Stage::mars}) {
         for (int level = 0; level < 40; ++level) {
-            if (!std::filesystem::exists(AssetDir() / LevelFileName(StageDisplayName(stage), level))) continue;
             test::TempDir dir;
             std::string line;
             {
@@ -152,7 +152,7 @@ TEST(FlightRun, TheAutopilotWinsEveryShippedLevelAndItsReplayFliesTheSame) {
                 line = ResultLine(result);
             }
             std::string error;
-            const auto replay = FlightRecorder::Load(FlightRecorder::LastPath(dir.Path()), error);
+            const auto replay = FlightRecorder::Load(FlightRecorder::LastPath(dir.Path()), CurrentLevelHash, error);
             ASSERT_TRUE(replay) << line << ": " << error;
             test::TempDir again;
             test::TestEngine engine(again.Path());
@@ -199,7 +199,7 @@ TEST(FlightRun, SkippingCosmeticsChangesNoOutcome) {
     int flown = 0;
     for (const Stage stage : {Stage::moon, Stage::mars}) {
         for (int level = 0; level < 40; ++level) {
-            if (!std::filesystem::exists(AssetDir() / LevelFileName(StageDisplayName(stage), level))) continue;
+            if (!std::filesystem::exists(AssetDir() / LevelFileName(stage, level))) continue;
             const Ending without = fly(stage, level, false);
             const Ending with = fly(stage, level, true);
             EXPECT_EQ(without.line, with.line);

@@ -16,9 +16,14 @@ TEST(Options, ReadsEveryFlag) {
     ASSERT_TRUE(shot) << error;
     EXPECT_EQ(shot->screenshot, "docs/moon.png");
     EXPECT_FALSE(shot->fps);
-    const auto fps = ParseOptions({"--fps"}, error);
+    EXPECT_FALSE(shot->verbose);
+    const auto fps = ParseOptions({"--fps", "--verbose"}, error);
     ASSERT_TRUE(fps) << error;
     EXPECT_TRUE(fps->fps);
+    EXPECT_TRUE(fps->verbose);
+    const auto times = ParseOptions({"--frame-times", "t.txt"}, error);
+    ASSERT_TRUE(times) << error;
+    EXPECT_EQ(times->frameTimes, "t.txt");
     // In the window a level opens straight away, flown by the player unless a pilot is named.
     const auto window =
         ParseOptions({"--stage", "mars", "--level", "2", "--frames", "90", "--screenshot", "m.png"}, error);
@@ -39,6 +44,9 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--screenshot", "a.png", "--frames", "2", "--headless"},
          "--screenshot needs the window; leave out --headless"},
         {{"--screenshot", ""}, "--screenshot needs a file name"},
+        {{"--frame-times", ""}, "--frame-times needs a file name"},
+        {{"--frame-times", "t.txt", "--headless", "--frames", "2"},
+         "--frame-times needs the window; leave out --headless"},
         {{"--stage", "mars"}, "--stage needs --level"},
         {{"--stage", "mars", "--level", "2", "--autopilot", "--input", "a.txt"},
          "--autopilot and --input FILE do not go together"},

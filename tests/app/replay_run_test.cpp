@@ -7,8 +7,8 @@
 
 #include "app/flight_run.hpp"
 #include "content/content.hpp"
+#include "content/levels.hpp"
 #include "flight/flight_recorder.hpp"
-#include "foundation/level_files.hpp"
 #include "platform/core/log.hpp"
 #include "tests/support/test_engine.hpp"
 
@@ -33,7 +33,7 @@ FlightResult FlyIn(const std::filesystem::path& dataDir, bool autopilot) {
 
 Replay Read(const std::filesystem::path& path) {
     std::string error;
-    const auto replay = FlightRecorder::Load(path, error);
+    const auto replay = FlightRecorder::Load(path, CurrentLevelHash, error);
     EXPECT_TRUE(replay) << error;
     return replay.value_or(Replay{});
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/content.hpp"
+#include "flight/black_hole_collision.hpp"
 #include "flight/box.hpp"
 #include "flight/explosion.hpp"
 #include "flight/meteorit_controller.hpp"
@@ -10,6 +11,7 @@
 #include "flight/platform_lin_movement.hpp"
 #include "flight/platform_rot_movement.hpp"
 #include "flight/rocket.hpp"
+#include "flight/wall_collision.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/collider2d.hpp"
@@ -139,6 +141,15 @@ TEST_F(HazardTest, TheBoxTakesTheFirstRockAndWinsOnlyWhenLoaded) {
     EXPECT_TRUE(Rocket::Instance->Object().ActiveSelf()) << "won, not lost";
 }
 
+// Counts what touches its object, so a test can tell "ignored" from "never touched".
+class ContactCount : public Behaviour<ContactCount> {
+public:
+    int touches = 0;
+
+protected:
+    void OnContactBegin(const Contact&) override { ++touches; }
+};
+
 TEST(Hazards, BlackHolesAndWallsIgnoreEverythingButTheRocket) {
     // Meteorites rain into a black hole and a rock drops onto a wall while the rocket stands.
     test::TempDir dir;
@@ -149,7 +160,21 @@ TEST(Hazards, BlackHolesAndWallsIgnoreEverythingButTheRocket) {
         {"name": "Shower", "components": {"MeteoritSpawner": {"spawnTime": 0.5, "leftEdge": -12, "rightEdge": -12, "height": 12}}},
         {"name": "Wall", "position": [12, 3], "shapes": [{"type": "box", "size": [4, 1]}], "components": {"WallCollision": {}}},
         {"name": "Rock", "tag": "Rock", "position": [12, 6], "body": "dynamic", "shapes": [{"type": "circle", "radius": 0.4}]}]})");
-    EXPECT_EQ(test::FlyScript(*engine, Stage::moon, 0, "").outcome, "won");
+    ContactCount* hole = nullptr;
+    ContactCount* wall = nullptr;
+    FlightRun run;
+    run.stage = Stage::moon;
+    run.level = 0;
+    const FlightResult result = Fly(*engine, run, [&](const Rocket&, double) {
+        if (hole != nullptr) return;
+        GameObject& root = engine->ActiveScene().Root();
+        hole = &root.GetComponentsInChildren<BlackHoleCollision>().at(0)->Object().AddComponent<ContactCount>();
+        wall = &root.GetComponentsInChildren<WallCollision>().at(0)->Object().AddComponent<ContactCount>();
+    });
+    EXPECT_EQ(result.outcome, "won");
+    ASSERT_NE(hole, nullptr);
+    EXPECT_GT(hole->touches, 0) << "no meteorite reached the black hole";
+    EXPECT_GT(wall->touches, 0) << "the rock never reached the wall";
 }
 
 TEST_F(HazardTest, AnExplosionRemovesItselfWhenItsAnimationIsDone) {

@@ -16,18 +16,5 @@ TEST(Stages, StageNamesAreCapitalisedAndAnythingElseIsAnError) {
     EXPECT_STREQ(StageDisplayName(Stage::moon), "moon");
 }
 
-TEST(Stages, LaterStagesShareTheMarsLook) {
-    for (int stage : {2, 3}) {
-        EXPECT_EQ(Constants::StageColor[stage], Constants::StageColor[1]);
-        EXPECT_STREQ(Constants::BackgroundSpritePaths[stage], "Backgrounds/Mars");
-    }
-    EXPECT_NE(Constants::StageColor[0], Constants::StageColor[1]);
-}
-
-TEST(Stages, AdvertisingIdsComeFromTheDeploymentSettings) {
-    EXPECT_FALSE(Constants::AdMob_AppId().empty());
-    EXPECT_FALSE(Constants::AdMob_Reward().empty());
-}
-
 }  // namespace
 }  // namespace rb

@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "foundation/playtime_controller.hpp"
 #include "online/achievement_controller.hpp"
 #include "online/google_play_games_controller.hpp"
 #include "online/google_play_games_ids.hpp"
 #include "progress/file_manager.hpp"
+#include "startup/playtime_controller.hpp"
 #include "tests/support/online_fixture.hpp"
 
 namespace rb {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
 #include "foundation/constants.hpp"
 #include "online/ad_mob_controller.hpp"
+#include "platform/storage/data_dir.hpp"
 #include "platform/storage/preferences.hpp"
 #include "tests/support/online_fixture.hpp"
 
@@ -71,6 +75,26 @@ TEST(AdMobControllerTest, RequestsAreNonPersonalisedWithoutConsent) {
         }
         EXPECT_EQ(nonPersonalised, npa ? 3 : 0) << consent;
         EXPECT_EQ(online.log.Count("ShowBanner"), 1);
+    }
+}
+
+// The network starts under the app's id and each kind of ad loads under its own unit, all as the
+// deployment settings file names them.
+TEST(AdMobControllerTest, TheNetworkAndEachAdUseTheIdsOfTheDeploymentSettings) {
+    const auto settings =
+        nlohmann::json::parse(test::ReadText(AssetDir() / "settings/deployment.json"));
+    test::TempDir dir;
+    test::OnlineFixture online{dir.Path()};
+    online.Start();
+    online.Frames(1);
+    online.Settle();
+    const auto id = [&](const char* key) { return settings.at(key).get<std::string>(); };
+    EXPECT_TRUE(online.log.Contains(LogLevel::Info, "house ad network: started for " + id("AdMob_AppId")));
+    for (const auto& [kind, key] : {std::pair{"banner", "AdMob_Banner"},
+                                    {"interstitial", "AdMob_Interstitial"},
+                                    {"rewarded video", "AdMob_Reward"}}) {
+        const std::string load = std::string("house ad network: load ") + kind + " " + id(key) + " ";
+        EXPECT_EQ(LinesStartingWith(online.log, load), 1) << load;
     }
 }
 

@@ -122,13 +122,18 @@ TEST_F(BackdropTest, APictureLeftOfZeroHandsOverInItsFirstMovingFrame) {
     EXPECT_EQ(Backdrops().size(), 2u) << "one successor per picture";
 }
 
-TEST_F(BackdropTest, UpdateAllSpritesSkipsTaggedObjectsWithoutTheComponent) {
+TEST_F(BackdropTest, AStageChangeSkipsTaggedObjectsWithoutTheComponentAndReachesTheRest) {
+    PlayerPrefs::SetInt(Constants::PlayerPref_stage, 0);
     GameObject& plain = engine->ActiveScene().CreateObject("Plain");
     plain.tag = BackgroundMovement::kTag;
     SpriteRenderer& sprite = plain.AddComponent<SpriteRenderer>();
+    sprite.data.picture = Resources::LoadPicture("Start");
+    BackgroundMovement& backdrop = AddBackdrop(0, 0, false);
     engine.Frames(1);
+    PlayerPrefs::SetInt(Constants::PlayerPref_stage, 1);
     BackgroundMovement::UpdateAllSprites();
-    EXPECT_EQ(sprite.GetPicture(), nullptr);
+    EXPECT_EQ(sprite.GetPicture()->path, "Start") << "only backdrops take the stage's picture";
+    EXPECT_EQ(backdrop.Object().GetComponent<SpriteRenderer>()->GetPicture()->path, "Backgrounds/Mars");
 }
 
 }  // namespace

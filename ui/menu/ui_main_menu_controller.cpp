@@ -2,7 +2,6 @@
 
 #include "foundation/constants.hpp"
 #include "foundation/deployment_settings.hpp"
-#include "foundation/playtime_controller.hpp"
 #include "online/firebase_controller.hpp"
 #include "online/google_play_games_controller.hpp"
 #include "platform/core/engine.hpp"
@@ -13,6 +12,7 @@
 #include "presentation/background_movement.hpp"
 #include "presentation/camera_background_color.hpp"
 #include "presentation/sound_controller.hpp"
+#include "startup/playtime_controller.hpp"
 #include "ui/menu/ui_stage_controller.hpp"
 
 namespace rb {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/frame_pacer.hpp"
+#include "platform/backend/frame_times_file.hpp"
 #include "platform/backend/sdl/sdl_painter.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/render/draw_list.hpp"
@@ -19,6 +21,7 @@ namespace rb {
 namespace {
 
 constexpr double kFixedFrameSeconds = 1.0 / 60.0;
+constexpr double kNanosecondsPerSecond = 1e9;
 // A frame longer than this (a stall, a dragged window) advances the game by this much only.
 constexpr double kMaxFrameSeconds = 0.25;
 
@@ -63,8 +66,9 @@ struct SdlBackend::Impl {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlPainter> painter;
     DrawList drawList;
-    Uint64 lastFrame = 0;
-    Uint64 nextDeadline = 0;
+    FramePacer pacer;
+    std::int64_t previousStart = 0;  // nanoseconds of MonotonicNanoseconds
+    std::int64_t frameStart = 0;
     double frameSeconds = kFixedFrameSeconds;
     int vsync = -1;  // what the renderer was last set to
     bool fullScreen = false;
@@ -122,21 +126,6 @@ struct SdlBackend::Impl {
         SDL_RenderSetVSync(renderer, wanted);
         vsync = wanted;
     }
-
-    // Sleeps until the next frame of the target rate is due.
-    void Pace(int targetFrameRate) {
-        if (options.fixedStep || targetFrameRate <= 0) return;
-        const Uint64 frequency = SDL_GetPerformanceFrequency();
-        const Uint64 period = frequency / static_cast<Uint64>(targetFrameRate);
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (nextDeadline == 0 || now > nextDeadline + period) nextDeadline = now;  // fell behind: start anew
-        nextDeadline += period;
-        // SDL_Delay sleeps at least as long as asked, so sleep short of the deadline and spin the rest.
-        while ((now = SDL_GetPerformanceCounter()) < nextDeadline) {
-            const Uint64 left = (nextDeadline - now) * 1000 / frequency;
-            if (left > 2) SDL_Delay(static_cast<Uint32>(left - 2));
-        }
-    }
 };
 
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
@@ -185,7 +174,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
     SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     impl->painter = std::make_unique<SdlPainter>(impl->renderer);
     if (!impl->painter->LoadFonts(error)) return nullptr;
-    impl->lastFrame = SDL_GetPerformanceCounter();
+    impl->frameStart = MonotonicNanoseconds();
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
 
@@ -220,6 +209,8 @@ bool SdlBackend::BeginFrame(Engine& engine) {
                         input.SetKey(static_cast<Key>(k), false);
                     }
                 }
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    input.focusLost = true;
                 if (event.window.event == SDL_WINDOWEVENT_LEAVE) input.RemoveMouse();
                 break;
             case SDL_MOUSEMOTION: {
@@ -260,9 +251,9 @@ bool SdlBackend::BeginFrame(Engine& engine) {
     m.ApplyFullScreen(Screen::FullScreen());
     m.ApplyVSync(engine.time.vSyncCount);
 
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double elapsed = static_cast<double>(now - m.lastFrame) / static_cast<double>(SDL_GetPerformanceFrequency());
-    m.lastFrame = now;
+    m.previousStart = m.frameStart;
+    m.frameStart = MonotonicNanoseconds();
+    const double elapsed = static_cast<double>(m.frameStart - m.previousStart) / kNanosecondsPerSecond;
     m.frameSeconds = m.options.fixedStep ? kFixedFrameSeconds : std::clamp(elapsed, 0.0, kMaxFrameSeconds);
     return true;
 }
@@ -275,7 +266,9 @@ void SdlBackend::EndFrame(Engine& engine) {
     m.painter->Paint(m.drawList);
     SDL_RenderPresent(m.renderer);
     m.painter->EndFrame();
-    m.Pace(engine.time.targetFrameRate);
+    if (m.options.frameTimes != nullptr)
+        m.options.frameTimes->Record(m.previousStart, m.frameStart, MonotonicNanoseconds());
+    if (!m.options.fixedStep && engine.time.targetFrameRate > 0) m.pacer.Wait(engine.time.targetFrameRate);
 }
 
 std::string SdlBackend::RendererName() const {

@@ -7,6 +7,8 @@
 
 namespace rb {
 
+class FrameTimesFile;
+
 struct SdlOptions {
     int width = 1280;  // window size at start, pixels
     int height = 720;
@@ -15,6 +17,7 @@ struct SdlOptions {
     // then show the same frame on every machine).
     bool fixedStep = false;
     std::string title = "Retroburn";
+    FrameTimesFile* frameTimes = nullptr;  // given: every frame's work and interval go there
 };
 
 // A resizable window drawing the world and the interface, with keyboard, mouse and touch input.

@@ -127,7 +127,12 @@ TEST(ParticleEmitter, ParticlesLeaveTheGameplayStreamAlone) {
     auto nextGameplayDraw = [](int particles) {
         const test::TempDir dir;
         test::TestEngine engine(dir.Path());
-        engine->ActiveScene().CreateObject("E").AddComponent<ParticleEmitter>().Emit(particles);
+        ParticleEmitter& emitter = engine->ActiveScene().CreateObject("E").AddComponent<ParticleEmitter>();
+        emitter.data.spread = 30.0f;
+        emitter.Emit(particles);
+        // The particles were made, and each drew its own direction from a random stream.
+        EXPECT_EQ(emitter.Particles().size(), static_cast<std::size_t>(particles));
+        if (particles > 1) { EXPECT_NE(emitter.Particles()[0].velocity.x, emitter.Particles()[1].velocity.x); }
         return Random::Range(0.0f, 1.0f);
     };
     EXPECT_EQ(nextGameplayDraw(150), nextGameplayDraw(0));

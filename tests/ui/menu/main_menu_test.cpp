@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <thread>
 
-#include "foundation/playtime_controller.hpp"
 #include "online/firebase_controller.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/url_opener.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/button.hpp"
+#include "startup/playtime_controller.hpp"
 #include "tests/ui/menu/menu_fixture.hpp"
 
 namespace rb {

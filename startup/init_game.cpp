@@ -1,4 +1,4 @@
-#include "foundation/init_game.hpp"
+#include "startup/init_game.hpp"
 
 #include "foundation/constants.hpp"
 #include "platform/core/engine.hpp"

@@ -1,4 +1,4 @@
-#include "foundation/playtime_controller.hpp"
+#include "startup/playtime_controller.hpp"
 
 #include "foundation/constants.hpp"
 #include "online/achievement_controller.hpp"

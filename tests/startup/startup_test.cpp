@@ -5,8 +5,8 @@
 
 #include "content/content.hpp"
 #include "foundation/constants.hpp"
-#include "foundation/init_game.hpp"
-#include "foundation/playtime_controller.hpp"
+#include "startup/init_game.hpp"
+#include "startup/playtime_controller.hpp"
 #include "tests/support/test_engine.hpp"
 
 namespace rb {
