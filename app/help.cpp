@@ -83,7 +83,12 @@ const std::vector<Section>& Sections() {
          "FILES",
          {
              {"data directory",
+<<<<<<< HEAD
               "preferences, save files and replays (replays/), as --data-dir says; one game at a time holds it"},
+=======
+              "preferences, save files and where the window stood, as --data-dir says; one game at a time "
+              "holds it"},
+>>>>>>> main
              {"data folder",
               "the levels, settings and sounds: ../share/retroburn beside the executable, else "
               "$RETROBURN_ASSET_DIR"},
