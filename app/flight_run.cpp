@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autopilot.hpp"
 #include "content/main_menu_scene.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
@@ -14,7 +15,6 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/storage/save_failures.hpp"
-#include "app/autopilot.hpp"
 
 namespace rb {
 
@@ -232,6 +232,7 @@ FlightResult Fly(Engine& engine, const FlightRun& run, const FlightWatch& watch)
     // What the outcome asked of the online services (the score post, the leaderboard fetch) is
     // answered in the next frames: let it arrive, as the game would while its panel is shown.
     for (int frame = 0; frame < kSettleFrames && !engine.mainLoop.Empty(); ++frame) RunLoop(engine, backend, 1);
+    engine.files.Wait();
     if (result.error.empty() && SaveFailures::Count() > failedSaves) result.error = SaveFailures::First();
     return result;
 }

@@ -14,7 +14,8 @@
 
 namespace rb {
 
-int Finished() {
+int Finished(Engine& engine) {
+    engine.files.Wait();
     if (SaveFailures::Count() == 0) return 0;
     std::fprintf(stderr, "retroburn: %d save%s failed in this run; the first: %s\n", SaveFailures::Count(),
                  SaveFailures::Count() == 1 ? "" : "s", SaveFailures::First().c_str());
@@ -91,7 +92,7 @@ int RunGame(const Launch& launch, const WindowRun& window) {
             std::fprintf(stderr, "retroburn: %s\n", result.error.c_str());
             return kExitFailed;
         }
-        return Finished();
+        return Finished(engine);
     }
     if (options.stage) {
         OpenLevel(engine, *options.stage, options.level);
@@ -103,7 +104,7 @@ int RunGame(const Launch& launch, const WindowRun& window) {
     if (options.headless) {
         HeadlessBackend backend;
         RunLoop(engine, backend, options.frames);
-        return Finished();
+        return Finished(engine);
     }
     return window(engine, launch);
 }

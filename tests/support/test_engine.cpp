@@ -44,6 +44,7 @@ void WriteText(const std::filesystem::path& path, const std::string& text) {
 }
 
 std::string ReadText(const std::filesystem::path& path) {
+    if (Engine::Exists()) Engine::Current().files.Wait();
     std::ifstream in(path, std::ios::binary);
     std::ostringstream buffer;
     buffer << in.rdbuf();

@@ -38,6 +38,7 @@ private:
 
 // Writes `text` to `path`, replacing it.
 void WriteText(const std::filesystem::path& path, const std::string& text);
+// The file as the game left it: once the running engine's file writer has written what it was handed.
 std::string ReadText(const std::filesystem::path& path);
 
 // An engine over a temporary data folder, stepped by whole headless frames of 1/60 s.

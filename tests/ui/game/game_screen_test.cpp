@@ -3,6 +3,7 @@
 #include <string>
 #include <thread>
 
+#include "app/flight_run.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
 #include "online/firebase_controller.hpp"
@@ -21,7 +22,6 @@
 #include "tests/support/saved_progress.hpp"
 #include "tests/support/test_engine.hpp"
 #include "tests/support/ui_driver.hpp"
-#include "app/flight_run.hpp"
 #include "ui/game/toast.hpp"
 #include "ui/game/ui_game_controller.hpp"
 #include "ui/game/ui_tutorial.hpp"
@@ -248,7 +248,7 @@ protected:
 TEST_F(TutorialTest, ThePanelsComeOneAfterAnotherWithTheirNextButtonAfterFourSeconds) {
     OpenTutorialScene();
     EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_tutorial), 0) << "cleared on the first frame";
-    EXPECT_EQ(Preferences(dir.Path() / "prefs.json").GetInt("Tutorial", -1), 0) << "and saved";
+    EXPECT_EQ(test::SavedPrefs(dir.Path()).GetInt("Tutorial", -1), 0) << "and saved";
     EXPECT_TRUE(UIGameController::Instance->IsTutorial());
     EXPECT_FALSE(At("UpButton").ActiveSelf()) << "no movement buttons in the tutorial";
     EXPECT_FALSE(Rocket::Instance) << "no level is set up";
