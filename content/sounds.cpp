@@ -5,6 +5,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/storage/data_dir.hpp"
 #include "platform/ui/interface_events.hpp"
 #include "presentation/game_sounds.hpp"
 #include "presentation/sound_controller.hpp"
@@ -19,7 +20,7 @@ constexpr float kMusicVolume = 0.6f;
 }  // namespace
 
 void RegisterSounds(Engine& engine) {
-    const std::filesystem::path dir = RETROBURN_SOUND_DIR;
+    const std::filesystem::path dir = AssetDir() / "sound";
     AudioSystem& audio = engine.System<AudioSystem>();
     const std::pair<const char*, const char*> files[] = {
         {kMusic[0], "drift.wav"},

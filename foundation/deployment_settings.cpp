@@ -34,12 +34,13 @@ const std::string& DeploymentSettings::Get(const std::string& key) const {
     static const std::string empty;
     const auto it = values.find(key);
     if (it != values.end()) return it->second;
-    Log::Warning("deployment settings " + file.string() + " have no value for \"" + key + "\"");
+    if (!file.empty()) Log::Warning("deployment settings " + file.string() + " have no value for \"" + key + "\"");
     return empty;
 }
 
 const DeploymentSettings& DeploymentSettings::Game() {
-    static const DeploymentSettings settings(AssetDir() / "settings" / "deployment.json");
+    static const DeploymentSettings settings =
+        FindAssetDir() ? DeploymentSettings(AssetDir() / "settings" / "deployment.json") : DeploymentSettings();
     return settings;
 }
 

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "platform/core/engine.hpp"
+#include "platform/ui/interface_events.hpp"
+#include "platform/ui/selectable.hpp"
 
 namespace rb {
 
@@ -20,6 +22,9 @@ void HouseAdPanel::OnStart() {
 }
 
 void HouseAdPanel::OnUpdate() {
+    // The game under the advertisement is held, so its key queries answer nothing: the back key
+    // is read as the interface reads it, and closes what may be closed.
+    if (Engine::Current().input.pressed[static_cast<std::size_t>(Key::Back)]) Close();
     if (finished || secondsLeft <= 0.0f) return;
     secondsLeft -= Time::UnscaledDeltaTime();
     if (data.countdown) data.countdown->SetText(CountdownText(data.kind, secondsLeft));
@@ -28,6 +33,8 @@ void HouseAdPanel::OnUpdate() {
         Finish();
     } else if (data.closeButton) {
         data.closeButton->SetActive(true);
+        // Enter closes it from now on.
+        Engine::Current().System<InterfaceEvents>().SetFocus(data.closeButton->GetComponent<Selectable>());
     }
 }
 

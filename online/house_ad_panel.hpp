@@ -10,7 +10,8 @@ namespace rb {
 
 // The count-down of a house advertisement shown full screen. An interstitial can be closed once its
 // time has run out; a rewarded video ends by itself when its time has run out, which earns the
-// reward. Counts real time: pausing the game does not hold an advertisement.
+// reward. Counts real time: pausing the game does not hold an advertisement. The close button
+// takes the keyboard focus when it shows, and the back key closes what may be closed.
 class HouseAdPanel : public Behaviour<HouseAdPanel> {
 public:
     enum class Kind { interstitial, rewarded };

@@ -41,6 +41,7 @@ const AudioClip* AudioSystem::Clip(const std::string& path) {
 void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> next) {
     device = next ? std::move(next) : std::make_unique<HeadlessAudio>();
     device->SetPaused(paused);
+    device->SetDucked(ducked);
 }
 
 void AudioSystem::SetPaused(bool on) {
@@ -48,7 +49,13 @@ void AudioSystem::SetPaused(bool on) {
     device->SetPaused(on);
 }
 
-void AudioSystem::Animate(float, float unscaledDt) { device->Update(unscaledDt); }
+void AudioSystem::Animate(float, float unscaledDt) {
+    if (Time::GameHeld() != ducked) {
+        ducked = !ducked;
+        device->SetDucked(ducked);
+    }
+    device->Update(unscaledDt);
+}
 
 const AudioClip* Audio::Clip(const std::string& path) { return Engine::Current().System<AudioSystem>().Clip(path); }
 

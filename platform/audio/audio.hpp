@@ -33,6 +33,8 @@ public:
 
     bool Paused() const { return paused; }
     void SetPaused(bool on);
+    // The music is ducked while the game is held (Time::HoldGame): what covers the game speaks over it.
+    bool Ducked() const { return ducked; }
 
     void Animate(float dt, float unscaledDt) override;
 
@@ -42,6 +44,7 @@ private:
     // Declared after the clips: a device's voices end before the clips they read.
     std::unique_ptr<AudioDevice> device;
     bool paused = false;
+    bool ducked = false;
 };
 
 // Shorthands for the running engine's sound.

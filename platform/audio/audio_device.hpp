@@ -13,6 +13,9 @@ struct VoiceSettings {
     bool streamed = false;
 };
 
+// The share of its volume a streamed voice (the music) keeps while the music is ducked.
+constexpr float kDuckedMusicGain = 0.25f;
+
 // Where voices sound: the sound card, or a device without output that keeps the same state.
 // Voice ids are > 0 and never reused within a device's life; 0 is "no voice". Every call runs on
 // the main loop; a device that plays on another thread hands values over without blocking it.
@@ -35,6 +38,8 @@ public:
     virtual double Position(int voice) const = 0;
     // The global audio pause: streamed voices hold still and are silent; effects stop.
     virtual void SetPaused(bool paused) = 0;
+    // Ducked, streamed voices sound at kDuckedMusicGain of their volume; effects are not touched.
+    virtual void SetDucked(bool ducked) = 0;
     // Once a frame, with the frame's real time in seconds.
     virtual void Update(float unscaledSeconds) = 0;
 };

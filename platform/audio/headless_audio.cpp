@@ -47,7 +47,8 @@ float HeadlessAudio::Volume(int voice) const {
     const auto it = voices.find(voice);
     if (it == voices.end()) return 0.0f;
     const Voice& v = it->second;
-    return v.fadeLeft < 0.0f ? v.settings.volume : v.settings.volume * v.fadeLeft / v.fadeTotal;
+    const float volume = ducked && v.settings.streamed ? v.settings.volume * kDuckedMusicGain : v.settings.volume;
+    return v.fadeLeft < 0.0f ? volume : volume * v.fadeLeft / v.fadeTotal;
 }
 
 void HeadlessAudio::Update(float unscaledSeconds) {

@@ -21,9 +21,10 @@ public:
     bool IsPlaying(int voice) const override { return voices.contains(voice); }
     double Position(int voice) const override;
     void SetPaused(bool on) override;
+    void SetDucked(bool on) override { ducked = on; }
     void Update(float unscaledSeconds) override;
 
-    // The voice's volume now (fades included), 0 for no voice.
+    // The voice's volume now (fades and the duck included), 0 for no voice.
     float Volume(int voice) const;
     int VoiceCount() const { return static_cast<int>(voices.size()); }
 
@@ -39,6 +40,7 @@ private:
     std::unordered_map<int, Voice> voices;
     int lastId = 0;
     bool paused = false;
+    bool ducked = false;
 };
 
 }  // namespace rb

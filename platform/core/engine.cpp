@@ -70,11 +70,12 @@ bool Engine::Exists() { return current != nullptr; }
 void Engine::RunFrame(double seconds) {
     ++time.frameCount;
     ProcessSceneLoads();
+    const double scale = time.holds > 0 ? 0.0 : time.timeScale;
     time.unscaledDeltaTime = static_cast<float>(seconds);
-    time.deltaTime = static_cast<float>(seconds * time.timeScale);
+    time.deltaTime = static_cast<float>(seconds * scale);
     time.unscaledTime += seconds;
-    time.gameTime += seconds * time.timeScale;
-    time.sceneTime += seconds * time.timeScale;
+    time.gameTime += seconds * scale;
+    time.sceneTime += seconds * scale;
 
     RunPendingStarts();
     RunFixedSteps();

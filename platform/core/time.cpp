@@ -21,5 +21,10 @@ void Time::SetTargetFrameRate(int framesPerSecond) { Clock().targetFrameRate = f
 int Time::VSyncCount() { return Clock().vSyncCount; }
 void Time::SetVSyncCount(int count) { Clock().vSyncCount = count < 0 ? 0 : count; }
 std::uint64_t Time::FrameCount() { return Clock().frameCount; }
+void Time::HoldGame() { ++Clock().holds; }
+void Time::ReleaseGame() {
+    if (Clock().holds > 0) --Clock().holds;
+}
+bool Time::GameHeld() { return Clock().holds > 0; }
 
 }  // namespace rb

@@ -17,6 +17,9 @@ struct TimeState {
     int vSyncCount = 1;                   // 0 = off, n = wait for every n-th display refresh
     std::uint64_t frameCount = 0;
     bool inFixedStep = false;
+    // While above 0 the game stands still whatever the time scale says: something covers it whole
+    // (a full-screen advertisement), as a phone stops an app it covers.
+    int holds = 0;
 };
 
 // Reads and sets the clocks of the running engine.
@@ -37,6 +40,12 @@ public:
     static int VSyncCount();
     static void SetVSyncCount(int count);
     static std::uint64_t FrameCount();
+    // Stops the game until the matching ReleaseGame: no game time passes, so no physics step, timed
+    // call or routine wait runs, and the game's key queries answer false. The time scale is kept.
+    // Real-time things (interface animations, a count-down on unscaled time) go on.
+    static void HoldGame();
+    static void ReleaseGame();
+    static bool GameHeld();
 };
 
 }  // namespace rb

@@ -35,6 +35,7 @@ const PointerState* InputState::Pointer(int id) const {
 }
 
 void InputState::BeginFrame() {
+    focusLost = false;
     pressed.fill(false);
     released.fill(false);
     std::erase_if(pointers, [](const PointerState& p) { return p.id != kMouse && !p.held; });
@@ -44,11 +45,21 @@ void InputState::BeginFrame() {
     }
 }
 
-bool Input::GetKey(Key key) { return Engine::Current().input.held[static_cast<std::size_t>(key)]; }
+namespace {
 
-bool Input::GetKeyDown(Key key) { return Engine::Current().input.pressed[static_cast<std::size_t>(key)]; }
+bool Reaches(const std::array<bool, static_cast<std::size_t>(Key::Count)>& marks, Key key) {
+    return !Time::GameHeld() && marks[static_cast<std::size_t>(key)];
+}
 
-bool Input::GetKeyUp(Key key) { return Engine::Current().input.released[static_cast<std::size_t>(key)]; }
+}  // namespace
+
+bool Input::GetKey(Key key) { return Reaches(Engine::Current().input.held, key); }
+
+bool Input::GetKeyDown(Key key) { return Reaches(Engine::Current().input.pressed, key); }
+
+bool Input::GetKeyUp(Key key) { return Reaches(Engine::Current().input.released, key); }
+
+bool Input::FocusLost() { return Engine::Current().input.focusLost; }
 
 const InputState& Input::State() { return Engine::Current().input; }
 

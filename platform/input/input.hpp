@@ -31,6 +31,8 @@ struct InputState {
     std::array<bool, static_cast<std::size_t>(Key::Count)> released{};  // went up in this frame
     // The mouse while it is over the window, and every finger that is down or lifted in this frame.
     std::vector<PointerState> pointers;
+    // The window lost the keyboard focus or was minimised in this frame.
+    bool focusLost = false;
 
     void SetKey(Key key, bool down);
     // Moves pointer `id` to `position` with its button or finger `down`; a new id is added.
@@ -39,11 +41,13 @@ struct InputState {
     void RemoveMouse();
     // Pointer `id`, or nullptr.
     const PointerState* Pointer(int id) const;
-    // Clears the went-down and went-up marks and forgets fingers lifted in the last frame; called
-    // before a new frame's events are read.
+    // Clears the went-down and went-up marks and the focus loss, and forgets fingers lifted in the
+    // last frame; called before a new frame's events are read.
     void BeginFrame();
 };
 
+// The game's view of the keys: while the game is held (Time::HoldGame) no key reaches it. The
+// interface's own pass reads InputState, so what covers the game can still be pressed.
 class Input {
 public:
     static bool GetKey(Key key);
@@ -51,6 +55,8 @@ public:
     static bool GetKeyUp(Key key);
     // The back key (Escape, or the phone's back button) went down in this frame.
     static bool BackPressed() { return GetKeyDown(Key::Back); }
+    // The window lost the focus or was minimised in this frame.
+    static bool FocusLost();
     static const InputState& State();
 };
 

@@ -1,6 +1,7 @@
 #include "platform/services/local_ad_network.hpp"
 
 #include "platform/core/log.hpp"
+#include "platform/core/time.hpp"
 
 namespace rb {
 
@@ -9,6 +10,17 @@ namespace {
 bool NonPersonalised(const AdRequest& request) {
     const auto it = request.extras.find("npa");
     return it != request.extras.end() && it->second == "1";
+}
+
+// A phone stops the game while a full-screen advertisement covers it; here the presenter draws the
+// advertisement over the running game, so the network holds the game until it has gone. `done`
+// runs on the main loop.
+std::function<void()> HoldingTheGame(std::function<void()> done) {
+    Time::HoldGame();
+    return [done = std::move(done)] {
+        Time::ReleaseGame();
+        done();
+    };
 }
 
 }  // namespace
@@ -79,7 +91,7 @@ public:
         if (!loaded.exchange(false)) return;
         auto closed = [this] { network.worker.Post([this] { OnAdClosed.Fire(); }); };
         if (HouseAdPresenter* presenter = network.Presenter()) {
-            presenter->ShowInterstitial(request, closed);
+            presenter->ShowInterstitial(request, HoldingTheGame(closed));
         } else {
             closed();
         }
@@ -110,7 +122,7 @@ public:
             });
         };
         if (HouseAdPresenter* presenter = network.Presenter()) {
-            presenter->ShowRewarded(request, finished);
+            presenter->ShowRewarded(request, HoldingTheGame(finished));
         } else {
             finished();
         }

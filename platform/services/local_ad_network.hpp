@@ -27,7 +27,8 @@ public:
 // An advertising network on this machine that never goes to a network: with `house` its ads are
 // the game's own, drawn by the presenter; with `none` every load fails with a message. Like a real
 // network it reports every event on a thread of its own. Without a presenter an ad that is shown
-// counts as seen to its end at once. Every load is written to the log with its extras.
+// counts as seen to its end at once; while the presenter shows a full-screen ad the game is held
+// (Time::HoldGame), as a phone stops an app under one. Every load is written to the log with its extras.
 class LocalAdNetwork : public AdNetwork {
 public:
     enum class Mode { house, none };

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/storage/data_dir.hpp"
 #include "platform/storage/data_dir_lock.hpp"
 #include "platform/storage/preferences.hpp"
 #include "tests/support/saved_progress.hpp"
@@ -63,13 +64,13 @@ TEST(Executable, WithoutADisplayTheWindowSaysHowToRunUnderXvfb) {
 namespace rb {
 namespace {
 
-// Runs the game, expecting the exit status `status`, and returns what it printed on standard
-// output and error.
-std::string Output(const std::string& args, const std::string& environment = "", int status = 0) {
+// Runs the game (or `executable`), expecting the exit status `status`, and returns what it printed
+// on standard output and error.
+std::string Output(const std::string& args, const std::string& environment = "", int status = 0,
+                   const std::string& executable = RETROBURN_EXECUTABLE) {
     const test::TempDir dir;
     const auto out = dir.Path() / "out.txt";
-    const std::string command =
-        environment + " " + std::string(RETROBURN_EXECUTABLE) + " " + args + " >'" + out.string() + "' 2>&1";
+    const std::string command = environment + " " + executable + " " + args + " >'" + out.string() + "' 2>&1";
     const int waited = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(waited) && WEXITSTATUS(waited) == status) << command << "\n" << test::ReadText(out);
     return test::ReadText(out);
@@ -98,15 +99,43 @@ TEST(Executable, AFlightPrintsItsOutcomeAsOneJsonLine) {
     EXPECT_FALSE(mars->levels[1].isUnlocked);
 }
 
+// The terminal carries what went wrong and nothing else; --verbose adds the traces.
+TEST(Executable, TheTerminalShowsErrorsButTheTracesOnlyWhenVerbose) {
+    for (const bool verbose : {false, true}) {
+        const test::TempDir data;
+        test::WriteText(data.Path() / "prefs.json", "{\"ints\": ");
+        const std::string out = Output(std::string("--headless --frames 5 ") + (verbose ? "--verbose " : "") +
+                                       "--data-dir '" + data.Path().string() + "'");
+        EXPECT_NE(out.find("[error] preferences file "), std::string::npos) << out;
+        EXPECT_EQ(out.find("[info] ") != std::string::npos, verbose) << out;
+    }
+}
+
+// The headless runner on its own in `root`/bin, as an installed tree moved elsewhere: it finds its
+// data only beside itself (`root`/share/retroburn) or through $RETROBURN_ASSET_DIR.
+std::string MovedRunner(const std::filesystem::path& root) {
+    const auto runner = root / "bin" / "retroburn-headless";
+    std::filesystem::create_directories(runner.parent_path());
+    std::error_code ec;
+    std::filesystem::create_hard_link(RETROBURN_HEADLESS_EXECUTABLE, runner, ec);
+    if (ec) std::filesystem::copy_file(RETROBURN_HEADLESS_EXECUTABLE, runner);
+    return "'" + runner.string() + "'";
+}
+
 TEST(Executable, ABrokenLevelFileIsReportedAndTheFlightRunsWithoutIt) {
     const test::TempDir data;
-    const test::TempDir assets;
-    std::filesystem::create_directories(assets.Path() / "levels" / "moon");
-    test::WriteText(assets.Path() / "levels" / "moon" / "level00.json",
-                    "{\"rocket\": {\"position\": [0, 10], \"fuel\": -5}}");
-    const std::string out = Output(
-        "--headless --data-dir '" + data.Path().string() + "' --stage moon --level 0 --autopilot --max-seconds 2",
-        "RETROBURN_ASSET_DIR='" + assets.Path().string() + "'", 1);
+    const test::TempDir tree;
+    // The shipped data, but for a broken first level of the moon.
+    const auto shipped = tree.Path() / "share" / "retroburn";
+    const auto levels = shipped / "levels" / "moon";
+    std::filesystem::create_directories(levels);
+    for (const char* entry : {"settings", "sound", "levels/par.json"}) {
+        std::filesystem::create_symlink(AssetDir() / entry, shipped / entry);
+    }
+    test::WriteText(levels / "level00.json", "{\"rocket\": {\"position\": [0, 10], \"fuel\": -5}}");
+    const std::string out =
+        Output("--data-dir '" + data.Path().string() + "' --stage moon --level 0 --autopilot --max-seconds 2",
+               "cd / &&", 1, MovedRunner(tree.Path()));
     EXPECT_NE(out.find("levels/moon/level00.json: rocket.fuel: must be between 1 and 1000000, not -5"),
               std::string::npos)
         << out;
@@ -115,6 +144,24 @@ TEST(Executable, ABrokenLevelFileIsReportedAndTheFlightRunsWithoutIt) {
                  R"("error": "moon level 0 could not be set up: levels/moon/level00.json: rocket.fuel: must be )"),
         std::string::npos)
         << out;
+}
+
+TEST(Executable, WithoutItsDataFolderTheGameSaysWhereItLookedAndFails) {
+    const test::TempDir data;
+    const test::TempDir tree;
+    const std::string runner = MovedRunner(tree.Path());
+    const std::string args = "--data-dir '" + data.Path().string() + "' --frames 1";
+    const std::string out = Output(args, "env -u RETROBURN_ASSET_DIR", 1, runner);
+    const auto bin = tree.Path() / "bin";
+    EXPECT_EQ(out, "retroburn: the game's data folder (levels, settings, sounds) is missing: looked in " +
+                       (tree.Path() / "share" / "retroburn").string() + " and " +
+                       (bin / "share" / "retroburn").string() + "; $RETROBURN_ASSET_DIR is not set\n");
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "prefs.json")) << "nothing was started";
+    // The variable is the last place looked in: a flight of the shipped first level through it.
+    const std::string flown =
+        Output("--data-dir '" + data.Path().string() + "' --stage moon --level 0 --autopilot --max-seconds 60",
+               "RETROBURN_ASSET_DIR='" + AssetDir().string() + "'", 0, runner);
+    EXPECT_NE(flown.find(R"({"stage": "moon", "level": 0, "outcome": "won")"), std::string::npos) << flown;
 }
 
 // Scripts notice through the exit status when the player's progress could not be kept.

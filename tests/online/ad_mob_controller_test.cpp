@@ -5,6 +5,7 @@
 
 #include "foundation/constants.hpp"
 #include "online/ad_mob_controller.hpp"
+#include "platform/storage/data_dir.hpp"
 #include "platform/storage/preferences.hpp"
 #include "tests/support/online_fixture.hpp"
 
@@ -81,7 +82,7 @@ TEST(AdMobControllerTest, RequestsAreNonPersonalisedWithoutConsent) {
 // deployment settings file names them.
 TEST(AdMobControllerTest, TheNetworkAndEachAdUseTheIdsOfTheDeploymentSettings) {
     const auto settings =
-        nlohmann::json::parse(test::ReadText(std::filesystem::path(RETROBURN_ASSET_DIR) / "settings/deployment.json"));
+        nlohmann::json::parse(test::ReadText(AssetDir() / "settings/deployment.json"));
     test::TempDir dir;
     test::OnlineFixture online{dir.Path()};
     online.Start();

@@ -16,6 +16,8 @@ void UiDriver::Frames(int count) {
     HeadlessBackend backend([this](std::uint64_t, InputState& input) {
         for (std::size_t k = 0; k < keys.size(); ++k) input.SetKey(static_cast<Key>(k), keys[k]);
         for (const Held& p : pointers) input.SetPointer(p.id, p.position, p.down);
+        input.focusLost = focusLost;
+        focusLost = false;
     });
     RunLoop(*engine, backend, static_cast<std::uint64_t>(count));
     // A finger let go is gone once its frame has run.
@@ -63,6 +65,11 @@ void UiDriver::KeyDown(Key key) {
 
 void UiDriver::KeyUp(Key key) {
     keys[static_cast<std::size_t>(key)] = false;
+    Frames(1);
+}
+
+void UiDriver::LoseFocus() {
+    focusLost = true;
     Frames(1);
 }
 

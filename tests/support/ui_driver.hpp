@@ -34,6 +34,8 @@ public:
     void Tap(Key key);
     void KeyDown(Key key);
     void KeyUp(Key key);
+    // The window loses the focus; one frame.
+    void LoseFocus();
 
 private:
     struct Held {
@@ -44,6 +46,7 @@ private:
     TestEngine& engine;
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};
     std::vector<Held> pointers;
+    bool focusLost = false;  // in the next frame
 };
 
 // The centre of the object's screen rectangle, canvas units.

@@ -79,6 +79,8 @@ void UIGameController::OnDestroy() {
 
 void UIGameController::OnUpdate() {
     if (Input::BackPressed()) ChangePauseState();
+    // Another window took the focus: the flight waits, paused as the back key pauses it.
+    if (Input::FocusLost() && !pauseState) ChangePauseState();
 }
 
 void UIGameController::ChangePauseState() {

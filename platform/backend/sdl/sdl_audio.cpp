@@ -63,9 +63,12 @@ void SdlAudio::MixStreams(std::int16_t* out, std::size_t frames) {
     while (frames > 0) {
         const std::size_t count = std::min(frames, kMixFrames);
         std::fill(mix.begin(), mix.begin() + static_cast<std::ptrdiff_t>(count * 2), 0.0f);
-        // The pause fades everything out over one block and holds the streams still.
+        // The pause fades everything out over one block and holds the streams still; the duck
+        // lowers them over one block.
         const float masterFrom = masterGain;
-        const float masterTo = paused.load(std::memory_order_relaxed) ? 0.0f : 1.0f;
+        const float masterTo = paused.load(std::memory_order_relaxed)   ? 0.0f
+                               : ducked.load(std::memory_order_relaxed) ? kDuckedMusicGain
+                                                                        : 1.0f;
         masterGain = masterTo;
         for (Stream& s : streams) {
             const int state = s.state.load(std::memory_order_acquire);
@@ -209,6 +212,8 @@ void SdlAudio::Update(float) {
         s.clip->ReleaseBefore(static_cast<std::int64_t>(seconds * AudioClip::kSampleRate));
     }
 }
+
+void SdlAudio::SetDucked(bool on) { ducked.store(on); }
 
 void SdlAudio::SetPaused(bool on) {
     paused.store(on);

@@ -35,6 +35,7 @@ public:
     bool IsPlaying(int voice) const override;
     double Position(int voice) const override;
     void SetPaused(bool paused) override;
+    void SetDucked(bool ducked) override;
     // Lets the memory of music played already go.
     void Update(float) override;
 
@@ -71,7 +72,8 @@ private:
     std::array<Stream, kStreams> streams;
     std::vector<float> mix;  // the audio thread's scratch, sized when the device opens
     std::atomic<bool> paused{false};
-    float masterGain = 1.0f;  // the audio thread's: ramps to 0 while paused
+    std::atomic<bool> ducked{false};
+    float masterGain = 1.0f;  // the audio thread's: ramps to 0 while paused, down to the duck while ducked
     std::map<const AudioClip*, Mix_Chunk*> chunks;
     std::array<int, kChannels> channelVoice{};  // which effect voice each channel plays
     int lastId = 0;

@@ -6,7 +6,10 @@
 #include "app/flight_run.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
+#include "online/ad_mob_controller.hpp"
 #include "online/firebase_controller.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/audio/headless_audio.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/services/local_ad_network.hpp"
@@ -16,6 +19,7 @@
 #include "platform/ui/button.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text_label.hpp"
+#include "presentation/sound_controller.hpp"
 #include "progress/file_manager.hpp"
 #include "tests/support/flight_level.hpp"
 #include "tests/support/online_fixture.hpp"
@@ -231,6 +235,59 @@ TEST_F(GameScreenTest, NextLevelActsOnceAndTheLastLevelSaysSo) {
     ui.Click(At("WinPanel/NextLevel"));
     EXPECT_TRUE(engine->FindAllWithTag(Toast::kTag).empty()) << "a second press does nothing, not even the toast";
     EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_level), 39);
+}
+
+// An interstitial covers a running level: under it nothing of the level moves, whatever keys are
+// held, and the music is ducked; closed with Enter (its close button takes the focus), the level
+// goes on from where it stood. The back key under it reaches the ad, not the level.
+TEST_F(GameScreenTest, AnInterstitialHoldsTheLevelWithItsKeysAndDucksTheMusic) {
+    Open(0);
+    test::SettleLocalServices(*engine, [this] { ui.Frames(1); });
+    auto& audio = dynamic_cast<HeadlessAudio&>(Audio::Device());
+    ASSERT_TRUE(SoundController::Instance);
+    const int music = 1;
+    ASSERT_TRUE(SoundController::Instance->Source()->IsPlaying());
+    const float loud = SoundController::Instance->Source()->Volume();
+    Rocket& rocket = *Rocket::Instance;
+    const struct { bool paused; } cases[] = {{false}, {true}};
+    for (const auto& c : cases) {
+        if (c.paused) ui.Tap(Key::Back);
+        AdMobController::Instance->ShowInterstitial();
+        ui.Frames(1);
+        const Vec3 at = rocket.Object().Position();
+        const int fuel = rocket.data.fuel;
+        const float seconds = Time::TimeSinceLevelLoad();
+        ui.KeyDown(Key::Up);
+        ui.KeyDown(Key::Left);
+        ui.Tap(Key::Back);
+        engine.Seconds(3.2);
+        EXPECT_EQ(rocket.Object().Position(), at) << c.paused;
+        EXPECT_EQ(rocket.data.fuel, fuel) << c.paused;
+        EXPECT_EQ(Time::TimeSinceLevelLoad(), seconds) << c.paused;
+        EXPECT_EQ(UIGameController::Instance->PauseState(), c.paused) << "the back key went to the ad";
+        EXPECT_FLOAT_EQ(audio.Volume(music), loud * kDuckedMusicGain) << c.paused;
+        ui.KeyUp(Key::Up);
+        ui.KeyUp(Key::Left);
+        ui.Tap(Key::Submit);
+        ui.Frames(1);
+        EXPECT_FALSE(Time::GameHeld()) << "Enter closed the ad";
+        EXPECT_EQ(Time::TimeScale(), c.paused ? 0.0f : 1.0f) << "the pause is kept as it was";
+        EXPECT_FLOAT_EQ(audio.Volume(music), loud);
+        ui.Frames(30);
+        EXPECT_EQ(Time::TimeSinceLevelLoad() > seconds, !c.paused) << "the level goes on unless paused";
+    }
+}
+
+TEST_F(GameScreenTest, LosingTheFocusInFlightOpensThePausePanelOnce) {
+    Open(0);
+    ui.LoseFocus();
+    EXPECT_TRUE(UIGameController::Instance->PauseState());
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    EXPECT_EQ(AnimatorOf("PausePanel").CurrentStateName(), UIGameController::kSlideIn);
+    ui.Frames(60);
+    ui.LoseFocus();
+    EXPECT_TRUE(UIGameController::Instance->PauseState()) << "a second loss keeps it paused";
+    EXPECT_EQ(AnimatorOf("PausePanel").NormalizedTime(), 1.0f) << "and does not play the slide again";
 }
 
 // The tutorial as the first visit has it: "Tutorial" is 1 when the scene is made.
