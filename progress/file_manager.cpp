@@ -1,7 +1,6 @@
 #include "progress/file_manager.hpp"
 
 #include <array>
-#include <ctime>
 #include <system_error>
 
 #include "foundation/constants.hpp"
@@ -47,16 +46,6 @@ bool RowIndexInRange(int n) {
     if (InRange(n, StageData::kRankCount)) return true;
     Log::Error("out of bounds");
     return false;
-}
-
-// The current time in UTC as 20250314T101500Z.
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
 }
 
 }  // namespace
@@ -110,7 +99,7 @@ std::unique_ptr<StageData> FileManager::LoadStageData(const std::string& path) {
 }
 
 void FileManager::SetAside(const std::filesystem::path& file, const std::string& reason) {
-    const std::filesystem::path aside = MoveAside(file, ".unreadable-" + UtcStamp());
+    const std::filesystem::path aside = rb::SetAside(file);
     if (aside.empty()) keptUnreadable.insert(file);
     Log::Error("save file " + file.string() + " is unreadable (" + reason + "); " +
                (aside.empty() ? std::string("it could not be moved aside and will not be overwritten")

@@ -52,7 +52,7 @@ struct FileWriter::State {
             jobs.pop_front();
             writing = true;
             lock.unlock();
-            std::string error = WriteFileAtomically(job.target, job.bytes);
+            std::string error = WriteStoreFile(job.target, job.bytes);
             lock.lock();
             writing = false;
             if (!error.empty() && job.failed) {

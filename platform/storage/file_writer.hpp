@@ -8,9 +8,9 @@
 
 namespace rb {
 
-// Writes the game's files on a thread of its own, so that no save holds up a frame. Every file is
-// written as WriteFileAtomically writes it (whole or not at all, flushed to disk, renamed over
-// the old one), one after another in the order they were handed over: the game's only writer of
+// Writes the data directory's files on a thread of its own, so that no save holds up a frame.
+// Every file is written as WriteStoreFile writes it (whole or not at all, within the bound the
+// game reads back, flushed to disk, renamed over the old one), one after another in the order they were handed over: the game's only writer of
 // its files, so no two writes of one file ever overlap.
 //
 // A write starts `hold` after it was handed over; a newer version of a file handed over before its

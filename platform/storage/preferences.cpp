@@ -97,9 +97,12 @@ void Preferences::Load() {
     } catch (const std::exception& e) { problems.push_back(e.what()); }
     if (problems.empty()) return;
     // The damaged file is kept for recovery; the next Save writes a fresh one with the values kept.
-    const auto aside = MoveAside(file, ".unreadable");
+    // When it cannot be moved, it stays where it is and this run never writes over it.
+    const auto aside = SetAside(file);
+    keepFile = aside.empty();
     Log::Error("preferences file " + file.string() + " is damaged (" + Joined(problems) + "); " +
-               (aside.empty() ? std::string("it could not be moved aside") : "moved it to " + aside.string()) +
+               (aside.empty() ? std::string("it could not be moved aside and is not overwritten in this run")
+                              : "moved it to " + aside.string()) +
                "; starting with the " + std::to_string(ints.size() + floats.size()) + " values that could be read");
 }
 
@@ -148,7 +151,7 @@ bool Preferences::Save() const {
         writer->Write(file, root.dump(2) + "\n", failed);
         return true;
     }
-    const std::string error = WriteFileAtomically(file, root.dump(2) + "\n");
+    const std::string error = WriteStoreFile(file, root.dump(2) + "\n");
     if (!error.empty()) failed(error);
     return error.empty();
 }
