@@ -73,7 +73,9 @@ const std::vector<Section>& Sections() {
         {"files:",
          "FILES",
          {
-             {"data directory", "preferences and save files, as --data-dir says; one game at a time holds it"},
+             {"data directory",
+              "preferences, save files and where the window stood, as --data-dir says; one game at a time "
+              "holds it"},
              {"data folder",
               "the levels, settings and sounds: ../share/retroburn beside the executable, else "
               "$RETROBURN_ASSET_DIR"},
