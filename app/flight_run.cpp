@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autopilot.hpp"
 #include "content/main_menu_scene.hpp"
+#include "flight/flight_recorder.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/tutorial_mode.hpp"
@@ -14,7 +16,6 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/storage/save_failures.hpp"
-#include "app/autopilot.hpp"
 
 namespace rb {
 
@@ -182,9 +183,7 @@ std::string SetUpLevel(Engine& engine, Backend& backend) {
 std::string NoRocket(const FlightRun& run, const std::string& setupError) {
     const std::string level = std::string(StageDisplayName(run.stage)) + " level " + std::to_string(run.level);
     if (!setupError.empty()) return level + " could not be set up: " + setupError;
-    if (run.stage == Stage::space || run.stage == Stage::saturn) {
-        return level + " has no layout: only moon and mars have levels";
-    }
+    if (!HasLevels(run.stage)) { return level + " has no layout: only moon and mars have levels"; }
     return level + " set up no rocket";
 }
 
@@ -194,13 +193,15 @@ FlightResult Fly(Engine& engine, const FlightRun& run, const FlightWatch& watch)
     FlightResult result;
     result.stage = run.stage;
     result.level = run.level;
-    const std::uint64_t frames = FlightFrames(run.maxSeconds);
+    const std::uint64_t frames =
+        run.replay ? std::max<std::uint64_t>(run.replay->steps.size(), 1) : FlightFrames(run.maxSeconds);
     if (frames == 0) {
         result.error = "a flight must last from one frame (1/60 s) to " + Shortest(kMaxFlightSeconds) + " s, not " +
                        Shortest(run.maxSeconds) + " s";
         return result;
     }
     const int failedSaves = SaveFailures::Count();
+    if (run.replay) FlightRecorder::ReplayNext(*run.replay, FlightRecorder::Return::menu);
     OpenLevel(engine, run.stage, run.level);
     Pilot pilot(run);
     // The level loads in frame 0.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/help.hpp"
 #include "app/options.hpp"
 
 namespace rb {
@@ -54,7 +55,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--headless", "--stage", "mars", "--level", "2"}, "a flight needs either --autopilot or --input FILE"},
         {{"--level", "2"}, "--level, --autopilot, --input and --max-seconds need --stage"},
         {{"--tutorial", "--stage", "moon", "--level", "1"}, "--tutorial does not go with --stage"},
-        {{"--headless", "--tutorial"}, "--headless needs --frames N, or a flight: --stage S --level N"},
+        {{"--headless", "--tutorial"},
+         "--headless needs --frames N, or a flight: --stage S --level N, or --replay FILE"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;
@@ -99,8 +101,9 @@ TEST(Options, BadFlightsSayWhatIsWrong) {
          "--max-seconds needs a number of seconds above 0 and at most 86400, not \"3e18\""},
         {{"--headless", "--stage", "moon", "--level", "1", "--autopilot", "--max-seconds", "1e-12"},
          "--max-seconds 1e-12 is shorter than one frame (1/60 s)"},
-        {{"--headless"}, "--headless needs --frames N, or a flight: --stage S --level N"},
-        {{"--headless", "--data-dir", "d"}, "--headless needs --frames N, or a flight: --stage S --level N"},
+        {{"--headless"}, "--headless needs --frames N, or a flight: --stage S --level N, or --replay FILE"},
+        {{"--headless", "--data-dir", "d"},
+         "--headless needs --frames N, or a flight: --stage S --level N, or --replay FILE"},
         {{"--headless", "--autopilot"}, "--level, --autopilot, --input and --max-seconds need --stage"},
         {{"--headless", "--stage", "moon", "--autopilot"}, "--stage needs --level"},
         {{"--headless", "--stage", "moon", "--level", "1"}, "a flight needs either --autopilot or --input FILE"},
@@ -120,6 +123,44 @@ TEST(Options, BadFlightsSayWhatIsWrong) {
 TEST(Options, HelpListsTheFlightFlags) {
     for (const char* flag : {"--stage", "--level", "--autopilot", "--input", "--max-seconds"}) {
         EXPECT_NE(UsageText().find(flag), std::string::npos) << flag;
+    }
+}
+
+}  // namespace
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+// The manual page is made from the help's table: every flag is in both, and in the page every
+// hyphen of the text is escaped (roff would otherwise print a typographic one that does not
+// paste into a shell) and every line starting with a dot is a request of the man macros.
+TEST(Help, TheManualPageListsEveryFlagOfTheHelpInValidRoff) {
+    const std::string page = ManPage("9.9.9", "2030-01-02");
+    for (const std::string flag :
+         {"--help", "--version", "--data-dir", "--headless", "--frames", "--screenshot", "--tutorial", "--fps",
+          "--stage", "--level", "--autopilot", "--input", "--max-seconds"}) {
+        EXPECT_NE(UsageText().find("  " + flag + " "), std::string::npos) << flag;
+        std::string escaped;
+        for (const char c : flag) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.find(".TP\n\\fB" + escaped + "\\fR"), std::string::npos) << flag;
+    }
+    EXPECT_EQ(page.rfind(".TH RETROBURN 6 \"2030-01-02\" \"retroburn 9.9.9\"", 0), 0u);
+    std::size_t start = 0;
+    while (start < page.size()) {
+        const std::size_t end = page.find('\n', start);
+        const std::string line = page.substr(start, end - start);
+        start = end + 1;
+        if (line.starts_with(".")) {
+            const std::string request = line.substr(0, line.find(' '));
+            EXPECT_TRUE(request == ".TH" || request == ".SH" || request == ".TP" || request == ".PP" ||
+                        request == ".br")
+                << line;
+            continue;
+        }
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '-') { EXPECT_TRUE(i > 0 && line[i - 1] == '\\') << line; }
+        }
     }
 }
 
