@@ -1,7 +1,6 @@
 #include "progress/file_manager.hpp"
 
 #include <array>
-#include <ctime>
 #include <system_error>
 
 #include "foundation/constants.hpp"
@@ -49,20 +48,12 @@ bool RowIndexInRange(int n) {
     return false;
 }
 
-// The current time in UTC as 20250314T101500Z.
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
 }  // namespace
 
 void FileManager::OnCreate() {
     Inst = this;
+    // The files as the last SaveGame left them, its writes included.
+    Engine::Current().files.Wait();
     for (const StoreSlot& slot : kStoreOrder) this->*slot.record = LoadStageData(slot.file);
 }
 
@@ -108,7 +99,7 @@ std::unique_ptr<StageData> FileManager::LoadStageData(const std::string& path) {
 }
 
 void FileManager::SetAside(const std::filesystem::path& file, const std::string& reason) {
-    const std::filesystem::path aside = MoveAside(file, ".unreadable-" + UtcStamp());
+    const std::filesystem::path aside = rb::SetAside(file);
     if (aside.empty()) keptUnreadable.insert(file);
     Log::Error("save file " + file.string() + " is unreadable (" + reason + "); " +
                (aside.empty() ? std::string("it could not be moved aside and will not be overwritten")
@@ -125,13 +116,11 @@ bool FileManager::SaveStageData(const StageData& data, const std::string& path) 
         SaveFailures::Record(reason);
         return false;
     }
-    const std::string error = WriteFileAtomically(file, EncodeStageData(data));
-    if (!error.empty()) {
+    Engine::Current().files.Write(file, EncodeStageData(data), [file](const std::string& error) {
         const std::string reason = "could not write the save file " + file.string() + ": " + error;
         Log::Error(reason);
         SaveFailures::Record(reason);
-        return false;
-    }
+    });
     return true;
 }
 
@@ -140,6 +129,8 @@ void FileManager::DeleteAll() {
 }
 
 void FileManager::DeletePersistentData(const std::string& path) {
+    // A write still waiting would bring the deleted file back.
+    Engine::Current().files.Wait();
     const std::filesystem::path file = FullPath(path);
     std::error_code ec;
     std::filesystem::remove(file, ec);

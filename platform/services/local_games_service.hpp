@@ -11,6 +11,7 @@
 
 #include "platform/core/main_loop_queue.hpp"
 #include "platform/services/games_service.hpp"
+#include "platform/storage/file_writer.hpp"
 
 namespace rb {
 
@@ -20,7 +21,7 @@ namespace rb {
 //    the next sign-in.
 //  - "games_service.json": every local profile's name, the unlocked achievements with their UTC
 //    time, and each leaderboard's best score of every local profile.
-// A damaged file is moved aside with the suffix ".unreadable" and an error line naming it, the
+// A damaged file is set aside (SetAside: ".unreadable-" and the UTC time) with an error line naming it, the
 // place and the problem; the service then starts that file afresh. Answers are posted to the main
 // loop, so they arrive in a later frame.
 class LocalGamesService : public GamesService {
@@ -37,10 +38,14 @@ public:
         bool post = false;  // achievement progress and scores
         bool load = false;  // scores and profiles
     };
+    // Its files in the data directory.
+    static constexpr const char* kStateFileName = "games_service.json";
+    static constexpr const char* kProfileFileName = "games_profile.json";
     // Opens a screen of the service; set by the game, which draws them.
     using ScreenOpener = std::function<void(const LocalGamesService&)>;
 
-    LocalGamesService(std::filesystem::path dataDir, MainLoopQueue& mainLoop,
+    // Its files are written through `files`.
+    LocalGamesService(std::filesystem::path dataDir, MainLoopQueue& mainLoop, FileWriter& files,
                       std::map<std::string, std::vector<FixedRow>> fixedRows = {});
 
     void Activate(bool debugLog) override;
@@ -73,7 +78,7 @@ public:
 private:
     void LoadState();
     void SaveState() const;
-    static void Write(const std::filesystem::path& file, const nlohmann::json& root);
+    void Write(const std::filesystem::path& file, const nlohmann::json& root) const;
     // The profile file's player, made from the login name when there is none.
     PlayerProfile ReadProfile();
     template <class T>
@@ -82,6 +87,7 @@ private:
     std::filesystem::path stateFile;
     std::filesystem::path profileFile;
     MainLoopQueue& mainLoop;
+    FileWriter& files;
     std::map<std::string, std::vector<FixedRow>> fixedRows;
 
     // False when the state file was damaged and could not be moved aside: it is kept as it is.

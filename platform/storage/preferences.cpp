@@ -11,6 +11,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/storage/atomic_file.hpp"
+#include "platform/storage/file_writer.hpp"
 #include "platform/storage/save_failures.hpp"
 
 namespace rb {
@@ -72,7 +73,9 @@ std::string Joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-Preferences::Preferences(std::filesystem::path path) : file(std::move(path)) { Load(); }
+Preferences::Preferences(std::filesystem::path path, FileWriter* writer) : file(std::move(path)), writer(writer) {
+    Load();
+}
 
 void Preferences::Load() {
     const FileRead read = ReadRegularFile(file, kMaxStoreFileBytes);
@@ -94,9 +97,12 @@ void Preferences::Load() {
     } catch (const std::exception& e) { problems.push_back(e.what()); }
     if (problems.empty()) return;
     // The damaged file is kept for recovery; the next Save writes a fresh one with the values kept.
-    const auto aside = MoveAside(file, ".unreadable");
+    // When it cannot be moved, it stays where it is and this run never writes over it.
+    const auto aside = SetAside(file);
+    keepFile = aside.empty();
     Log::Error("preferences file " + file.string() + " is damaged (" + Joined(problems) + "); " +
-               (aside.empty() ? std::string("it could not be moved aside") : "moved it to " + aside.string()) +
+               (aside.empty() ? std::string("it could not be moved aside and is not overwritten in this run")
+                              : "moved it to " + aside.string()) +
                "; starting with the " + std::to_string(ints.size() + floats.size()) + " values that could be read");
 }
 
@@ -133,14 +139,21 @@ bool Preferences::Save() const {
     json root = {{"ints", json::object()}, {"floats", json::object()}};
     for (const auto& [key, value] : ints) root["ints"][key] = value;
     for (const auto& [key, value] : floats) root["floats"][key] = value;
-    const std::string error = keepFile ? file.string() + " could not be read and is not overwritten"
-                                       : WriteFileAtomically(file, root.dump(2) + "\n");
-    if (!error.empty()) {
+    const auto failed = [](const std::string& error) {
         Log::Error("could not save the preferences: " + error);
         SaveFailures::Record("could not save the preferences: " + error);
+    };
+    if (keepFile) {
+        failed(file.string() + " could not be read and is not overwritten");
         return false;
     }
-    return true;
+    if (writer != nullptr) {
+        writer->Write(file, root.dump(2) + "\n", failed);
+        return true;
+    }
+    const std::string error = WriteStoreFile(file, root.dump(2) + "\n");
+    if (!error.empty()) failed(error);
+    return error.empty();
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {

@@ -1,8 +1,9 @@
 // A game killed at any moment must leave every file readable and keep every save it finished.
 // A child process plays a game that saves all the time: each round it sets a new best on a moon
 // and a mars level and a new play time, saves the store and the preferences, and reports the
-// round through a pipe before ("B") and after ("E") its saves. The parent kills it with SIGKILL
-// after a random delay, then starts a store of its own on the same directory and checks it.
+// round through a pipe before ("B") its saves and after ("E") the file writer has finished them.
+// The parent kills it with SIGKILL after a random delay, then starts a store of its own on the
+// same directory and checks it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +13,14 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "content/data_files.hpp"
 #include "foundation/constants.hpp"
 #include "platform/core/log.hpp"
 #include "platform/storage/atomic_file.hpp"
@@ -41,6 +44,14 @@ struct Report {
     long lastFinished = 0;  // round of the last "E"
 };
 
+// A temporary file of one of the game's files.
+bool IsTemporary(const fs::path& path) {
+    const std::string name = path.filename().string();
+    const std::vector<std::string> files = GameDataFiles();
+    return std::any_of(files.begin(), files.end(),
+                       [&name](const std::string& file) { return IsTemporaryFileOf(name, file); });
+}
+
 // Reads every report the child sent before it died.
 Report ReadReports(int fd) {
     Report report;
@@ -63,7 +74,7 @@ void Send(int fd, char what, long round) {
 [[noreturn]] void PlayAndSave(const fs::path& dir, int reports) {
     DataDirLock::Outcome outcome{};
     std::string error;
-    const auto lock = DataDirLock::Acquire(dir, outcome, error);
+    const auto lock = DataDirLock::Acquire(dir, GameDataFiles(), outcome, error);
     if (!lock) _exit(outcome == DataDirLock::Outcome::Busy ? kChildRefused : 1);
     LogCapture quiet;
     test::TestEngine engine(dir);
@@ -78,6 +89,8 @@ void Send(int fd, char what, long round) {
         Send(reports, 'B', round);
         store.SaveGame();
         if (!engine->prefs.Save()) _exit(1);
+        // The saves are finished when the writer has them on disk.
+        engine->files.Wait();
         Send(reports, 'E', round);
         quiet.Clear();
     }
@@ -144,7 +157,7 @@ TEST(KillTest, AGameKilledAtAnyMomentKeepsEveryFinishedSave) {
         }
 
         for (const auto& entry : fs::directory_iterator(dir.Path())) {
-            temporaryLeft += IsTemporaryFileName(entry.path().filename().string()) ? 1 : 0;
+            temporaryLeft += IsTemporary(entry.path()) ? 1 : 0;
         }
         const long saved = SavedProgress(dir.Path());
         const long expected = std::max(before, report.lastFinished);
@@ -165,10 +178,10 @@ TEST(KillTest, AGameKilledAtAnyMomentKeepsEveryFinishedSave) {
     // The next game clears what the killed ones left half written.
     DataDirLock::Outcome outcome{};
     std::string error;
-    const auto lock = DataDirLock::Acquire(dir.Path(), outcome, error);
+    const auto lock = DataDirLock::Acquire(dir.Path(), GameDataFiles(), outcome, error);
     ASSERT_NE(lock, nullptr) << error;
     for (const auto& entry : fs::directory_iterator(dir.Path())) {
-        EXPECT_FALSE(IsTemporaryFileName(entry.path().filename().string())) << entry.path();
+        EXPECT_FALSE(IsTemporary(entry.path())) << entry.path();
         EXPECT_EQ(entry.path().filename().string().find(".unreadable"), std::string::npos) << entry.path();
     }
 }

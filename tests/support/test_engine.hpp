@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
@@ -38,7 +39,12 @@ private:
 
 // Writes `text` to `path`, replacing it.
 void WriteText(const std::filesystem::path& path, const std::string& text);
+// The file as the game left it: once the running engine's file writer has written what it was handed.
 std::string ReadText(const std::filesystem::path& path);
+
+// The copies of `file` (a file name) set aside in `dir` ("Moon.unreadable-20250314T101500Z"), in
+// name order, which is the order of their making within one second.
+std::vector<std::filesystem::path> SetAsideCopies(const std::filesystem::path& dir, const std::string& file);
 
 // An engine over a temporary data folder, stepped by whole headless frames of 1/60 s.
 class TestEngine {
