@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/autopilot.hpp"
 #include "app/help.hpp"
 #include "content/content.hpp"
 #include "content/data_files.hpp"
+#include "content/levels.hpp"
+#include "flight/flight_recorder.hpp"
 #include "foundation/constants.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
@@ -25,7 +28,8 @@ constexpr std::size_t kMaxMessageBytes = 1024;
 
 }  // namespace
 
-int Finished() {
+int Finished(Engine& engine) {
+    engine.files.Wait();
     if (SaveFailures::Count() == 0) return 0;
     std::fprintf(stderr, "retroburn: %d save%s failed in this run; the first: %s\n", SaveFailures::Count(),
                  SaveFailures::Count() == 1 ? "" : "s", SaveFailures::First().c_str());
@@ -75,6 +79,18 @@ std::optional<Launch> ReadLaunch(const std::vector<std::string>& args, int& stat
             flight.script = *script;
         }
     }
+    if (!options->replayFile.empty()) {
+        std::optional<Replay> replay = FlightRecorder::Load(options->replayFile, CurrentLevelHash, error);
+        if (!replay) {
+            std::fprintf(stderr, "retroburn: %s\n",
+                         error.empty() ? (options->replayFile + ": no such file").c_str() : error.c_str());
+            status = kExitUsage;
+            return std::nullopt;
+        }
+        flight.stage = replay->stage;
+        flight.level = replay->level;
+        flight.replay = std::move(replay);
+    }
     return launch;
 }
 
@@ -106,16 +122,25 @@ int RunGame(const Launch& launch, const WindowRun& window) {
     config.cosmetics = !options.headless;
     Engine engine(config);
     RegisterContent(engine);
-    if (options.stage && options.headless) {
+    // "Show me" on the pause and lose panels: the autopilot flies the level.
+    FlightRecorder::SetDemoPilot([] {
+        auto autopilot = std::make_shared<Autopilot>();
+        return [autopilot] { autopilot->Drive(); };
+    });
+    const bool flight = options.stage || launch.flight.replay;
+    if (flight && options.headless) {
         const FlightResult result = Fly(engine, launch.flight);
         std::printf("%s\n", ResultLine(result).c_str());
         if (!result.error.empty()) {
             std::fprintf(stderr, "retroburn: %s\n", result.error.c_str());
             return kExitFailed;
         }
-        return Finished();
+        return Finished(engine);
     }
-    if (options.stage) {
+    if (launch.flight.replay) {
+        FlightRecorder::ReplayNext(*launch.flight.replay, FlightRecorder::Return::menu);
+        OpenLevel(engine, launch.flight.stage, launch.flight.level);
+    } else if (options.stage) {
         OpenLevel(engine, *options.stage, options.level);
     } else if (options.tutorial) {
         OpenTutorial(engine);
@@ -125,7 +150,7 @@ int RunGame(const Launch& launch, const WindowRun& window) {
     if (options.headless) {
         HeadlessBackend backend;
         RunLoop(engine, backend, options.frames);
-        return Finished();
+        return Finished(engine);
     }
     return window(engine, launch);
 }

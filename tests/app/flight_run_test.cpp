@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/flight_run.hpp"
 #include "content/content.hpp"
 #include "content/levels.hpp"
+#include "flight/flight_recorder.hpp"
+#include "flight/rocket.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/storage/data_dir.hpp"
 #include "tests/support/test_engine.hpp"
@@ -129,22 +136,76 @@ TEST(FlightRun, AFlightThatCannotBeFlownSaysWhy) {
     }
 }
 
+// The landing saves the progress, and the leaderboard's answer a frame or two later saves its
+// rows: the file writer puts both in one write of each file. Counted by the renames over the files
+// in the data directory from the first frame of the flight, after the start-up's writes.
+TEST(FlightRun, ALandingWritesEachFileOnce) {
+    test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    RegisterContent(*engine);
+    FlightRun run;
+    run.stage = Stage::moon;
+    run.level = 0;
+    run.autopilot = true;
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const FlightResult result = Fly(*engine, run, [&](const Rocket&, double seconds) {
+        if (seconds > 1.0 / 60.0) return;
+        engine->files.Wait();
+        inotify_add_watch(watch, dir.Path().c_str(), IN_MOVED_TO);
+    });
+    ASSERT_EQ(result.outcome, "won");
+    std::map<std::string, int> written;
+    alignas(inotify_event) char events[1 << 16];
+    for (ssize_t n = 0; (n = read(watch, events, sizeof events)) > 0;) {
+        for (const char* at = events; at < events + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            ++written[event->name];
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    for (const char* file : {"Moon", "Space", "Mars", "Saturn", "games_service.json"}) {
+        EXPECT_EQ(written[file], 1) << file;
+    }
+}
+
 // Every level of the stages that have levels, all forty: a missing or broken level file fails here.
-TEST(FlightRun, TheAutopilotWinsEveryShippedLevel) {
+// The flights are kept as replays; flown again from the file they give the same line.
+TEST(FlightRun, TheAutopilotWinsEveryShippedLevelAndItsReplayFliesTheSame) {
+    int flown = 0;
     for (const Stage stage : {Stage::moon, Stage::mars}) {
         for (int level = 0; level < 40; ++level) {
             test::TempDir dir;
-            test::TestEngine engine(dir.Path());
+            std::string line;
+            {
+                test::TestEngine engine(dir.Path());
+                RegisterContent(*engine);
+                FlightRun run;
+                run.stage = stage;
+                run.level = level;
+                run.autopilot = true;
+                const FlightResult result = Fly(*engine, run);
+                EXPECT_EQ(result.outcome, "won") << ResultLine(result);
+                EXPECT_GT(result.points, 0.0f) << ResultLine(result);
+                line = ResultLine(result);
+            }
+            std::string error;
+            const auto replay = FlightRecorder::Load(FlightRecorder::LastPath(dir.Path()), CurrentLevelHash, error);
+            ASSERT_TRUE(replay) << line << ": " << error;
+            test::TempDir again;
+            test::TestEngine engine(again.Path());
             RegisterContent(*engine);
             FlightRun run;
             run.stage = stage;
             run.level = level;
-            run.autopilot = true;
-            const FlightResult result = Fly(*engine, run);
-            EXPECT_EQ(result.outcome, "won") << ResultLine(result);
-            EXPECT_GT(result.points, 0.0f) << ResultLine(result);
+            run.replay = replay;
+            EXPECT_EQ(ResultLine(Fly(*engine, run)), line);
+            ++flown;
         }
     }
+    EXPECT_GT(flown, 0);
+    std::printf("replays of %d levels flew to the lines of their flights\n", flown);
 }
 
 // What no one sees may be skipped: every shipped level, flown by the autopilot with and without the
