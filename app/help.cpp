@@ -83,12 +83,8 @@ const std::vector<Section>& Sections() {
          "FILES",
          {
              {"data directory",
-<<<<<<< HEAD
-              "preferences, save files and replays (replays/), as --data-dir says; one game at a time holds it"},
-=======
-              "preferences, save files and where the window stood, as --data-dir says; one game at a time "
-              "holds it"},
->>>>>>> main
+              "preferences, save files, replays (replays/) and where the window stood, as --data-dir says; one "
+              "game at a time holds it"},
              {"data folder",
               "the levels, settings and sounds: ../share/retroburn beside the executable, else "
               "$RETROBURN_ASSET_DIR"},
