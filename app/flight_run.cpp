@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/autopilot.hpp"
 #include "content/main_menu_scene.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
@@ -14,7 +15,6 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/storage/save_failures.hpp"
-#include "app/autopilot.hpp"
 
 namespace rb {
 
@@ -149,9 +149,9 @@ void Pilot::Steer(double secondsSinceLoad, InputState& input) {
         left = left || span->left;
         right = right || span->right;
     }
-    input.SetKey(Key::Up, up);
-    input.SetKey(Key::Left, left);
-    input.SetKey(Key::Right, right);
+    input.Script(Action::MainEngine, up);
+    input.Script(Action::LeftThruster, left);
+    input.Script(Action::RightThruster, right);
 }
 
 std::uint64_t FlightFrames(double maxSeconds) {

@@ -95,21 +95,21 @@ void Rocket::Movement() {
     Vec2 force;
     float shake = 0.0f;
     bool fired = false;
-    if (Input::GetKey(Key::Up) || UserInput.up) {
+    if (Input::GetAction(Action::MainEngine) || UserInput.up) {
         force += up * data.engineForce.y;
         --data.fuel;
         fired = true;
         shake = kMainEngineShake;
         mainFiring = true;
     }
-    if (Input::GetKey(Key::Right) || UserInput.right) {
+    if (Input::GetAction(Action::RightThruster) || UserInput.right) {
         force += -right * data.engineForce.x;
         --data.fuel;
         fired = true;
         shake += kSideThrusterShake;
         sideFiring = true;
     }
-    if (Input::GetKey(Key::Left) || UserInput.left) {
+    if (Input::GetAction(Action::LeftThruster) || UserInput.left) {
         force += right * data.engineForce.x;
         --data.fuel;
         fired = true;
