@@ -182,9 +182,7 @@ std::string SetUpLevel(Engine& engine, Backend& backend) {
 std::string NoRocket(const FlightRun& run, const std::string& setupError) {
     const std::string level = std::string(StageDisplayName(run.stage)) + " level " + std::to_string(run.level);
     if (!setupError.empty()) return level + " could not be set up: " + setupError;
-    if (run.stage == Stage::space || run.stage == Stage::saturn) {
-        return level + " has no layout: only moon and mars have levels";
-    }
+    if (!HasLevels(run.stage)) { return level + " has no layout: only moon and mars have levels"; }
     return level + " set up no rocket";
 }
 

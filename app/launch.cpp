@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/help.hpp"
 #include "content/content.hpp"
 #include "foundation/constants.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/storage/atomic_file.hpp"
 #include "platform/storage/data_dir.hpp"
 #include "platform/storage/data_dir_lock.hpp"
@@ -69,6 +71,7 @@ std::optional<Launch> ReadLaunch(const std::vector<std::string>& args, int& stat
 
 int RunGame(const Launch& launch, const WindowRun& window) {
     const AppOptions& options = launch.options;
+    Log::SetVerbose(options.verbose);
     std::string error;
     if (!FindAssetDir()) {
         std::fprintf(stderr, "retroburn: %s\n", MissingAssetDirMessage().c_str());

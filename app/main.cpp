@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/launch.hpp"
+#include "content/art/art.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/backend/frame_times_file.hpp"
 #include "platform/backend/sdl/sdl_audio.hpp"
@@ -25,6 +26,8 @@
 namespace {
 
 constexpr const char* kHeadlessRunner = "retroburn-headless";
+// Pixels of the window's icon; the window manager scales it for the title bar and the task list.
+constexpr int kWindowIconPixels = 128;
 
 // The arguments as the shell would take them back: a word with anything but letters, digits and
 // -_./=:,+ goes in single quotes, so the printed command can be pasted as it stands.
@@ -79,6 +82,8 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     std::string error;
     rb::SdlOptions window;
     window.fixedStep = !options.screenshot.empty();
+    window.icon = rb::art::AppIconPixels(kWindowIconPixels);
+    window.iconSize = kWindowIconPixels;
     std::unique_ptr<rb::FrameTimesFile> frameTimes;
     if (!options.frameTimes.empty()) {
         frameTimes = rb::FrameTimesFile::Open(options.frameTimes, error);

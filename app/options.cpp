@@ -17,16 +17,6 @@ bool ParseCount(const std::string& text, std::uint64_t& out) {
     return result.ec == std::errc() && result.ptr == end;
 }
 
-bool ParseStage(const std::string& text, Stage& out) {
-    for (const Stage stage : {Stage::moon, Stage::mars, Stage::space, Stage::saturn}) {
-        if (text == StageDisplayName(stage)) {
-            out = stage;
-            return true;
-        }
-    }
-    return false;
-}
-
 bool ParseSeconds(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, out);
@@ -87,6 +77,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             options.headless = true;
         } else if (arg == "--fps") {
             options.fps = true;
+        } else if (arg == "--verbose") {
+            options.verbose = true;
         } else if (arg == "--data-dir") {
             const std::string* dir = value();
             if (dir == nullptr) return std::nullopt;
@@ -123,8 +115,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         } else if (arg == "--stage") {
             const std::string* name = value();
             if (name == nullptr) return std::nullopt;
-            Stage stage{};
-            if (!ParseStage(*name, stage)) {
+            const std::optional<Stage> stage = StageNamed(*name);
+            if (!stage) {
                 error = "--stage needs moon, mars, space or saturn, not \"" + *name + "\"";
                 return std::nullopt;
             }
@@ -195,47 +187,6 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         return std::nullopt;
     }
     return options;
-}
-
-std::string UsageText() {
-    return "usage: retroburn [options]\n"
-           "\n"
-           "  --help            show this text and quit\n"
-           "  --version         show the version and quit\n"
-           "  --data-dir DIR    keep preferences and save files in DIR\n"
-           "                    (default: $RETROBURN_DATA_DIR, else $XDG_DATA_HOME/retroburn,\n"
-           "                    else ~/.local/share/retroburn)\n"
-           "  --headless        run without a window, 1/60 s per frame, as fast as possible\n"
-           "                    (needs --frames N or a flight)\n"
-           "  --frames N        run N frames, then quit\n"
-           "  --screenshot FILE after the last frame, write it to FILE as PNG (needs --frames;\n"
-           "                    every frame then advances the game by exactly 1/60 s)\n"
-           "  --tutorial        open the game scene as the first-run tutorial\n"
-           "  --fps             show the frame time and rate in the top left corner (F3 too)\n"
-           "  --frame-times FILE\n"
-           "                    write one line per frame to FILE: the frame's number, its work\n"
-           "                    and the interval since the frame before, in milliseconds\n"
-           "\n"
-           "one level straight from the game scene:\n"
-           "  --stage S         moon, mars, space or saturn; loads the game scene directly\n"
-           "  --level N         level index 0..39 (the game shows it plus one)\n"
-           "  --autopilot       the autopilot flies\n"
-           "  --input FILE      or: hold keys as FILE says, one \"FROM TO KEYS\" line per span\n"
-           "                    (seconds of game time; KEYS from U, L, R; # starts a comment)\n"
-           "  --max-seconds S   headless: end the flight undecided after S seconds (default 120,\n"
-           "                    at most 86400)\n"
-           "With --headless the flight prints one JSON line with the outcome; in the window the\n"
-           "player flies unless --autopilot or --input is given.\n"
-           "\n"
-           "Keys in flight: Up or W fires the main engine, Left or A and Right or D the side\n"
-           "thrusters, Escape pauses, R restarts; they are rebound in controls.json in the data\n"
-           "directory. The menus take Tab, the arrows, Enter and Escape. F11 switches full\n"
-           "screen, F3 shows the frame rate.\n"
-           "\n"
-           "Exit status: 0 when all went well; 1 when something failed at run time (the data folder,\n"
-           "a save, the level, the window, the screenshot), with the reason on standard error; 2\n"
-           "for a bad command line or input file; 3 when another game is running on the data\n"
-           "directory.\n";
 }
 
 }  // namespace rb

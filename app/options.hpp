@@ -19,6 +19,7 @@ struct AppOptions {
     std::string screenshot;               // after the last frame, write it to this PNG file
     bool tutorial = false;                // open the game scene as the tutorial
     bool fps = false;                     // show the frame-rate overlay from the start
+    bool verbose = false;                 // the debug log's info lines on standard error too
     std::string frameTimes;               // the window writes every frame's work and interval here
 
     // A flight: one level flown headless straight from the game scene, ending with a result line.
@@ -31,8 +32,5 @@ struct AppOptions {
 
 // Parses the arguments after the program name. On a bad command line returns nothing and sets `error`.
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
-
-// The text of --help.
-std::string UsageText();
 
 }  // namespace rb

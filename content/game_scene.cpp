@@ -30,8 +30,8 @@ void BuildGameScene(Scene& scene) {
 
     GameObject& setup = scene.CreateObject("InitLevel");
     InitLevel& init = setup.AddComponent<InitLevel>();
-    init.data.levelMoon = LevelResourcePaths("moon");
-    init.data.levelMars = LevelResourcePaths("mars");
+    init.data.levelMoon = LevelResourcePaths(Stage::moon);
+    init.data.levelMars = LevelResourcePaths(Stage::mars);
 
     AddGameInterface(scene);
 }

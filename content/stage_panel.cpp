@@ -60,7 +60,7 @@ Place TopLeft(Vec2 at, Vec2 size) { return {{0.0f, 1.0f}, {0.0f, 1.0f}, at, size
 
 GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
     const Color stageColor = Constants::StageColor[static_cast<std::size_t>(stage)];
-    const bool hasLevels = stage == Stage::moon || stage == Stage::mars;
+    const bool hasLevels = HasLevels(stage);
     const std::string name = ClassExtensions::GetStageName(stage);
 
     GameObject& panel =

@@ -31,8 +31,8 @@ void InitLevel::OnCreate() {
         achievements->FirstTimeStage(static_cast<Stage>(stage));
     }
     switch (static_cast<Stage>(stage)) {
-        case Stage::moon: CreateLayout(data.levelMoon, "moon", level); break;
-        case Stage::mars: CreateLayout(data.levelMars, "mars", level); break;
+        case Stage::moon: CreateLayout(data.levelMoon, Stage::moon, level); break;
+        case Stage::mars: CreateLayout(data.levelMars, Stage::mars, level); break;
         default: break;
     }
 }
@@ -42,9 +42,10 @@ void InitLevel::OnStart() {
     BackgroundMovement::UpdateAllSprites();
 }
 
-void InitLevel::CreateLayout(const std::vector<std::string>& layouts, const char* stageName, int level) {
+void InitLevel::CreateLayout(const std::vector<std::string>& layouts, Stage stage, int level) {
     if (level < 0 || static_cast<std::size_t>(level) >= layouts.size()) {
-        Log::Error(std::string("there is no layout for ") + stageName + " level " + std::to_string(level));
+        Log::Error(std::string("there is no layout for ") + StageDisplayName(stage) + " level " +
+                   std::to_string(level));
         return;
     }
     if (const GameObject* layout = Resources::Template(layouts[static_cast<std::size_t>(level)])) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/stage.hpp"
 #include "platform/core/component.hpp"
 
 namespace rb {
@@ -23,7 +24,7 @@ protected:
     void OnStart() override;
 
 private:
-    void CreateLayout(const std::vector<std::string>& layouts, const char* stageName, int level);
+    void CreateLayout(const std::vector<std::string>& layouts, Stage stage, int level);
 };
 
 }  // namespace rb

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace rb {
 
@@ -10,7 +12,15 @@ enum class Stage : std::int32_t { moon = 0, mars = 1, space = 2, saturn = 3, non
 
 inline constexpr int kStageCount = 4;
 
+// The stages that ship levels, in play order; space and saturn have none yet.
+inline constexpr Stage kStagesWithLevels[] = {Stage::moon, Stage::mars};
+
+bool HasLevels(Stage stage);
+
 // The stage's lower-case display name ("moon"), or "none" for anything outside the four stages.
 const char* StageDisplayName(Stage stage);
+
+// The stage whose display name is `name` ("mars"), or nothing for any other text.
+std::optional<Stage> StageNamed(std::string_view name);
 
 }  // namespace rb

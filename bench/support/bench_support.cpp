@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <map>
 
+#include "app/flight_run.hpp"
 #include "content/content.hpp"
 #include "content/levels.hpp"
 #include "flight/meteorit_controller.hpp"
@@ -20,7 +21,6 @@
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/storage/data_dir.hpp"
-#include "app/flight_run.hpp"
 
 extern char** environ;
 
@@ -165,7 +165,7 @@ LevelChoice BusiestLevel(bool needsShower) {
     busiest.bodies = -1;
     for (const Stage stage : {Stage::moon, Stage::mars}) {
         for (int level = 0; level < 40; ++level) {
-            if (!std::filesystem::exists(AssetDir() / LevelFileName(StageDisplayName(stage), level))) continue;
+            if (!std::filesystem::exists(AssetDir() / LevelFileName(stage, level))) continue;
             const LogCapture quiet;
             const TempFolder data;
             Engine engine({data.Path()});

@@ -6,7 +6,8 @@ namespace rb {
 
 namespace {
 LogCapture* activeCapture = nullptr;
-}
+bool verboseLog = false;
+}  // namespace
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
@@ -17,11 +18,14 @@ const char* LogLevelName(LogLevel level) {
     return "?";
 }
 
+void Log::SetVerbose(bool verbose) { verboseLog = verbose; }
+
 void Log::Write(LogLevel level, std::string_view text) {
     if (activeCapture != nullptr) {
         activeCapture->lines.push_back({level, std::string(text)});
         return;
     }
+    if (level == LogLevel::Info && !verboseLog) return;
     std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
 }
 

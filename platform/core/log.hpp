@@ -11,10 +11,12 @@ enum class LogLevel { Info, Warning, Error };
 
 const char* LogLevelName(LogLevel level);
 
-// The debug log: traces for developers, never shown to the player. Lines go to standard error as
-// "[level] text" unless a capture is active.
+// The debug log: traces for developers, never shown to the player. Warnings and errors go to
+// standard error as "[level] text" unless a capture is active; info lines only when verbose.
 class Log {
 public:
+    // Lets info lines through to standard error too (the command line's --verbose).
+    static void SetVerbose(bool verbose);
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }

@@ -99,6 +99,18 @@ TEST(Executable, AFlightPrintsItsOutcomeAsOneJsonLine) {
     EXPECT_FALSE(mars->levels[1].isUnlocked);
 }
 
+// The terminal carries what went wrong and nothing else; --verbose adds the traces.
+TEST(Executable, TheTerminalShowsErrorsButTheTracesOnlyWhenVerbose) {
+    for (const bool verbose : {false, true}) {
+        const test::TempDir data;
+        test::WriteText(data.Path() / "prefs.json", "{\"ints\": ");
+        const std::string out = Output(std::string("--headless --frames 5 ") + (verbose ? "--verbose " : "") +
+                                       "--data-dir '" + data.Path().string() + "'");
+        EXPECT_NE(out.find("[error] preferences file "), std::string::npos) << out;
+        EXPECT_EQ(out.find("[info] ") != std::string::npos, verbose) << out;
+    }
+}
+
 // The headless runner on its own in `root`/bin, as an installed tree moved elsewhere: it finds its
 // data only beside itself (`root`/share/retroburn) or through $RETROBURN_ASSET_DIR.
 std::string MovedRunner(const std::filesystem::path& root) {

@@ -177,7 +177,7 @@ TEST(FlightRun, SkippingCosmeticsChangesNoOutcome) {
     int flown = 0;
     for (const Stage stage : {Stage::moon, Stage::mars}) {
         for (int level = 0; level < 40; ++level) {
-            if (!std::filesystem::exists(AssetDir() / LevelFileName(StageDisplayName(stage), level))) continue;
+            if (!std::filesystem::exists(AssetDir() / LevelFileName(stage, level))) continue;
             const Ending without = fly(stage, level, false);
             const Ending with = fly(stage, level, true);
             EXPECT_EQ(without.line, with.line);

@@ -149,7 +149,7 @@ TEST(LevelFile, ReadsEveryPartOfALevel) {
 TEST(LevelFile, ShippedLevelsReadAndUseEveryHazard) {
     std::set<std::string> used;
     int count = 0;
-    for (const char* stage : {"moon", "mars"}) {
+    for (const Stage stage : kStagesWithLevels) {
         for (int i = 0; i < 40; ++i) {
             const auto path = AssetDir() / LevelFileName(stage, i);
             if (!std::filesystem::exists(path)) continue;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/flight_run.hpp"
 #include "content/art/art.hpp"
 #include "content/content.hpp"
 #include "content/levels.hpp"
@@ -15,7 +16,6 @@
 #include "platform/storage/data_dir.hpp"
 #include "presentation/background_movement.hpp"
 #include "tests/support/test_engine.hpp"
-#include "app/flight_run.hpp"
 
 namespace rb {
 namespace {
@@ -38,9 +38,9 @@ void ExpectEveryColliderDrawn(const GameObject& object, const std::string& level
 // Every level that exists shows everything it can touch, over its stage's colour and backdrop.
 TEST(Looks, EveryLevelDrawsAllItsObjectsOverTheStagesBackdrop) {
     int levels = 0;
-    for (const Stage stage : {Stage::moon, Stage::mars}) {
+    for (const Stage stage : kStagesWithLevels) {
         const std::string name = StageDisplayName(stage);
-        for (int index = 0; std::filesystem::exists(AssetDir() / LevelFileName(name, index)); ++index) {
+        for (int index = 0; std::filesystem::exists(AssetDir() / LevelFileName(stage, index)); ++index) {
             const std::string level = name + " " + std::to_string(index);
             const test::TempDir dir;
             test::TestEngine engine(dir.Path());

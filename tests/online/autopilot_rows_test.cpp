@@ -9,12 +9,10 @@ namespace rb {
 namespace {
 
 TEST(AutopilotRows, TotalsOfTheFirstLevelsOfEachStage) {
-    std::string text = R"({"levels": [)";
-    for (int level = 0; level < 12; ++level) {
-        text += R"({"stage": "moon", "level": )" + std::to_string(level) + R"(, "points": 100.6},)";
-    }
-    text += R"({"stage": "mars", "level": 1, "points": 500}]})";
-    const auto rows = AutopilotRows::Parse(text);
+    std::vector<ParValue> par;
+    for (int level = 0; level < 12; ++level) par.push_back({Stage::moon, level, 20.0, 400, 100.6});
+    par.push_back({Stage::mars, 1, 20.0, 400, 500.0});
+    const auto rows = AutopilotRows::Rows(par);
     const auto& moon = rows.at(GooglePlayGamesIDS::leaderboard_moon);
     ASSERT_EQ(moon.size(), 6u) << "1, 2, 3, 4, 5 and 10 levels; 12 levels do not reach 20";
     EXPECT_EQ(moon[0].displayName, "Autopilot, 1 level");
@@ -27,10 +25,13 @@ TEST(AutopilotRows, TotalsOfTheFirstLevelsOfEachStage) {
 
 TEST(AutopilotRows, ADamagedFileGivesNoRowsAndSaysWhere) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"levels": [{"stage": "venus", "level": 0, "points": 1}]})", "/levels/0/stage"},
-        {R"({"levels": [{"stage": "moon", "level": 40, "points": 1}]})", "/levels/0/level"},
-        {R"({"levels": [{"stage": "moon", "level": 0, "points": 1001}]})", "/levels/0/points"},
-        {R"({"level": []})", "/levels"},
+        {R"({"levels": [{"stage": "venus", "level": 0, "seconds": 1, "fuel": 1, "points": 1}]})", "levels[0].stage"},
+        {R"({"levels": [{"stage": "space", "level": 0, "seconds": 1, "fuel": 1, "points": 1}]})", "levels[0].stage"},
+        {R"({"levels": [{"stage": "moon", "level": 40, "seconds": 1, "fuel": 1, "points": 1}]})", "levels[0].level"},
+        {R"({"levels": [{"stage": "moon", "level": 0, "seconds": 1, "fuel": 1, "points": 1001}]})",
+         "levels[0].points: must be at most 1000, not 1001"},
+        {R"({"levels": [{"stage": "moon", "level": 0, "points": 1}]})", "levels[0]: needs the field \"seconds\""},
+        {R"({"level": []})", "the file"},
     };
     for (const auto& [text, place] : cases) {
         test::TempDir dir;
@@ -39,6 +40,10 @@ TEST(AutopilotRows, ADamagedFileGivesNoRowsAndSaysWhere) {
         EXPECT_TRUE(AutopilotRows::Read(dir.Path() / "par.json").empty()) << text;
         EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("par.json: ") + place)) << text;
     }
+    const test::TempDir empty;
+    LogCapture log;
+    EXPECT_TRUE(AutopilotRows::Read(empty.Path() / "par.json").empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "par.json: missing"));
 }
 
 TEST(AutopilotRows, TheShippedParValuesGiveRowsForTheFlownStages) {

@@ -118,8 +118,9 @@ TEST(ProgressExecutableTest, FirstStartOfTheGameLogsFourNewRecordsAndLeavesFourF
     test::TempDir dir;
     const std::filesystem::path data = dir.Path() / "data";
     const std::filesystem::path errors = dir.Path() / "stderr.txt";
-    const std::string command = std::string("'") + RETROBURN_EXECUTABLE + "' --headless --frames 10 --data-dir '" +
-                                data.string() + "' 2>'" + errors.string() + "'";
+    const std::string command = std::string("'") + RETROBURN_EXECUTABLE +
+                                "' --headless --verbose --frames 10 --data-dir '" + data.string() + "' 2>'" +
+                                errors.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string log = test::ReadText(errors);
     int news = 0;

@@ -15,7 +15,7 @@ void UseLevel(Engine& engine, Stage stage, int index, const std::string& levelJs
     std::string error;
     const auto layout = ParseLevel(levelJson, "test level", error);
     ASSERT_TRUE(layout) << error;
-    engine.resources.AddTemplate(LevelResourcePath(StageDisplayName(stage), index),
+    engine.resources.AddTemplate(LevelResourcePath(stage, index),
                                  [layout = *layout](GameObject& root) { BuildLayout(layout, root); });
 }
 

@@ -6,7 +6,7 @@
 #include "tests/support/test_engine.hpp"
 #include "tools/level_checker/level_check.hpp"
 #include "tools/level_checker/level_checker.hpp"
-#include "tools/level_checker/par_values.hpp"
+#include "tools/level_checker/par_drift.hpp"
 
 namespace rb {
 namespace {
@@ -181,27 +181,6 @@ TEST(LevelChecker, ParValuesAreWrittenAndAResultThatMovesFails) {
     const CheckerRun damaged = RunChecker(dir.Path());
     EXPECT_EQ(damaged.status, 1);
     EXPECT_NE(damaged.output.find("levels[0]: needs the field \"seconds\""), std::string::npos) << damaged.output;
-}
-
-TEST(ParValues, DamagedFilesNameThePlaceAndTheProblem) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"{", "par.json: not valid JSON"},
-        {"[]", "par.json: the file: must be an object with the array \"levels\""},
-        {R"({"levels": [3]})", "par.json: levels[0]: must be an object"},
-        {R"({"levels": [{"stage": "venus", "level": 0, "seconds": 1, "fuel": 1, "points": 1}]})",
-         "par.json: levels[0].stage: must be \"moon\" or \"mars\", not \"venus\""},
-        {R"({"levels": [{"stage": "moon", "level": 40, "seconds": 1, "fuel": 1, "points": 1}]})",
-         "par.json: levels[0].level: must be a whole number from 0 to 39, not 40"},
-        {R"({"levels": [{"stage": "moon", "level": 0, "seconds": -1, "fuel": 1, "points": 1}]})",
-         "par.json: levels[0].seconds: must be a number, 0 or more, not -1"},
-        {R"({"levels": [{"stage": "moon", "level": 0, "seconds": 1, "fuel": 2.5, "points": 1}]})",
-         "par.json: levels[0].fuel: must be a whole number from 0 to 1000000, not 2.5"},
-    };
-    for (const auto& [text, message] : cases) {
-        std::string error;
-        EXPECT_FALSE(ParseParValues(text, "par.json", error)) << text;
-        EXPECT_EQ(error, message);
-    }
 }
 
 TEST(ParValues, AResultMovesOnlyBeyondTheMargin) {

@@ -288,10 +288,8 @@ public:
 }  // namespace
 
 std::string LevelTitle(Stage stage, int level) {
-    char file[32];
-    std::snprintf(file, sizeof file, "level%02d.json", level);
     return std::string(StageDisplayName(stage)) + " level " + std::to_string(level) + " (" + StageDisplayName(stage) +
-           "/" + file + ")";
+           "/" + LevelBaseName(level) + ")";
 }
 
 void CheckStart(Engine& engine, LevelCheck& check) {
@@ -443,7 +441,7 @@ LevelCheck CheckLevel(const LevelJob& job) {
     // orders its contacts differently, and the flight must come out as in a fresh game.
     const auto engineWithLevel = [&](Engine& engine) {
         RegisterContent(engine);
-        engine.resources.AddTemplate(LevelResourcePath(StageDisplayName(job.stage), job.level),
+        engine.resources.AddTemplate(LevelResourcePath(job.stage, job.level),
                                      [&layout](GameObject& root) { BuildLayout(*layout, root); });
     };
     {

@@ -15,21 +15,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/levels.hpp"
 #include "foundation/constants.hpp"
 #include "platform/storage/atomic_file.hpp"
 #include "platform/storage/data_dir.hpp"
 #include "tools/level_checker/flight_picture.hpp"
 #include "tools/level_checker/level_gallery.hpp"
-#include "tools/level_checker/par_values.hpp"
+#include "tools/level_checker/par_drift.hpp"
 
 namespace rb {
 
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr Stage kCheckedStages[] = {Stage::moon, Stage::mars};
-const int kLevelsPerStage = static_cast<int>(Constants::LevelsPerStage);
 
 std::string Fixed(double value, int decimals) {
     char text[32];
@@ -41,15 +39,6 @@ std::string Joined(const std::vector<std::string>& words, const char* separator)
     std::string out;
     for (const std::string& word : words) out += (out.empty() ? "" : separator) + word;
     return out;
-}
-
-// The level index of a file name "levelNN.json", or -1.
-int LevelIndexOf(const std::string& name) {
-    if (name.size() != 12 || name.rfind("level", 0) != 0 || name.substr(7) != ".json") return -1;
-    int index = -1;
-    const auto [end, ec] = std::from_chars(name.data() + 5, name.data() + 7, index);
-    if (ec != std::errc() || end != name.data() + 7 || index >= kLevelsPerStage) return -1;
-    return index;
 }
 
 int UsableCores() {
@@ -118,14 +107,14 @@ LevelCheck Collect(const LevelJob& job, const std::filesystem::path& out, int st
 // reads, and levels missing below the last one shipped.
 std::vector<LevelJob> FindLevels(const std::filesystem::path& folder, std::vector<std::string>& failures) {
     std::vector<LevelJob> jobs;
-    for (const Stage stage : kCheckedStages) {
+    for (const Stage stage : kStagesWithLevels) {
         const std::filesystem::path dir = folder / StageDisplayName(stage);
         std::error_code ec;
         if (!std::filesystem::is_directory(dir, ec)) continue;
         std::vector<int> found;
         for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
             const std::string name = entry.path().filename().string();
-            const int index = LevelIndexOf(name);
+            const int index = LevelIndexOfBaseName(name);
             if (index < 0) {
                 failures.push_back(std::string(StageDisplayName(stage)) + "/" + name +
                                    ": not a level file the game reads (level00.json to level39.json)");
@@ -136,9 +125,7 @@ std::vector<LevelJob> FindLevels(const std::filesystem::path& folder, std::vecto
         std::sort(found.begin(), found.end());
         for (int index = 0, next = 0; !found.empty() && index <= found.back(); ++index) {
             if (next < static_cast<int>(found.size()) && found[static_cast<std::size_t>(next)] == index) {
-                char name[32];
-                std::snprintf(name, sizeof name, "level%02d.json", index);
-                jobs.push_back({stage, index, dir / name, {}});
+                jobs.push_back({stage, index, dir / LevelBaseName(index), {}});
                 ++next;
             } else {
                 failures.push_back(LevelTitle(stage, index) + ": missing, yet later levels of " +
@@ -254,7 +241,7 @@ std::vector<LevelCheck> CheckInParallel(const std::vector<LevelJob>& jobs, int w
 
 int RunLevelChecker(const CheckerOptions& options, std::ostream& out) {
     const std::filesystem::path levels = options.levels.empty() ? AssetDir() / "levels" : options.levels;
-    const std::filesystem::path parFile = options.par.empty() ? levels / "par.json" : options.par;
+    const std::filesystem::path parFile = options.par.empty() ? ParFile(levels) : options.par;
     const int workers = options.jobs > 0 ? options.jobs : UsableCores();
 
     std::vector<std::string> failures;

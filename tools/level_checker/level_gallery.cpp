@@ -11,8 +11,6 @@ namespace rb {
 
 namespace {
 
-constexpr Stage kGalleryStages[] = {Stage::moon, Stage::mars};
-
 // The plot's frame, SVG pixels.
 constexpr int kPlotWidth = 640;
 constexpr int kPlotHeight = 240;
@@ -75,7 +73,7 @@ std::string PointsPlot(const std::vector<LevelCheck>& checks) {
     svg += "<text x=\"" + std::to_string(kLeft - 6) + "\" y=\"" + std::to_string(kTop - 10) +
            "\">the autopilot's points</text>\n";
     int legend = 0;
-    for (const Stage stage : kGalleryStages) {
+    for (const Stage stage : kStagesWithLevels) {
         std::string line;
         std::string dots;
         for (const LevelCheck& check : checks) {
@@ -154,7 +152,7 @@ bool WriteGallery(const std::filesystem::path& page, const std::vector<LevelChec
                 " fuel left (" + Hazards(*check) + ")\n\n![Flight of " + StageDisplayName(r.stage) + " level " +
                 std::to_string(r.level) + "](" + link + "/" + name + ")\n\n";
     }
-    for (const Stage stage : kGalleryStages) {
+    for (const Stage stage : kStagesWithLevels) {
         std::string rows;
         for (const LevelCheck& check : checks) {
             const FlightResult& r = check.result;

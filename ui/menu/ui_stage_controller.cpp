@@ -53,6 +53,11 @@ std::string UIStageController::LevelPointsText(float points) {
     return r == 0.0 ? "level not played" : "Points: " + NumberFormat::Whole(r);
 }
 
+std::array<std::string, 3> UIStageController::RowTexts(const Rank& rank) {
+    if (rank.rank < 1) return {"-", "", ""};
+    return {NumberFormat::Rank(rank.rank), rank.userID, std::to_string(rank.score)};
+}
+
 void UIStageController::OnStart() {
     if (TextLabel* title = LabelOf(data.stageTitle)) stageName = title->Text();
     if (TextLabel* points = LabelOf(data.stagePoints)) {
@@ -169,11 +174,11 @@ void UIStageController::SetScore(int n, const Rank& rank) {
     for (int i = 0; i < 3; ++i) {
         if (GameObject* child = row.Find(names[i])) labels[i] = child->GetComponent<TextLabel>();
     }
-    if (labels[0] != nullptr) labels[0]->SetText(NumberFormat::Rank(rank.rank));
-    if (labels[1] != nullptr) labels[1]->SetText(rank.userID);
-    if (labels[2] != nullptr) labels[2]->SetText(std::to_string(rank.score));
-    for (TextLabel* label : labels) {
-        if (label != nullptr) label->SetColor(rank.isMe ? kOwnRowColor : kRowColor);
+    const std::array<std::string, 3> texts = RowTexts(rank);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (labels[i] == nullptr) continue;
+        labels[i]->SetText(texts[i]);
+        labels[i]->SetColor(rank.isMe ? kOwnRowColor : kRowColor);
     }
     if (rank.isMe) SetRankInTitle(rank.rank);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
     // The texts of the points lines.
     static std::string StagePointsText(float points);
     static std::string LevelPointsText(float points);
+    // The texts of a leaderboard row's "Rank", "Name" and "Points" labels. A placeholder (a row no
+    // fetch has filled, rank below 1) reads as a dash, not as rank -1 "loading..." with 0 points.
+    static std::array<std::string, 3> RowTexts(const Rank& rank);
 
 protected:
     void OnStart() override;

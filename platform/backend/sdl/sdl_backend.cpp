@@ -145,6 +145,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
         return nullptr;
     }
     SDL_SetWindowMinimumSize(impl->window, 320, 180);
+    if (!options.icon.empty() && options.icon.size() == static_cast<std::size_t>(options.iconSize) *
+                                                            static_cast<std::size_t>(options.iconSize)) {
+        // SDL copies the pixels for the window manager; it only reads them here.
+        SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(options.icon.data()), options.iconSize,
+                                               options.iconSize, 32, options.iconSize * 4, SDL_PIXELFORMAT_RGBA8888);
+        if (icon != nullptr) {
+            SDL_SetWindowIcon(impl->window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     impl->fullScreen = options.fullScreen;
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
     if (impl->renderer == nullptr) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/backend.hpp"
 
@@ -18,6 +20,9 @@ struct SdlOptions {
     bool fixedStep = false;
     std::string title = "Retroburn";
     FrameTimesFile* frameTimes = nullptr;  // given: every frame's work and interval go there
+    // The window's icon: iconSize x iconSize pixels (0xRRGGBBAA, rows from the top); none when empty.
+    std::vector<std::uint32_t> icon;
+    int iconSize = 0;
 };
 
 // A resizable window drawing the world and the interface, with keyboard, mouse and touch input.

@@ -4,6 +4,7 @@
 #include "platform/core/log.hpp"
 #include "platform/ui/button.hpp"
 #include "progress/file_manager.hpp"
+#include "progress/stage_data.hpp"
 #include "tests/ui/menu/menu_fixture.hpp"
 #include "ui/menu/ui_stage_controller.hpp"
 
@@ -24,6 +25,15 @@ TEST(StagePanelTexts, LevelPointsRoundHalvesToEvenAndStagePointsKeepTheirDecimal
     EXPECT_EQ(UIStageController::StagePointsText(2000.0f), "Points: 2000");
 }
 
+TEST(StagePanelTexts, PlaceholderRowsReadAsADashAndRealRowsAsTheServiceAnswered) {
+    using Texts = std::array<std::string, 3>;
+    EXPECT_EQ(UIStageController::RowTexts(StageData::PlaceholderRank()), (Texts{"-", "", ""}));
+    EXPECT_EQ(UIStageController::RowTexts(Rank("loading...", 0, 0, false)), (Texts{"-", "", ""}));
+    EXPECT_EQ(UIStageController::RowTexts(Rank("Ada", 2950, 1, true)), (Texts{"#1", "Ada", "2950"}));
+    // A real row keeps its texts even when they look like a placeholder's.
+    EXPECT_EQ(UIStageController::RowTexts(Rank("loading...", 0, 7, false)), (Texts{"#7", "loading...", "0"}));
+}
+
 class StagePanelTest : public MenuTest {
 protected:
     UIStageController& Moon() { return *Ui("StageMoon").GetComponent<UIStageController>(); }
@@ -40,7 +50,10 @@ TEST_F(StagePanelTest, RowsComeFromTheCacheAndOnlyThePlayersOwnRankReachesTheTit
     EXPECT_EQ(Text("StageMoon/Leaderboard/Row1/Rank"), "#1");
     EXPECT_EQ(Text("StageMoon/Leaderboard/Row1/Name"), "Ada");
     EXPECT_EQ(Text("StageMoon/Leaderboard/Row1/Points"), "2950");
-    EXPECT_EQ(Text("StageMoon/Leaderboard/Row4/Rank"), "#-1");
+    // A placeholder row is an empty slot: a dash, no name, no points.
+    EXPECT_EQ(Text("StageMoon/Leaderboard/Row4/Rank"), "-");
+    EXPECT_EQ(Text("StageMoon/Leaderboard/Row4/Name"), "");
+    EXPECT_EQ(Text("StageMoon/Leaderboard/Row4/Points"), "");
     EXPECT_EQ(Text("StageMoon/Title"), "Moon #3");
     EXPECT_EQ(Ui("StageMoon/Leaderboard/Row3/Name").GetComponent<TextLabel>()->GetColor(),
               (Color{206.0f / 255.0f, 76.0f / 255.0f, 76.0f / 255.0f, 1.0f}));

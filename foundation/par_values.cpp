@@ -1,7 +1,6 @@
-#include "tools/level_checker/par_values.hpp"
+#include "foundation/par_values.hpp"
 
 #include <cmath>
-#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
@@ -12,8 +11,6 @@ namespace rb {
 namespace {
 
 using Json = nlohmann::json;
-
-constexpr Stage kParStages[] = {Stage::moon, Stage::mars};
 
 struct ParError {
     std::string place;
@@ -35,6 +32,14 @@ double NonNegative(const Json& value, const std::string& place) {
     return value.get<double>();
 }
 
+double Points(const Json& value, const std::string& place) {
+    const double points = NonNegative(value, place);
+    if (points > Constants::maxPointsPerLevel) {
+        Fail(place, "must be at most " + std::to_string(Constants::maxPointsPerLevel) + ", not " + value.dump());
+    }
+    return points;
+}
+
 int Whole(const Json& value, const std::string& place, int lo, int hi) {
     if (!value.is_number_integer() || value.get<long long>() < lo || value.get<long long>() > hi) {
         Fail(place, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
@@ -43,20 +48,25 @@ int Whole(const Json& value, const std::string& place, int lo, int hi) {
     return static_cast<int>(value.get<long long>());
 }
 
+Stage StageWithLevels(const Json& value, const std::string& place) {
+    if (value.is_string()) {
+        if (const std::optional<Stage> stage = StageNamed(value.get<std::string>()); stage && HasLevels(*stage)) {
+            return *stage;
+        }
+    }
+    std::string names;
+    for (const Stage stage : kStagesWithLevels) {
+        names += (names.empty() ? "\"" : "\" or \"") + std::string(StageDisplayName(stage));
+    }
+    Fail(place, "must be " + names + "\", not " + value.dump());
+}
+
 // Two decimals: enough for a margin of a few per cent, and a stable diff when regenerated.
 double Rounded(double value) { return std::round(value * 100.0) / 100.0; }
 
-std::string Number(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-bool Moved(double value, double par, double floor) {
-    return std::fabs(value - par) > std::max(floor, ParMargin::kShare * std::fabs(par));
-}
-
 }  // namespace
+
+std::filesystem::path ParFile(const std::filesystem::path& levelsFolder) { return levelsFolder / "par.json"; }
 
 std::optional<std::vector<ParValue>> ParseParValues(std::string_view text, const std::string& fileName,
                                                     std::string& error) {
@@ -75,20 +85,12 @@ std::optional<std::vector<ParValue>> ParseParValues(std::string_view text, const
             const std::string place = "levels[" + std::to_string(i) + "]";
             if (!entry.is_object()) Fail(place, "must be an object");
             ParValue value;
-            const Json& stage = Field(entry, place, "stage");
-            bool known = false;
-            for (const Stage s : kParStages) {
-                if (stage.is_string() && stage.get<std::string>() == StageDisplayName(s)) {
-                    value.stage = s;
-                    known = true;
-                }
-            }
-            if (!known) Fail(place + ".stage", "must be \"moon\" or \"mars\", not " + stage.dump());
+            value.stage = StageWithLevels(Field(entry, place, "stage"), place + ".stage");
             value.level = Whole(Field(entry, place, "level"), place + ".level", 0,
                                 static_cast<int>(Constants::LevelsPerStage) - 1);
             value.seconds = NonNegative(Field(entry, place, "seconds"), place + ".seconds");
             value.fuel = Whole(Field(entry, place, "fuel"), place + ".fuel", 0, 1000000);
-            value.points = NonNegative(Field(entry, place, "points"), place + ".points");
+            value.points = Points(Field(entry, place, "points"), place + ".points");
             values.push_back(value);
         }
         return values;
@@ -108,23 +110,6 @@ std::string ParValuesText(const std::vector<ParValue>& values) {
                 (i + 1 < values.size() ? "},\n" : "}\n");
     }
     return text + "  ]\n}\n";
-}
-
-ParValue ParOf(const FlightResult& result) {
-    return {result.stage, result.level, result.seconds, result.fuel, static_cast<double>(result.points)};
-}
-
-std::string ParDrift(const FlightResult& result, const ParValue& par) {
-    std::string drift;
-    const auto add = [&](const char* what, double value, double parValue, double floor, int decimals) {
-        if (!Moved(value, parValue, floor)) return;
-        drift += (drift.empty() ? "" : ", ") + std::string(what) + " " + Number(value, decimals) + ", par " +
-                 Number(parValue, decimals);
-    };
-    add("seconds", result.seconds, par.seconds, ParMargin::kSeconds, 2);
-    add("fuel", result.fuel, par.fuel, ParMargin::kFuel, 0);
-    add("points", result.points, par.points, ParMargin::kPoints, 2);
-    return drift;
 }
 
 }  // namespace rb
