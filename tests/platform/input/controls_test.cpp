@@ -40,14 +40,23 @@ TEST_F(ControlsFileTest, ADamagedFileIsMovedAsideAndTheDefaultsAreUsed) {
         {R"({"gamepad": {"pause": "start"}})", "/gamepad/pause: expected a list of names"},
         {R"({"keyboard": {"restart": ["R", 7]}})", "/keyboard/restart/1: expected a name"},
     };
+    // The one file set aside, read and removed.
+    const auto setAside = [this] {
+        std::string text;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+            if (!entry.path().filename().string().starts_with("controls.json.unreadable")) continue;
+            text += test::ReadText(entry.path());
+            std::filesystem::remove(entry.path());
+        }
+        return text;
+    };
     for (const auto& c : cases) {
         log.Clear();
-        std::filesystem::remove(dir.Path() / "controls.json.unreadable");
         EXPECT_EQ(Load(c.text), Bindings::Defaults()) << c.text;
         EXPECT_TRUE(log.Contains(LogLevel::Error, File().string() + " is unreadable")) << c.text;
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.why)) << c.text;
         EXPECT_FALSE(std::filesystem::exists(File())) << c.text;
-        EXPECT_EQ(test::ReadText(dir.Path() / "controls.json.unreadable"), c.text) << "kept as it was";
+        EXPECT_EQ(setAside(), c.text) << "kept as it was";
     }
 }
 
