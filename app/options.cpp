@@ -143,6 +143,14 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
                 return std::nullopt;
             }
             options.inputFile = *file;
+        } else if (arg == "--replay") {
+            const std::string* file = value();
+            if (file == nullptr) return std::nullopt;
+            if (file->empty()) {
+                error = "--replay needs a file";
+                return std::nullopt;
+            }
+            options.replayFile = *file;
         } else if (arg == "--max-seconds") {
             const std::string* seconds = value();
             if (seconds == nullptr) return std::nullopt;
@@ -180,10 +188,23 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         error = "--tutorial does not go with --stage";
         return std::nullopt;
     }
+    if (!options.replayFile.empty()) {
+        // The replay names its level and flies it as it was flown.
+        if (options.stage || levelGiven || secondsGiven || options.autopilot || !options.inputFile.empty() ||
+            options.tutorial) {
+            error = "--replay FILE goes with none of --stage, --level, --autopilot, --input, --max-seconds, --tutorial";
+            return std::nullopt;
+        }
+        if (options.headless && options.frames) {
+            error = "--frames does not go with a headless --replay: it flies as long as the replay";
+            return std::nullopt;
+        }
+        return options;
+    }
     if (!CheckFlight(options, levelGiven, secondsGiven, error)) return std::nullopt;
     if (options.headless && !options.frames && !options.stage) {
         // Headless, nothing would ever end the run.
-        error = "--headless needs --frames N, or a flight: --stage S --level N";
+        error = "--headless needs --frames N, or a flight: --stage S --level N, or --replay FILE";
         return std::nullopt;
     }
     return options;

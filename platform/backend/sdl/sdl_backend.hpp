@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "platform/backend/backend.hpp"
+#include "platform/storage/window_place.hpp"
 
 namespace rb {
 
 class FrameTimesFile;
 
 struct SdlOptions {
-    int width = 1280;  // window size at start, pixels
-    int height = 720;
-    bool fullScreen = false;
+    // Where the window opens; a position off every display is replaced by the centre of the first.
+    WindowPlace place;
     // Every frame advances the game by exactly 1/60 s and nothing waits (screenshots and benchmarks
     // then show the same frame on every machine).
     bool fixedStep = false;
@@ -37,6 +37,9 @@ public:
     bool BeginFrame(Engine& engine) override;
     double FrameSeconds() override;
     void EndFrame(Engine& engine) override;
+
+    // Where the window stands now: while full screen, the size and position it had before.
+    WindowPlace Place() const;
 
     // The SDL renderer drawing the window ("opengl", "software", ...).
     std::string RendererName() const;
