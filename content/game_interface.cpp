@@ -220,7 +220,8 @@ void AddPausePanel(GameObject& canvas, UIGameController& screen) {
     screen.data.pauseTitle = &AddText(panel, "Title", "moon 1", {0.0f, 320.0f}, {760.0f, 96.0f}, kTitleText, kGold);
     AddText(panel, "Paused", "Paused", {0.0f, 245.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
     const Vec2 size{620.0f, 112.0f};
-    AddButton(panel, "Resume", "Resume", {0.0f, 140.0f}, size, kPrimary, OnScreen(&UIGameController::ChangePauseState));
+    AddButton(panel, "Resume", "Resume", {0.0f, 140.0f}, size, kPrimary, OnScreen(&UIGameController::ChangePauseState))
+        .control.mainControl = true;
     AddButton(panel, "Restart", "Restart", {0.0f, 16.0f}, size, kSecondary, OnScreen(&UIGameController::RestartGame));
     AddButton(panel, "Menu", "Menu", {0.0f, -108.0f}, size, kSecondary, OnScreen(&UIGameController::GoToMainMenu));
     Button& skip = AddButton(panel, "SkipLevel", "Skip level", {0.0f, -232.0f}, size, kSecondary,
@@ -239,7 +240,8 @@ void AddLosePanel(GameObject& canvas, UIGameController& screen) {
     AddText(panel, "Message", "The rocket is lost. Try again!", {0.0f, 115.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
     const Vec2 size{620.0f, 112.0f};
     AddButton(panel, "Restart", "Restart", {0.0f, -20.0f}, size, kPrimary,
-              OnScreen(&UIGameController::RestartGameAfterLose));
+              OnScreen(&UIGameController::RestartGameAfterLose))
+        .control.mainControl = true;
     AddButton(panel, "Menu", "Menu", {0.0f, -160.0f}, size, kSecondary,
               OnScreen(&UIGameController::GoToMainMenuAfterLose));
     screen.data.losePanel = &panel;
@@ -265,7 +267,8 @@ void AddWinPanel(GameObject& canvas) {
     const Vec2 wide{700.0f, 112.0f};
     const Vec2 half{340.0f, 104.0f};
     AddButton(panel, "NextLevel", "Next level", {0.0f, -75.0f}, wide, kPrimary,
-              OnWinPanel(&UIWinPanelController::LoadNextLevel));
+              OnWinPanel(&UIWinPanelController::LoadNextLevel))
+        .control.mainControl = true;
     AddButton(panel, "Restart", "Restart", {-180.0f, -205.0f}, half, kSecondary,
               OnScreen(&UIGameController::RestartGame));
     AddButton(panel, "Menu", "Menu", {180.0f, -205.0f}, half, kSecondary, OnScreen(&UIGameController::GoToMainMenu));
@@ -380,6 +383,7 @@ void AddTutorial(GameObject& canvas) {
                                  {520.0f, 112.0f}, kPrimary, [component = Ref<UITutorial>(&component)] {
                                      if (component) component->NextPanel();
                                  });
+        next.control.mainControl = true;
         next.Object().SetActive(false);
         panel.SetActive(false);
         component.data.tutorialPanels.emplace_back(&panel);
