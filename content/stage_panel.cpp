@@ -75,18 +75,10 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
 
     // Title and points.
     GameObject& title = menu::Box(panel, "Title", TopLeft({60.0f, -40.0f}, {900.0f, 100.0f}));
-    TextLabel& titleLabel = title.AddComponent<TextLabel>();
-    titleLabel.data.text = name;
-    titleLabel.data.fontSize = 88.0f;
-    titleLabel.data.bold = true;
-    titleLabel.data.alignment = TextAlignment::Left;
-    titleLabel.data.color = Lighter(stageColor, 0.35f);
+    AddTextLabel(title, name, 88.0f, TextAlignment::Left, true, Lighter(stageColor, 0.35f));
     d.stageTitle = &title;
     GameObject& points = menu::Box(panel, "Points", TopLeft({64.0f, -142.0f}, {900.0f, 56.0f}));
-    TextLabel& pointsLabel = points.AddComponent<TextLabel>();
-    pointsLabel.data.fontSize = 44.0f;
-    pointsLabel.data.alignment = TextAlignment::Left;
-    pointsLabel.data.color = menu::kSoftText;
+    AddTextLabel(points, "", 44.0f, TextAlignment::Left, false, menu::kSoftText);
     d.stagePoints = &points;
 
     d.exitButton = &menu::IconButton(panel, "Exit", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-32.0f, -32.0f}, {110.0f, 110.0f}},
@@ -123,17 +115,9 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
         panel, "StartPanel", {{0.0f, 0.0f}, {0.0f, 0.0f}, {kStripAt.x, kStartPanelHidden}, {kGridWidth, kStripHeight}});
     menu::Fill(start, menu::kInset);
     GameObject& levelTitle = menu::Box(start, "Level", TopLeft({40.0f, -24.0f}, {420.0f, 72.0f}));
-    TextLabel& levelTitleLabel = levelTitle.AddComponent<TextLabel>();
-    levelTitleLabel.data.fontSize = 60.0f;
-    levelTitleLabel.data.bold = true;
-    levelTitleLabel.data.alignment = TextAlignment::Left;
-    d.levelTitle = &levelTitleLabel;
+    d.levelTitle = &AddTextLabel(levelTitle, "", 60.0f, TextAlignment::Left, true);
     GameObject& levelPoints = menu::Box(start, "LevelPoints", TopLeft({40.0f, -100.0f}, {420.0f, 56.0f}));
-    TextLabel& levelPointsLabel = levelPoints.AddComponent<TextLabel>();
-    levelPointsLabel.data.fontSize = 42.0f;
-    levelPointsLabel.data.alignment = TextAlignment::Left;
-    levelPointsLabel.data.color = menu::kSoftText;
-    d.levelPoints = &levelPointsLabel;
+    d.levelPoints = &AddTextLabel(levelPoints, "", 42.0f, TextAlignment::Left, false, menu::kSoftText);
     d.startButton = &menu::TextButton(start, "Start", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-150.0f, 0.0f}, {320.0f, 124.0f}},
                                       "Start", menu::kAccent, nullptr, 64.0f)
                          .Object();
@@ -168,10 +152,8 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
             {"Points", TopLeft({350.0f, 0.0f}, {130.0f, kRowHeight})},
         };
         for (const auto& [cell, place] : cells) {
-            TextLabel& label = menu::Box(row, cell, place).AddComponent<TextLabel>();
-            label.data.fontSize = 36.0f;
-            label.data.alignment = std::string(cell) == "Points" ? TextAlignment::Right : TextAlignment::Left;
-            label.data.shrinkToFit = true;
+            const TextAlignment alignment = std::string(cell) == "Points" ? TextAlignment::Right : TextAlignment::Left;
+            AddTextLabel(menu::Box(row, cell, place), "", 36.0f, alignment).data.shrinkToFit = true;
         }
         d.ranks.push_back(&row);
     }
