@@ -3,17 +3,27 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/help.hpp"
 #include "content/content.hpp"
+#include "content/data_files.hpp"
 #include "foundation/constants.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/text.hpp"
 #include "platform/storage/atomic_file.hpp"
 #include "platform/storage/data_dir.hpp"
 #include "platform/storage/data_dir_lock.hpp"
 #include "platform/storage/save_failures.hpp"
 
 namespace rb {
+
+namespace {
+
+// Enough for a long data directory's path twice over; the paths come from outside.
+constexpr std::size_t kMaxMessageBytes = 1024;
+
+}  // namespace
 
 int Finished() {
     if (SaveFailures::Count() == 0) return 0;
@@ -79,12 +89,18 @@ int RunGame(const Launch& launch, const WindowRun& window) {
     // Before anything in the data directory is read: one game at a time may use it.
     const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
     DataDirLock::Outcome locked{};
-    const auto lock = DataDirLock::Acquire(dataDir, locked, error);
+    const auto lock = DataDirLock::Acquire(dataDir, GameDataFiles(), locked, error);
     if (locked == DataDirLock::Outcome::Busy) {
-        std::fprintf(stderr, "retroburn: %s; only one game at a time may use it\n", error.c_str());
+        std::fprintf(stderr, "retroburn: %s; only one game at a time may use it\n",
+                     Printable(error, kMaxMessageBytes).c_str());
         return kExitBusy;
     }
-    if (!lock) std::fprintf(stderr, "retroburn: %s; going on without the lock\n", error.c_str());
+    if (!lock) {
+        // Without the lock nothing keeps another game from writing over this one's saves.
+        std::fprintf(stderr, "retroburn: %s; the game does not start without the data directory's lock\n",
+                     Printable(error, kMaxMessageBytes).c_str());
+        return kExitFailed;
+    }
 
     EngineConfig config{dataDir};
     config.cosmetics = !options.headless;

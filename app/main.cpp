@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/launch.hpp"
+#include "content/art/art.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/backend/frame_times_file.hpp"
 #include "platform/backend/sdl/sdl_audio.hpp"
@@ -23,6 +24,10 @@
 namespace {
 
 constexpr const char* kHeadlessRunner = "retroburn-headless";
+// Pixels of the window's icon; the window manager scales it for the title bar and the task list.
+constexpr int kWindowIconPixels = 128;
+// In the data directory: where the window stood when the game last closed.
+constexpr const char* kWindowPlaceFile = "window.json";
 
 // The arguments as the shell would take them back: a word with anything but letters, digits and
 // -_./=:,+ goes in single quotes, so the printed command can be pasted as it stands.
@@ -77,6 +82,12 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     std::string error;
     rb::SdlOptions window;
     window.fixedStep = !options.screenshot.empty();
+    window.icon = rb::art::AppIconPixels(kWindowIconPixels);
+    window.iconSize = kWindowIconPixels;
+    // A screenshot is taken at the same size on every run, and leaves the remembered place alone.
+    const bool remember = options.screenshot.empty();
+    const std::filesystem::path placeFile = engine.DataDir() / kWindowPlaceFile;
+    if (remember) window.place = rb::ReadWindowPlace(placeFile);
     std::unique_ptr<rb::FrameTimesFile> frameTimes;
     if (!options.frameTimes.empty()) {
         frameTimes = rb::FrameTimesFile::Open(options.frameTimes, error);
@@ -111,6 +122,7 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     }
     // The sound card closes before the window takes SDL down.
     engine.System<rb::AudioSystem>().UseDevice(nullptr);
+    if (remember) rb::SaveWindowPlace(placeFile, backend->Place());
     if (frameTimes && !frameTimes->Close(error)) {
         std::fprintf(stderr, "retroburn: %s\n", error.c_str());
         return rb::kExitFailed;

@@ -199,43 +199,4 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     return options;
 }
 
-std::string UsageText() {
-    return "usage: retroburn [options]\n"
-           "\n"
-           "  --help            show this text and quit\n"
-           "  --version         show the version and quit\n"
-           "  --data-dir DIR    keep preferences and save files in DIR\n"
-           "                    (default: $RETROBURN_DATA_DIR, else $XDG_DATA_HOME/retroburn,\n"
-           "                    else ~/.local/share/retroburn)\n"
-           "  --headless        run without a window, 1/60 s per frame, as fast as possible\n"
-           "                    (needs --frames N or a flight)\n"
-           "  --frames N        run N frames, then quit\n"
-           "  --screenshot FILE after the last frame, write it to FILE as PNG (needs --frames;\n"
-           "                    every frame then advances the game by exactly 1/60 s)\n"
-           "  --tutorial        open the game scene as the first-run tutorial\n"
-           "  --fps             show the frame time and rate in the top left corner (F3 too)\n"
-           "  --verbose         print the debug log's info lines too (warnings and errors always)\n"
-           "  --frame-times FILE\n"
-           "                    write one line per frame to FILE: the frame's number, its work\n"
-           "                    and the interval since the frame before, in milliseconds\n"
-           "\n"
-           "one level straight from the game scene:\n"
-           "  --stage S         moon, mars, space or saturn; loads the game scene directly\n"
-           "  --level N         level index 0..39 (the game shows it plus one)\n"
-           "  --autopilot       the autopilot flies\n"
-           "  --input FILE      or: hold keys as FILE says, one \"FROM TO KEYS\" line per span\n"
-           "                    (seconds of game time; KEYS from U, L, R; # starts a comment)\n"
-           "  --max-seconds S   headless: end the flight undecided after S seconds (default 120,\n"
-           "                    at most 86400)\n"
-           "With --headless the flight prints one JSON line with the outcome; in the window the\n"
-           "player flies unless --autopilot or --input is given.\n"
-           "\n"
-           "Keys: arrows steer, Escape goes back, F11 switches full screen.\n"
-           "\n"
-           "Exit status: 0 when all went well; 1 when something failed at run time (the data folder,\n"
-           "a save, the level, the window, the screenshot), with the reason on standard error; 2\n"
-           "for a bad command line or input file; 3 when another game is running on the data\n"
-           "directory.\n";
-}
-
 }  // namespace rb

@@ -33,7 +33,4 @@ struct AppOptions {
 // Parses the arguments after the program name. On a bad command line returns nothing and sets `error`.
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
-// The text of --help.
-std::string UsageText();
-
 }  // namespace rb

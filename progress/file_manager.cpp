@@ -1,7 +1,6 @@
 #include "progress/file_manager.hpp"
 
 #include <array>
-#include <ctime>
 #include <system_error>
 
 #include "foundation/constants.hpp"
@@ -47,16 +46,6 @@ bool RowIndexInRange(int n) {
     if (InRange(n, StageData::kRankCount)) return true;
     Log::Error("out of bounds");
     return false;
-}
-
-// The current time in UTC as 20250314T101500Z.
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
 }
 
 }  // namespace
@@ -108,7 +97,7 @@ std::unique_ptr<StageData> FileManager::LoadStageData(const std::string& path) {
 }
 
 void FileManager::SetAside(const std::filesystem::path& file, const std::string& reason) {
-    const std::filesystem::path aside = MoveAside(file, ".unreadable-" + UtcStamp());
+    const std::filesystem::path aside = rb::SetAside(file);
     if (aside.empty()) keptUnreadable.insert(file);
     Log::Error("save file " + file.string() + " is unreadable (" + reason + "); " +
                (aside.empty() ? std::string("it could not be moved aside and will not be overwritten")
@@ -125,7 +114,7 @@ bool FileManager::SaveStageData(const StageData& data, const std::string& path) 
         SaveFailures::Record(reason);
         return false;
     }
-    const std::string error = WriteFileAtomically(file, EncodeStageData(data));
+    const std::string error = WriteStoreFile(file, EncodeStageData(data));
     if (!error.empty()) {
         const std::string reason = "could not write the save file " + file.string() + ": " + error;
         Log::Error(reason);

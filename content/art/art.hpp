@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -90,6 +91,11 @@ Artwork TutorialMainEngine();
 Artwork TutorialLeftThruster();
 Artwork TutorialRightThruster();
 Artwork TutorialLanding();
+
+// The game's icon: the rocket on a tile of night sky. `AppIconPixels` paints it `size` pixels
+// square (0xRRGGBBAA, rows from the top), for the window and the desktop's icon theme alike.
+Artwork AppIcon();
+std::vector<std::uint32_t> AppIconPixels(int size);
 
 }  // namespace art
 }  // namespace rb

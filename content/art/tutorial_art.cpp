@@ -8,8 +8,8 @@
 #include "content/art/art.hpp"
 #include "platform/render/raster.hpp"
 
-// The tutorial's pictures: the rocket put together from its own parts' art, with the flame of the
-// engine the panel explains, and the rocket standing on a landing pad.
+// The pictures of the whole rocket, put together from its own parts' art: the tutorial's, with the
+// flame of the engine the panel explains and standing on a landing pad, and the game's icon.
 namespace rb::art {
 
 namespace {
@@ -159,6 +159,63 @@ Artwork TutorialLanding() {
                 Paste(r, pad, {{0.0f, -1.51f - padSize.y * 0.5f}});
                 PaintRocket(r, {}, Jet::none);
             }};
+}
+
+Artwork AppIcon() {
+    // A tile of night sky with a few stars, the rocket climbing across it on its main engine.
+    const Area tile{{-2.4f, -2.4f}, {2.4f, 2.4f}};
+    return {tile, kTutorialPixels, [=](Raster& r) {
+                const Area all = r.Whole();
+                auto rounded = [&](Vec2 p) { return shape::Box(p, {}, {2.3f, 2.3f}, 0.75f); };
+                r.Fill(
+                    rounded,
+                    [](Vec2 p) {
+                        return Lerp(Color{0.20f, 0.16f, 0.42f, 1.0f}, Color{0.05f, 0.04f, 0.14f, 1.0f},
+                                    Clamp01((2.3f - p.y) / 4.6f));
+                    },
+                    all);
+                for (const Vec2 star :
+                     {Vec2{-1.5f, 1.4f}, Vec2{-0.9f, -1.2f}, Vec2{1.3f, -1.6f}, Vec2{1.6f, 0.9f}, Vec2{-1.7f, -0.1f}}) {
+                    r.Fill([&](Vec2 p) { return std::max(shape::Circle(p, star, 0.09f), rounded(p)); },
+                           Color{1.0f, 0.96f, 0.80f, 0.9f}, all);
+                }
+                PaintRocket(r, {{0.15f, 0.75f}, -30.0f}, Jet::main);
+            }};
+}
+
+std::vector<std::uint32_t> AppIconPixels(int size) {
+    // Small sizes are painted large and averaged down, so that thin outlines turn into soft
+    // shades rather than breaking up.
+    const int factor = std::max(1, (255 + size) / size);
+    const Artwork icon = AppIcon();
+    const int painted = size * factor;
+    const std::vector<std::uint32_t> big =
+        Raster::Paint(icon.area, static_cast<float>(painted) / (icon.area.max.x - icon.area.min.x), icon.paint);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(size) * static_cast<std::size_t>(size));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            // Averaged premultiplied, so clear pixels do not darken an edge.
+            float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            for (int dy = 0; dy < factor; ++dy) {
+                for (int dx = 0; dx < factor; ++dx) {
+                    const std::uint32_t v =
+                        big[static_cast<std::size_t>(y * factor + dy) * static_cast<std::size_t>(painted) +
+                            static_cast<std::size_t>(x * factor + dx)];
+                    const float a = static_cast<float>(v & 0xFF);
+                    for (int c = 0; c < 3; ++c) sum[c] += static_cast<float>((v >> (24 - 8 * c)) & 0xFF) * a;
+                    sum[3] += a;
+                }
+            }
+            std::uint32_t pixel = 0;
+            for (int c = 0; c < 3; ++c) {
+                const float value = sum[3] > 0.0f ? sum[c] / sum[3] : 0.0f;
+                pixel |= static_cast<std::uint32_t>(std::lround(value)) << (24 - 8 * c);
+            }
+            pixel |= static_cast<std::uint32_t>(std::lround(sum[3] / static_cast<float>(factor * factor)));
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)] = pixel;
+        }
+    }
+    return out;
 }
 
 }  // namespace rb::art

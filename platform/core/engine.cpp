@@ -37,7 +37,7 @@ std::uint64_t CurrentRunId() { return current != nullptr ? current->RunId() : 0;
 Engine::Engine(EngineConfig engineConfig)
     : random(engineConfig.seed),
       cosmeticRandom(engineConfig.cosmeticSeed),
-      prefs(engineConfig.dataDir / "prefs.json"),
+      prefs(engineConfig.dataDir / kPreferencesFileName),
       config(std::move(engineConfig)),
       active(std::make_unique<Scene>("")),
       persistent(std::make_unique<Scene>("Persistent")) {

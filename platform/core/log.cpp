@@ -2,10 +2,17 @@
 
 #include <cstdio>
 
+#include "platform/core/text.hpp"
+
 namespace rb {
 
 namespace {
+
 LogCapture* activeCapture = nullptr;
+
+// Far above any line the game writes: a bound for a value from outside that no caller cut.
+constexpr std::size_t kMaxLineBytes = 4096;
+
 bool verboseLog = false;
 }  // namespace
 
@@ -21,12 +28,14 @@ const char* LogLevelName(LogLevel level) {
 void Log::SetVerbose(bool verbose) { verboseLog = verbose; }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    // One line each, whatever the values in it hold: a terminal shows it as it is.
+    std::string line = Printable(text, kMaxLineBytes);
     if (activeCapture != nullptr) {
-        activeCapture->lines.push_back({level, std::string(text)});
+        activeCapture->lines.push_back({level, std::move(line)});
         return;
     }
     if (level == LogLevel::Info && !verboseLog) return;
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+    std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), line.c_str());
 }
 
 LogCapture::LogCapture() : outer(activeCapture) { activeCapture = this; }

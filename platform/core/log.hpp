@@ -13,6 +13,8 @@ const char* LogLevelName(LogLevel level);
 
 // The debug log: traces for developers, never shown to the player. Warnings and errors go to
 // standard error as "[level] text" unless a capture is active; info lines only when verbose.
+// Control characters and bytes that are not UTF-8 are escaped and a line is cut at 4096 bytes, so
+// each is one line of text.
 class Log {
 public:
     // Lets info lines through to standard error too (the command line's --verbose).

@@ -59,8 +59,8 @@ const char* DependencyStatusName(DependencyStatus status) {
 
 LocalAnalyticsServices::LocalAnalyticsServices(const std::filesystem::path& dataDir, std::filesystem::path source,
                                                MainLoopQueue& mainLoop)
-    : eventFile(dataDir / "analytics.jsonl"),
-      fetchedFile(dataDir / "remote_settings.json"),
+    : eventFile(dataDir / kEventFileName),
+      fetchedFile(dataDir / kFetchedFileName),
       remoteSource(std::move(source)),
       mainLoop(mainLoop) {
     eventsWritable = ReadStateFile(eventFile, kEventsWhat, [this](const std::string& bytes) {

@@ -22,6 +22,10 @@ namespace rb {
 // goes wrong on the worker reaches the log through the main loop.
 class LocalAnalyticsServices : public ServicesPlatform, public AnalyticsService, public RemoteSettingsService {
 public:
+    // Its files in the data directory.
+    static constexpr const char* kEventFileName = "analytics.jsonl";
+    static constexpr const char* kFetchedFileName = "remote_settings.json";
+
     LocalAnalyticsServices(const std::filesystem::path& dataDir, std::filesystem::path remoteSource,
                            MainLoopQueue& mainLoop);
     ~LocalAnalyticsServices() override;

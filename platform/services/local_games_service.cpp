@@ -31,8 +31,8 @@ std::string LoginName() {
 
 LocalGamesService::LocalGamesService(std::filesystem::path dataDir, MainLoopQueue& mainLoop,
                                      std::map<std::string, std::vector<FixedRow>> fixedRows)
-    : stateFile(dataDir / "games_service.json"),
-      profileFile(dataDir / "games_profile.json"),
+    : stateFile(dataDir / kStateFileName),
+      profileFile(dataDir / kProfileFileName),
       mainLoop(mainLoop),
       fixedRows(std::move(fixedRows)) {
     LoadState();

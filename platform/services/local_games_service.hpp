@@ -20,7 +20,7 @@ namespace rb {
 //    the next sign-in.
 //  - "games_service.json": every local profile's name, the unlocked achievements with their UTC
 //    time, and each leaderboard's best score of every local profile.
-// A damaged file is moved aside with the suffix ".unreadable" and an error line naming it, the
+// A damaged file is set aside (SetAside: ".unreadable-" and the UTC time) with an error line naming it, the
 // place and the problem; the service then starts that file afresh. Answers are posted to the main
 // loop, so they arrive in a later frame.
 class LocalGamesService : public GamesService {
@@ -37,6 +37,9 @@ public:
         bool post = false;  // achievement progress and scores
         bool load = false;  // scores and profiles
     };
+    // Its files in the data directory.
+    static constexpr const char* kStateFileName = "games_service.json";
+    static constexpr const char* kProfileFileName = "games_profile.json";
     // Opens a screen of the service; set by the game, which draws them.
     using ScreenOpener = std::function<void(const LocalGamesService&)>;
 

@@ -34,7 +34,7 @@ StateRead ReadStateFile(const std::filesystem::path& file, const std::string& wh
         decode(read.bytes);
         return StateRead::read;
     } catch (const std::exception& e) {
-        const std::filesystem::path aside = MoveAside(file, ".unreadable");
+        const std::filesystem::path aside = SetAside(file);
         Log::Error(what + " " + file.string() + " is unreadable: " + e.what() +
                    (aside.empty() ? std::string("; it could not be moved aside and is kept as it is")
                                   : "; moved aside to " + aside.filename().string()));
@@ -52,7 +52,7 @@ StateRead ReadJsonStateFile(const std::filesystem::path& file, const std::string
 }
 
 std::string WriteJsonStateFile(const std::filesystem::path& file, const json& root) {
-    return WriteFileAtomically(file, root.dump(2) + "\n");
+    return WriteStoreFile(file, root.dump(2) + "\n");
 }
 
 const json& StateMember(const json& object, const std::string& key, json::value_t type, const std::string& place) {

@@ -24,7 +24,7 @@ enum class StateRead {
 
 // Reads `file` (a regular file of at most kMaxStoreFileBytes) and hands its content to `decode`, which throws std::runtime_error with
 // "/place: problem" for content it rejects. A file that cannot be read or is rejected is moved
-// aside with the suffix ".unreadable", and an error line names `what`, the file, the place and
+// aside (SetAside: ".unreadable-" and the UTC time), and an error line names `what`, the file, the place and
 // the problem. Main loop only (it logs).
 StateRead ReadStateFile(const std::filesystem::path& file, const std::string& what,
                         const std::function<void(const std::string& bytes)>& decode);

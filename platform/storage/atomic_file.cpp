@@ -1,10 +1,13 @@
 #include "platform/storage/atomic_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <system_error>
+#include <tuple>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,24 +105,34 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::string
     return {};
 }
 
-bool IsTemporaryFileName(const std::string& name) {
-    const std::size_t mark = name.rfind(kTemporaryMark);
-    if (mark == std::string::npos || mark == 0) return false;
-    const std::string_view tail = std::string_view(name).substr(mark + std::strlen(kTemporaryMark));
-    if (tail.empty()) return true;
-    if (tail.size() != kTemporaryDigits + 1 || tail.front() != '-') return false;
-    for (const char c : tail.substr(1)) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+std::string WriteStoreFile(const std::filesystem::path& target, std::string_view bytes) {
+    if (bytes.size() > kMaxStoreFileBytes) {
+        return "refused to write " + std::to_string(bytes.size()) + " bytes to " + target.string() +
+               ", more than the " + std::to_string(kMaxStoreFileBytes) +
+               " bytes the game reads back; the old file is kept";
     }
-    return true;
+    return WriteFileAtomically(target, bytes);
 }
 
-int RemoveStaleTemporaryFiles(const std::filesystem::path& dir) {
+bool IsTemporaryFileOf(const std::string& name, const std::string& file) {
+    const std::string stem = file + kTemporaryMark;
+    if (name.size() < stem.size() || name.compare(0, stem.size(), stem) != 0) return false;
+    const std::string_view tail = std::string_view(name).substr(stem.size());
+    if (tail.empty()) return true;
+    if (tail.size() != kTemporaryDigits + 1 || tail.front() != '-') return false;
+    return std::all_of(tail.begin() + 1, tail.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+int RemoveStaleTemporaryFiles(const std::filesystem::path& dir, const std::vector<std::string>& ownFiles) {
     int removed = 0;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string name = entry.path().filename().string();
-        if (!IsTemporaryFileName(name)) continue;
+        if (std::none_of(ownFiles.begin(), ownFiles.end(),
+                         [&name](const std::string& file) { return IsTemporaryFileOf(name, file); })) {
+            continue;
+        }
         // Only files and links (a link is removed, never what it points to); a folder of that
         // name is not one of ours.
         const auto status = entry.symlink_status(ec);
@@ -186,17 +199,95 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
     return std::move(read.bytes);
 }
 
-std::filesystem::path MoveAside(const std::filesystem::path& path, const std::string& suffix) {
-    // Enough for any real pile of set-aside files, and a bound when the folder can't be listed.
-    constexpr int kMaxTries = 1000;
+namespace {
+
+constexpr const char* kSetAsideMark = ".unreadable-";
+constexpr std::size_t kStampLength = 16;  // 20250314T101500Z
+
+// The current time in UTC as 20250314T101500Z.
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// A copy SetAside made of one file, in the order of its making: by time, then by number.
+struct SetAsideCopy {
+    std::string stamp;
+    long number = 1;
+    std::filesystem::path path;
+    bool operator<(const SetAsideCopy& other) const {
+        return std::tie(stamp, number) < std::tie(other.stamp, other.number);
+    }
+};
+
+// Reads `name` as a copy of `file` set aside by SetAside.
+bool ParseSetAsideName(const std::string& name, const std::string& file, SetAsideCopy& copy) {
+    const std::string stem = file + kSetAsideMark;
+    if (name.size() < stem.size() + kStampLength || name.compare(0, stem.size(), stem) != 0) return false;
+    copy.stamp = name.substr(stem.size(), kStampLength);
+    for (std::size_t i = 0; i < kStampLength; ++i) {
+        const char c = copy.stamp[i];
+        const bool fits = i == 8 ? c == 'T' : i == kStampLength - 1 ? c == 'Z' : (c >= '0' && c <= '9');
+        if (!fits) return false;
+    }
+    const std::string tail = name.substr(stem.size() + kStampLength);
+    copy.number = 1;
+    if (tail.empty()) return true;
+    if (tail.size() < 2 || tail.size() > 5 || tail.front() != '-') return false;
+    if (!std::all_of(tail.begin() + 1, tail.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+    copy.number = std::stol(tail.substr(1));
+    return true;
+}
+
+// Removes the copies of `file` in `folder` beyond the oldest and the newest ones.
+void PruneSetAsideCopies(const std::filesystem::path& folder, const std::string& file) {
+    std::vector<SetAsideCopy> copies;
     std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? "." : folder, ec)) {
+        SetAsideCopy copy;
+        if (!ParseSetAsideName(entry.path().filename().string(), file, copy)) continue;
+        if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+        copy.path = entry.path();
+        copies.push_back(std::move(copy));
+    }
+    if (copies.size() <= static_cast<std::size_t>(kKeptSetAsideCopies)) return;
+    std::sort(copies.begin(), copies.end());
+    // The first is kept, and the last kKeptSetAsideCopies - 1.
+    for (std::size_t i = 1; i + (kKeptSetAsideCopies - 1) < copies.size(); ++i) ::unlink(copies[i].path.c_str());
+}
+
+// Renames `from` to `to` unless something is at `to` (then EEXIST).
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without the flag: the directory's lock keeps other games from racing the test.
+    struct stat taken {};
+    if (::lstat(to.c_str(), &taken) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
+}  // namespace
+
+std::filesystem::path SetAside(const std::filesystem::path& path) {
+    // Numbers within one second; more than this many damaged copies in one second are not real.
+    constexpr int kMaxTries = 1000;
+    const std::string file = path.filename().string();
+    const std::string base = file + kSetAsideMark + UtcStamp();
     for (int n = 1; n <= kMaxTries; ++n) {
-        std::string name = path.filename().string() + suffix;
-        if (n > 1) name.append("-").append(std::to_string(n));
-        const std::filesystem::path aside = path.parent_path() / name;
-        if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
-        std::filesystem::rename(path, aside, ec);
-        return ec ? std::filesystem::path() : aside;
+        const std::filesystem::path aside = path.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
+        if (RenameNoReplace(path, aside) != 0) {
+            if (errno == EEXIST) continue;
+            return {};
+        }
+        PruneSetAsideCopies(path.parent_path(), file);
+        return aside;
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rb {
 
@@ -19,13 +20,19 @@ constexpr std::size_t kMaxAssetFileBytes = std::size_t{64} << 20;
 // through a link. Returns an empty string on success, else the reason.
 std::string WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
-// True for the names WriteFileAtomically gives its temporary files (and "Moon.tmp", the name an
-// older version used): left behind only by a run that was killed while writing.
-bool IsTemporaryFileName(const std::string& name);
+// The same for a file of the data directory, which is read back with the bound
+// kMaxStoreFileBytes: content above the bound is refused with a reason, and the old file stays.
+std::string WriteStoreFile(const std::filesystem::path& target, std::string_view bytes);
 
-// Removes the temporary files left in `dir` by a killed run; only safe while no other game
-// writes there. Returns how many were removed.
-int RemoveStaleTemporaryFiles(const std::filesystem::path& dir);
+// True for the names WriteFileAtomically gives the temporary files of `file` (a file name, no
+// folder): "Moon.tmp-0123abcd", and "Moon.tmp", the name an older version used. They are left
+// behind only by a run that was killed while writing.
+bool IsTemporaryFileOf(const std::string& name, const std::string& file);
+
+// Removes the temporary files that a killed run left in `dir` of the files named in `ownFiles`
+// (file names), and nothing else: a name of another program's that looks alike is not ours. Only
+// safe while no other game writes there. Returns how many were removed.
+int RemoveStaleTemporaryFiles(const std::filesystem::path& dir, const std::vector<std::string>& ownFiles);
 
 // What reading a file found.
 enum class ReadOutcome {
@@ -50,9 +57,15 @@ FileRead ReadRegularFile(const std::filesystem::path& path, std::size_t maxBytes
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string& error,
                                          std::size_t maxBytes = kMaxAssetFileBytes);
 
-// Moves an unreadable file out of the way by renaming it to its name plus `suffix`, never over an
-// existing file: when that name is taken, "-2", "-3", ... is added. Returns the new path, or an
-// empty path when the rename failed.
-std::filesystem::path MoveAside(const std::filesystem::path& path, const std::string& suffix);
+// How many set-aside copies of one file are kept: the oldest, which holds what the file had before
+// anything went wrong, and the newest ones.
+constexpr int kKeptSetAsideCopies = 3;
+
+// Moves an unreadable file out of the way by renaming it to its name plus ".unreadable-" and the
+// UTC time ("Moon.unreadable-20250314T101500Z"; "-2", "-3", ... when that name is taken), never
+// over an existing file. Older copies set aside this way beyond kKeptSetAsideCopies are removed,
+// so a file damaged at every start cannot fill the disk. Returns the new path, or an empty path
+// when the file could not be moved: then it must be kept as it is.
+std::filesystem::path SetAside(const std::filesystem::path& path);
 
 }  // namespace rb

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rb {
 
@@ -14,15 +15,20 @@ public:
     enum class Outcome {
         Held,         // this game is the only one on the directory
         Busy,         // another game holds it: this one must not read or write there
-        Unavailable,  // no lock file can be made there (the directory is a file, is read-only, ...)
+        Unavailable,  // the lock cannot be taken (the directory is a file or read-only, a folder or a
+                      // link is in the lock file's place, ...): no game may use the directory so
     };
 
     static constexpr const char* kFileName = "retroburn.lock";
 
-    // Creates the directory when missing and takes the lock without waiting. `error` receives the
-    // reason when the outcome is not Held. Once held, the temporary files of a killed run are
-    // removed, since no other game can be writing them.
-    static std::unique_ptr<DataDirLock> Acquire(const std::filesystem::path& dir, Outcome& outcome, std::string& error);
+    // Creates the directory when missing and takes the lock without waiting; a link in the lock
+    // file's place is never followed nor replaced. `error` receives the reason when the outcome is
+    // not Held, naming what is in the way. Once held, the temporary files that a killed run left
+    // of `ownFiles` (the names of the files the game writes there) are removed, since no other
+    // game can be writing them.
+    static std::unique_ptr<DataDirLock> Acquire(const std::filesystem::path& dir,
+                                                const std::vector<std::string>& ownFiles, Outcome& outcome,
+                                                std::string& error);
 
     ~DataDirLock();
     DataDirLock(const DataDirLock&) = delete;

@@ -94,9 +94,12 @@ void Preferences::Load() {
     } catch (const std::exception& e) { problems.push_back(e.what()); }
     if (problems.empty()) return;
     // The damaged file is kept for recovery; the next Save writes a fresh one with the values kept.
-    const auto aside = MoveAside(file, ".unreadable");
+    // When it cannot be moved, it stays where it is and this run never writes over it.
+    const auto aside = SetAside(file);
+    keepFile = aside.empty();
     Log::Error("preferences file " + file.string() + " is damaged (" + Joined(problems) + "); " +
-               (aside.empty() ? std::string("it could not be moved aside") : "moved it to " + aside.string()) +
+               (aside.empty() ? std::string("it could not be moved aside and is not overwritten in this run")
+                              : "moved it to " + aside.string()) +
                "; starting with the " + std::to_string(ints.size() + floats.size()) + " values that could be read");
 }
 
@@ -134,7 +137,7 @@ bool Preferences::Save() const {
     for (const auto& [key, value] : ints) root["ints"][key] = value;
     for (const auto& [key, value] : floats) root["floats"][key] = value;
     const std::string error = keepFile ? file.string() + " could not be read and is not overwritten"
-                                       : WriteFileAtomically(file, root.dump(2) + "\n");
+                                       : WriteStoreFile(file, root.dump(2) + "\n");
     if (!error.empty()) {
         Log::Error("could not save the preferences: " + error);
         SaveFailures::Record("could not save the preferences: " + error);

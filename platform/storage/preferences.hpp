@@ -6,11 +6,14 @@
 
 namespace rb {
 
+// The preferences' file in the data directory.
+constexpr const char* kPreferencesFileName = "prefs.json";
+
 // The player's small settings: int and float values by key, kept in memory and written to disk only
 // by Save. The file is JSON: {"ints": {"Init": 0, ...}, "floats": {"Playtime": 20.0}}.
 class Preferences {
 public:
-    // Loads `file` when it exists. A damaged file is moved aside with the suffix ".unreadable" and
+    // Loads `file` when it exists. A damaged file is set aside (SetAside) and
     // an error line names it and each problem; the store keeps every value that could be read
     // (ints within 32 bits, floats within the finite range of a 32-bit float). A file that
     // exists but cannot be opened, or is no regular file, is left alone and Save refuses to

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "content/data_files.hpp"
 #include "platform/storage/data_dir.hpp"
 #include "platform/storage/data_dir_lock.hpp"
 #include "platform/storage/preferences.hpp"
@@ -164,22 +165,43 @@ TEST(Executable, WithoutItsDataFolderTheGameSaysWhereItLookedAndFails) {
     EXPECT_NE(flown.find(R"({"stage": "moon", "level": 0, "outcome": "won")"), std::string::npos) << flown;
 }
 
-// Scripts notice through the exit status when the player's progress could not be kept.
+// Scripts notice through the exit status when the player's progress could not be kept: here a
+// folder stands where the moon's save file should be.
 TEST(Executable, ASaveThatFailsEndsTheRunWithAFailingStatus) {
+    const test::TempDir data;
+    std::filesystem::create_directory(data.Path() / "Moon");
+    const std::string flags = " --data-dir '" + data.Path().string() + "'";
+    const std::string failed = "did not write the save file " + (data.Path() / "Moon").string();
+    std::string out = Output("--headless --frames 2" + flags, "", 1);
+    EXPECT_NE(out.find("failed in this run; the first: " + failed), std::string::npos) << out;
+    out = Output("--headless --stage moon --level 0 --autopilot --max-seconds 60" + flags, "", 1);
+    EXPECT_NE(out.find(R"("outcome": "won")"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"(, "error": ")" + failed), std::string::npos) << out;
+}
+
+// Without the lock nothing would keep a second game from writing over this one's saves: whatever
+// stops the lock stops the game, before it reads or writes anything.
+TEST(Executable, AGameThatCannotLockItsDataDirectoryDoesNotStart) {
     const test::TempDir dir;
     test::WriteText(dir.Path() / "file", "");
-    const std::string dataDir = (dir.Path() / "file").string();
-    std::string out = Output("--headless --frames 2 --data-dir '" + dataDir + "'", "", 1);
-    EXPECT_NE(out.find("retroburn: cannot create the data directory " + dataDir), std::string::npos) << out;
-    EXPECT_NE(
-        out.find("saves failed in this run; the first: could not save the preferences: cannot create the folder " +
-                 dataDir),
-        std::string::npos)
-        << out;
-    out = Output("--headless --stage moon --level 0 --autopilot --max-seconds 60 --data-dir '" + dataDir + "'", "", 1);
-    EXPECT_NE(out.find(R"("outcome": "won")"), std::string::npos) << out;
-    EXPECT_NE(out.find(R"(, "error": "could not save the preferences: cannot create the folder )"), std::string::npos)
-        << out;
+    std::filesystem::create_directories(dir.Path() / "data" / "retroburn.lock");
+    const struct {
+        std::filesystem::path data;
+        std::string said;
+    } cases[] = {
+        {dir.Path() / "file", "retroburn: cannot create the data directory " + (dir.Path() / "file").string()},
+        {dir.Path() / "data", "retroburn: cannot lock " + (dir.Path() / "data" / "retroburn.lock").string() +
+                                  ": it is a folder; the game does not start without the data directory's lock\n"},
+    };
+    for (const auto& c : cases) {
+        for (const char* run : {"--headless --frames 2", "--headless --stage moon --level 0 --autopilot"}) {
+            const std::string out = Output(std::string(run) + " --data-dir '" + c.data.string() + "'", "", 1);
+            EXPECT_EQ(out.rfind(c.said, 0), 0) << out;
+            EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        }
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path() / "data"), {}), 1)
+        << "nothing was written beside the folder";
 }
 
 TEST(Executable, ASecondGameOnTheSameDataDirectorySaysSoAndExits) {
@@ -199,7 +221,7 @@ TEST(Executable, ASecondGameOnTheSameDataDirectorySaysSoAndExits) {
     for (int tries = 0; tries < 10000 && !std::filesystem::exists(data.Path() / "prefs.json"); ++tries) usleep(1000);
     DataDirLock::Outcome outcome{};
     std::string error;
-    EXPECT_EQ(DataDirLock::Acquire(data.Path(), outcome, error), nullptr);
+    EXPECT_EQ(DataDirLock::Acquire(data.Path(), GameDataFiles(), outcome, error), nullptr);
     ASSERT_EQ(outcome, DataDirLock::Outcome::Busy) << error;
     const std::string out = Output("--headless --frames 10 --data-dir '" + data.Path().string() + "'", "", 3);
     kill(first, SIGKILL);

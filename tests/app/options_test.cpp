@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/help.hpp"
 #include "app/options.hpp"
 
 namespace rb {
@@ -120,6 +121,44 @@ TEST(Options, BadFlightsSayWhatIsWrong) {
 TEST(Options, HelpListsTheFlightFlags) {
     for (const char* flag : {"--stage", "--level", "--autopilot", "--input", "--max-seconds"}) {
         EXPECT_NE(UsageText().find(flag), std::string::npos) << flag;
+    }
+}
+
+}  // namespace
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+// The manual page is made from the help's table: every flag is in both, and in the page every
+// hyphen of the text is escaped (roff would otherwise print a typographic one that does not
+// paste into a shell) and every line starting with a dot is a request of the man macros.
+TEST(Help, TheManualPageListsEveryFlagOfTheHelpInValidRoff) {
+    const std::string page = ManPage("9.9.9", "2030-01-02");
+    for (const std::string flag :
+         {"--help", "--version", "--data-dir", "--headless", "--frames", "--screenshot", "--tutorial", "--fps",
+          "--stage", "--level", "--autopilot", "--input", "--max-seconds"}) {
+        EXPECT_NE(UsageText().find("  " + flag + " "), std::string::npos) << flag;
+        std::string escaped;
+        for (const char c : flag) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.find(".TP\n\\fB" + escaped + "\\fR"), std::string::npos) << flag;
+    }
+    EXPECT_EQ(page.rfind(".TH RETROBURN 6 \"2030-01-02\" \"retroburn 9.9.9\"", 0), 0u);
+    std::size_t start = 0;
+    while (start < page.size()) {
+        const std::size_t end = page.find('\n', start);
+        const std::string line = page.substr(start, end - start);
+        start = end + 1;
+        if (line.starts_with(".")) {
+            const std::string request = line.substr(0, line.find(' '));
+            EXPECT_TRUE(request == ".TH" || request == ".SH" || request == ".TP" || request == ".PP" ||
+                        request == ".br")
+                << line;
+            continue;
+        }
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '-') { EXPECT_TRUE(i > 0 && line[i - 1] == '\\') << line; }
+        }
     }
 }
 

@@ -177,6 +177,20 @@ TEST(Hazards, BlackHolesAndWallsIgnoreEverythingButTheRocket) {
     EXPECT_GT(wall->touches, 0) << "the rock never reached the wall";
 }
 
+TEST(Hazards, AMeteoriteThatHitsTheRocketDestroysIt) {
+    // The rocket stands on its pad under a shower that falls straight onto it.
+    test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    test::UseLevel(*engine, Stage::moon, 0, R"({"rocket": {"position": [0, 4.15]}, "objects": [
+        {"name": "Platform", "tag": "Platform", "position": [0, 2.3], "shapes": [{"type": "box", "size": [5, 0.6]}]},
+        {"name": "Shower", "components": {"MeteoritSpawner": {"spawnTime": 0.5, "leftEdge": 0, "rightEdge": 0, "height": 12}}}]})");
+    const FlightResult result = test::FlyScript(*engine, Stage::moon, 0, "");
+    EXPECT_EQ(result.outcome, "lost");
+    // The first meteorite arrives about 2 s in; one that only knocked the rocket would let it stand
+    // until later ones pushed it off the pad (about 8 s).
+    EXPECT_LT(result.seconds, 2.5) << ResultLine(result);
+}
+
 TEST_F(HazardTest, AnExplosionRemovesItselfWhenItsAnimationIsDone) {
     LogCapture log;
     Explosion::CreateExplosion({3.0f, 4.0f, 1.0f});

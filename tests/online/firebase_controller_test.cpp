@@ -97,7 +97,7 @@ TEST(FirebaseControllerTest, ADamagedEventFileIsMovedAsideAndStartedAfresh) {
     test::WriteText(dir.Path() / "analytics.jsonl", "{\"name\": \"a\"}\nnot json\n");
     test::OnlineFixture online{dir.Path()};
     EXPECT_TRUE(online.log.Contains(LogLevel::Error, "line 2"));
-    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "analytics.jsonl.unreadable"));
+    EXPECT_EQ(test::SetAsideCopies(dir.Path(), "analytics.jsonl").size(), 1u);
     online.Start();
     online.Frames(1);
     online.Settle();

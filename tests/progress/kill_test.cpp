@@ -12,12 +12,14 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "content/data_files.hpp"
 #include "foundation/constants.hpp"
 #include "platform/core/log.hpp"
 #include "platform/storage/atomic_file.hpp"
@@ -41,6 +43,14 @@ struct Report {
     long lastFinished = 0;  // round of the last "E"
 };
 
+// A temporary file of one of the game's files.
+bool IsTemporary(const fs::path& path) {
+    const std::string name = path.filename().string();
+    const std::vector<std::string> files = GameDataFiles();
+    return std::any_of(files.begin(), files.end(),
+                       [&name](const std::string& file) { return IsTemporaryFileOf(name, file); });
+}
+
 // Reads every report the child sent before it died.
 Report ReadReports(int fd) {
     Report report;
@@ -63,7 +73,7 @@ void Send(int fd, char what, long round) {
 [[noreturn]] void PlayAndSave(const fs::path& dir, int reports) {
     DataDirLock::Outcome outcome{};
     std::string error;
-    const auto lock = DataDirLock::Acquire(dir, outcome, error);
+    const auto lock = DataDirLock::Acquire(dir, GameDataFiles(), outcome, error);
     if (!lock) _exit(outcome == DataDirLock::Outcome::Busy ? kChildRefused : 1);
     LogCapture quiet;
     test::TestEngine engine(dir);
@@ -144,7 +154,7 @@ TEST(KillTest, AGameKilledAtAnyMomentKeepsEveryFinishedSave) {
         }
 
         for (const auto& entry : fs::directory_iterator(dir.Path())) {
-            temporaryLeft += IsTemporaryFileName(entry.path().filename().string()) ? 1 : 0;
+            temporaryLeft += IsTemporary(entry.path()) ? 1 : 0;
         }
         const long saved = SavedProgress(dir.Path());
         const long expected = std::max(before, report.lastFinished);
@@ -165,10 +175,10 @@ TEST(KillTest, AGameKilledAtAnyMomentKeepsEveryFinishedSave) {
     // The next game clears what the killed ones left half written.
     DataDirLock::Outcome outcome{};
     std::string error;
-    const auto lock = DataDirLock::Acquire(dir.Path(), outcome, error);
+    const auto lock = DataDirLock::Acquire(dir.Path(), GameDataFiles(), outcome, error);
     ASSERT_NE(lock, nullptr) << error;
     for (const auto& entry : fs::directory_iterator(dir.Path())) {
-        EXPECT_FALSE(IsTemporaryFileName(entry.path().filename().string())) << entry.path();
+        EXPECT_FALSE(IsTemporary(entry.path())) << entry.path();
         EXPECT_EQ(entry.path().filename().string().find(".unreadable"), std::string::npos) << entry.path();
     }
 }

@@ -1,5 +1,6 @@
 #include "tests/support/test_engine.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <fstream>
@@ -41,6 +42,20 @@ FileSizeLimit::~FileSizeLimit() {
 void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+}
+
+std::vector<std::filesystem::path> SetAsideCopies(const std::filesystem::path& dir, const std::string& file) {
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        const std::string stem = file + ".unreadable-";
+        // The stamp: 20250314T101500Z.
+        if (name.starts_with(stem) && name.size() >= stem.size() + 16 && name[stem.size() + 8] == 'T') {
+            copies.push_back(entry.path());
+        }
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
 }
 
 std::string ReadText(const std::filesystem::path& path) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
@@ -39,6 +40,10 @@ private:
 // Writes `text` to `path`, replacing it.
 void WriteText(const std::filesystem::path& path, const std::string& text);
 std::string ReadText(const std::filesystem::path& path);
+
+// The copies of `file` (a file name) set aside in `dir` ("Moon.unreadable-20250314T101500Z"), in
+// name order, which is the order of their making within one second.
+std::vector<std::filesystem::path> SetAsideCopies(const std::filesystem::path& dir, const std::string& file);
 
 // An engine over a temporary data folder, stepped by whole headless frames of 1/60 s.
 class TestEngine {

@@ -58,6 +58,22 @@ void ChooseVideoDrivers() {
 #endif
 }
 
+// True when enough of the window at `place` would lie on one of the displays to be grabbed: a
+// display it was last seen on may be gone.
+bool OnSomeDisplay(const WindowPlace& place) {
+    constexpr int kGrab = 64;
+    const SDL_Rect window{place.x, place.y, place.width, place.height};
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        SDL_Rect common;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &common) == SDL_TRUE &&
+            common.w >= std::min(kGrab, place.width) && common.h >= std::min(kGrab, place.height)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -72,6 +88,7 @@ struct SdlBackend::Impl {
     double frameSeconds = kFixedFrameSeconds;
     int vsync = -1;  // what the renderer was last set to
     bool fullScreen = false;
+    WindowPlace windowed;  // the size and position out of full screen
     // Fingers down on a touch screen, by SDL's id, and the pointer number each was given.
     std::vector<std::pair<SDL_FingerID, int>> fingers;
     bool sdlStarted = false;
@@ -116,8 +133,27 @@ struct SdlBackend::Impl {
 
     void ApplyFullScreen(bool on) {
         if (on == fullScreen) return;
+        if (on) windowed = Current();
         if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullScreen = on;
         Screen::SetFullScreen(fullScreen);
+    }
+
+    // The window's place as the desktop has it now.
+    WindowPlace Current() const {
+        WindowPlace place = windowed;
+        place.fullScreen = fullScreen;
+        if (fullScreen) return place;
+        SDL_GetWindowSize(window, &place.width, &place.height);
+        SDL_GetWindowPosition(window, &place.x, &place.y);
+        // The position is the inside's; a window manager puts a new window's frame where asked.
+        int top = 0;
+        int left = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) == 0) {
+            place.x -= left;
+            place.y -= top;
+        }
+        place.positioned = true;
+        return place;
     }
 
     void ApplyVSync(int count) {
@@ -156,15 +192,32 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
     IMG_Init(IMG_INIT_PNG);
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    options.width, options.height, flags);
+    const WindowPlace& place = options.place;
+    if (place.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool visible = place.positioned && OnSomeDisplay(place);
+    impl->window = SDL_CreateWindow(options.title.c_str(), visible ? place.x : SDL_WINDOWPOS_CENTERED,
+                                    visible ? place.y : SDL_WINDOWPOS_CENTERED, place.width, place.height, flags);
     if (impl->window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
     SDL_SetWindowMinimumSize(impl->window, 320, 180);
-    impl->fullScreen = options.fullScreen;
+    if (!options.icon.empty() && options.icon.size() == static_cast<std::size_t>(options.iconSize) *
+                                                            static_cast<std::size_t>(options.iconSize)) {
+        // SDL copies the pixels for the window manager; it only reads them here.
+        SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(options.icon.data()), options.iconSize,
+                                               options.iconSize, 32, options.iconSize * 4, SDL_PIXELFORMAT_RGBA8888);
+        if (icon != nullptr) {
+            SDL_SetWindowIcon(impl->window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    impl->fullScreen = place.fullScreen;
+    // The game asks for the state of the screen every frame: it starts as the window opened.
+    Screen::SetFullScreen(place.fullScreen);
+    impl->windowed = place;
+    impl->windowed.positioned = visible;
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
     if (impl->renderer == nullptr) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (impl->renderer == nullptr) {
@@ -270,6 +323,8 @@ void SdlBackend::EndFrame(Engine& engine) {
         m.options.frameTimes->Record(m.previousStart, m.frameStart, MonotonicNanoseconds());
     if (!m.options.fixedStep && engine.time.targetFrameRate > 0) m.pacer.Wait(engine.time.targetFrameRate);
 }
+
+WindowPlace SdlBackend::Place() const { return impl->Current(); }
 
 std::string SdlBackend::RendererName() const {
     SDL_RendererInfo info;

@@ -1,23 +1,28 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/backend.hpp"
+#include "platform/storage/window_place.hpp"
 
 namespace rb {
 
 class FrameTimesFile;
 
 struct SdlOptions {
-    int width = 1280;  // window size at start, pixels
-    int height = 720;
-    bool fullScreen = false;
+    // Where the window opens; a position off every display is replaced by the centre of the first.
+    WindowPlace place;
     // Every frame advances the game by exactly 1/60 s and nothing waits (screenshots and benchmarks
     // then show the same frame on every machine).
     bool fixedStep = false;
     std::string title = "Retroburn";
     FrameTimesFile* frameTimes = nullptr;  // given: every frame's work and interval go there
+    // The window's icon: iconSize x iconSize pixels (0xRRGGBBAA, rows from the top); none when empty.
+    std::vector<std::uint32_t> icon;
+    int iconSize = 0;
 };
 
 // A resizable window drawing the world and the interface, with keyboard, mouse and touch input.
@@ -32,6 +37,9 @@ public:
     bool BeginFrame(Engine& engine) override;
     double FrameSeconds() override;
     void EndFrame(Engine& engine) override;
+
+    // Where the window stands now: while full screen, the size and position it had before.
+    WindowPlace Place() const;
 
     // The SDL renderer drawing the window ("opengl", "software", ...).
     std::string RendererName() const;

@@ -103,7 +103,9 @@ TEST_F(LocalGamesServiceTest, DamagedFilesAreMovedAsideNamingThePlace) {
         EXPECT_TRUE(SignIn(service)) << c.file;
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.place)) << c.content;
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.file)) << c.content;
-        EXPECT_EQ(test::ReadText(data.Path() / (std::string(c.file) + ".unreadable")), c.content);
+        const auto aside = test::SetAsideCopies(data.Path(), c.file);
+        ASSERT_EQ(aside.size(), 1u) << c.file;
+        EXPECT_EQ(test::ReadText(aside[0]), c.content);
     }
 }
 

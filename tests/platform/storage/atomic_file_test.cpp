@@ -18,21 +18,61 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(MoveAsideTest, NeverReplacesAFileSetAsideEarlier) {
+TEST(SetAside, NeverReplacesAFileSetAsideEarlier) {
     test::TempDir dir;
     const auto file = dir.Path() / "Moon";
-    std::vector<std::filesystem::path> aside;
+    // Copies left under the names an older version gave them take no name from the new ones.
+    test::WriteText(dir.Path() / "Moon.unreadable", "older");
+    std::vector<fs::path> aside;
     for (const char* bytes : {"first", "second", "third"}) {
         test::WriteText(file, bytes);
-        aside.push_back(MoveAside(file, ".unreadable"));
+        aside.push_back(SetAside(file));
     }
-    EXPECT_EQ(aside,
-              (std::vector<std::filesystem::path>{dir.Path() / "Moon.unreadable", dir.Path() / "Moon.unreadable-2",
-                                                  dir.Path() / "Moon.unreadable-3"}));
+    const std::string stamp = aside[0].filename().string().substr(std::string("Moon.unreadable-").size());
+    ASSERT_EQ(stamp.size(), 16u) << aside[0];
+    EXPECT_EQ(aside, (std::vector<fs::path>{dir.Path() / ("Moon.unreadable-" + stamp),
+                                            dir.Path() / ("Moon.unreadable-" + stamp + "-2"),
+                                            dir.Path() / ("Moon.unreadable-" + stamp + "-3")}))
+        << "three copies within one second";
     EXPECT_EQ(test::ReadText(aside[0]), "first");
     EXPECT_EQ(test::ReadText(aside[2]), "third");
-    EXPECT_FALSE(std::filesystem::exists(file));
-    EXPECT_TRUE(MoveAside(file, ".unreadable").empty()) << "nothing left to move";
+    EXPECT_EQ(test::ReadText(dir.Path() / "Moon.unreadable"), "older");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(SetAside(file).empty()) << "nothing left to move";
+}
+
+// A file damaged at every start must not fill the disk: of its copies the oldest (what the file
+// held before anything went wrong) and the newest ones stay.
+TEST(SetAside, KeepsTheOldestAndTheNewestCopiesOnly) {
+    test::TempDir dir;
+    const auto file = dir.Path() / "remote_settings.json";
+    const char* older[] = {"20240101T000000Z", "20240101T000000Z-2", "20240102T000000Z", "20250101T000000Z"};
+    for (const char* stamp : older)
+        test::WriteText(dir.Path() / ("remote_settings.json.unreadable-" + std::string(stamp)), stamp);
+    // Not copies made by SetAside, so never removed by it.
+    const char* others[] = {"remote_settings.json.unreadable", "remote_settings.json.unreadable-2x",
+                            "Moon.unreadable-20240101T000000Z"};
+    for (const char* name : others) test::WriteText(dir.Path() / name, "other");
+    test::WriteText(file, "newest");
+    const fs::path newest = SetAside(file);
+    ASSERT_FALSE(newest.empty());
+    const auto kept = test::SetAsideCopies(dir.Path(), "remote_settings.json");
+    EXPECT_EQ(kept, (std::vector<fs::path>{dir.Path() / "remote_settings.json.unreadable-20240101T000000Z",
+                                           dir.Path() / "remote_settings.json.unreadable-20250101T000000Z", newest}));
+    for (const char* name : others) EXPECT_EQ(test::ReadText(dir.Path() / name), "other") << name;
+}
+
+TEST(WriteStoreFile, RefusesWhatTheReaderWouldNotTakeAndKeepsTheOldFile) {
+    test::TempDir dir;
+    const fs::path file = dir.Path() / "games_service.json";
+    test::WriteText(file, "old");
+    const std::string error = WriteStoreFile(file, std::string(kMaxStoreFileBytes + 1, 'x'));
+    EXPECT_NE(error.find("refused to write " + std::to_string(kMaxStoreFileBytes + 1) + " bytes to " + file.string()),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(test::ReadText(file), "old");
+    EXPECT_EQ(WriteStoreFile(file, std::string(kMaxStoreFileBytes, 'x')), "") << "the bound itself is fine";
+    EXPECT_EQ(ReadRegularFile(file, kMaxStoreFileBytes).outcome, ReadOutcome::Read);
 }
 
 TEST(WriteFileAtomically, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
@@ -75,11 +115,12 @@ TEST(WriteFileAtomically, TwoWritersOfOneFileNeverMixTheirBytes) {
 }
 
 TEST(WriteFileAtomically, TemporaryNamesAreRecognisedAndNothingElse) {
-    for (const char* name : {"Moon.tmp", "prefs.json.tmp", "Moon.tmp-0123abcd"})
-        EXPECT_TRUE(IsTemporaryFileName(name)) << name;
-    for (const char* name : {"Moon", ".tmp", "Moon.tmp-012", "Moon.tmp-0123ABCD", "Moon.tmpx",
-                             "Moon.unreadable-20250314T101500Z", "retroburn.lock", "prefs.json"}) {
-        EXPECT_FALSE(IsTemporaryFileName(name)) << name;
+    for (const char* name : {"Moon.tmp", "Moon.tmp-0123abcd"}) EXPECT_TRUE(IsTemporaryFileOf(name, "Moon")) << name;
+    EXPECT_TRUE(IsTemporaryFileOf("prefs.json.tmp-0123abcd", "prefs.json"));
+    for (const char* name : {"Moon", ".tmp", "Moon.tmp-012", "Moon.tmp-0123ABCD", "Moon.tmpx", "Moon.tmp-0123abcd-",
+                             "Moon.unreadable-20250314T101500Z", "retroburn.lock", "Mars.tmp-0123abcd",
+                             "xMoon.tmp-0123abcd", "Moon.txt.tmp-0123abcd"}) {
+        EXPECT_FALSE(IsTemporaryFileOf(name, "Moon")) << name;
     }
 }
 
@@ -92,7 +133,7 @@ TEST(WriteFileAtomically, StaleTemporaryFilesAreRemovedButNotWhatTheyLinkTo) {
     test::WriteText(dir.Path() / "prefs.json.tmp", "half");
     fs::create_symlink(victim, dir.Path() / "Mars.tmp-deadbeef");
     fs::create_directory(dir.Path() / "Space.tmp");
-    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path()), 3);
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.Path(), {"Moon", "Mars", "Space", "prefs.json"}), 3);
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir.Path())) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -83,7 +85,9 @@ TEST_P(DamagedPreferences, AreMovedAsideKeepingTheValuesThatCanBeRead) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, file.string())) << "the line names the file";
     EXPECT_TRUE(log.Contains(LogLevel::Error, GetParam().reason));
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(test::ReadText(fs::path(file) += ".unreadable"), GetParam().content) << "kept for recovery";
+    const auto aside = test::SetAsideCopies(dir.Path(), "prefs.json");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(test::ReadText(aside[0]), GetParam().content) << "kept for recovery";
 
     prefs.SetInt("Init", 0);
     EXPECT_TRUE(prefs.Save()) << "the next save writes a fresh file";
@@ -107,6 +111,47 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"TextForAFloat", "{\"ints\": {\"Stage\": 2}, \"floats\": {\"Playtime\": \"x\"}}",
                                   "/floats/Playtime: expected a number", "Stage"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A damaged file is set aside whatever copies are already there, and when it cannot be, no save
+// of the run writes over it.
+TEST(Preferences, ADamagedFileIsNeverOverwritten) {
+    const std::string damaged = "{\"ints\": {\"Init\": \"zero\", \"Sound\": 0}}";
+    for (const bool namesTaken : {false, true}) {
+        test::TempDir dir;
+        const fs::path file = dir.Path() / "prefs.json";
+        // The thousand copies an older version could make, and for the second case every name a
+        // set-aside copy can take in the next seconds.
+        test::WriteText(dir.Path() / "prefs.json.unreadable", "older");
+        for (int n = 2; n <= 1000; ++n)
+            test::WriteText(dir.Path() / ("prefs.json.unreadable-" + std::to_string(n)), "older");
+        if (namesTaken) {
+            for (std::time_t second = std::time(nullptr); second < std::time(nullptr) + 3; ++second) {
+                std::tm utc{};
+                gmtime_r(&second, &utc);
+                char stamp[32];
+                std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+                const std::string base = "prefs.json.unreadable-" + std::string(stamp);
+                test::WriteText(dir.Path() / base, "older");
+                for (int n = 2; n <= 1000; ++n) test::WriteText(dir.Path() / (base + "-" + std::to_string(n)), "older");
+            }
+        }
+        test::WriteText(file, damaged);
+        LogCapture log;
+        Preferences prefs(file);
+        EXPECT_EQ(prefs.GetInt("Sound", -1), 0) << "the values that could be read are kept";
+        prefs.SetInt("Init", 0);
+        EXPECT_EQ(prefs.Save(), !namesTaken);
+        if (namesTaken) {
+            EXPECT_EQ(test::ReadText(file), damaged) << "kept where it is";
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be moved aside and is not overwritten"));
+        } else {
+            EXPECT_EQ(Preferences(file).GetInt("Init", 1), 0) << "a fresh file";
+            const auto aside = test::SetAsideCopies(dir.Path(), "prefs.json");
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(test::ReadText(aside[0]), damaged);
+        }
+    }
+}
 
 TEST(Preferences, ANumberThatIsNotFiniteIsRefusedAndTheFileStaysReadable) {
     test::TempDir dir;
@@ -151,7 +196,7 @@ TEST(Preferences, AFileThatCannotBeOpenedIsLeftAloneAndNotOverwritten) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, "preferences file " + file.string() + " ")) << c.name;
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.reason)) << c.name;
         EXPECT_TRUE(log.Contains(LogLevel::Error, "not overwritten")) << c.name;
-        EXPECT_FALSE(fs::exists(fs::path(file) += ".unreadable")) << c.name << ": not moved aside";
+        EXPECT_TRUE(test::SetAsideCopies(dir.Path(), "prefs.json").empty()) << c.name << ": not moved aside";
         prefs.SetInt("Sound", 0);
         EXPECT_FALSE(prefs.Save()) << c.name;
         EXPECT_EQ(SaveFailures::Count(), 1) << c.name;
