@@ -8,6 +8,7 @@
 
 #include "app/autopilot.hpp"
 #include "content/main_menu_scene.hpp"
+#include "flight/flight_recorder.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/tutorial_mode.hpp"
@@ -192,13 +193,15 @@ FlightResult Fly(Engine& engine, const FlightRun& run, const FlightWatch& watch)
     FlightResult result;
     result.stage = run.stage;
     result.level = run.level;
-    const std::uint64_t frames = FlightFrames(run.maxSeconds);
+    const std::uint64_t frames =
+        run.replay ? std::max<std::uint64_t>(run.replay->steps.size(), 1) : FlightFrames(run.maxSeconds);
     if (frames == 0) {
         result.error = "a flight must last from one frame (1/60 s) to " + Shortest(kMaxFlightSeconds) + " s, not " +
                        Shortest(run.maxSeconds) + " s";
         return result;
     }
     const int failedSaves = SaveFailures::Count();
+    if (run.replay) FlightRecorder::ReplayNext(*run.replay, FlightRecorder::Return::menu);
     OpenLevel(engine, run.stage, run.level);
     Pilot pilot(run);
     // The level loads in frame 0.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "flight/replay.hpp"
 #include "foundation/stage.hpp"
 
 namespace rb {
@@ -44,9 +45,10 @@ std::uint64_t FlightFrames(double maxSeconds);
 struct FlightRun {
     Stage stage = Stage::moon;
     int level = 0;           // level index 0..39
-    bool autopilot = false;  // else the script flies
+    bool autopilot = false;  // else the script flies, or the replay
     std::vector<InputSpan> script;
-    double maxSeconds = 120.0;  // game time after which the run ends undecided
+    double maxSeconds = 120.0;     // game time after which the run ends undecided
+    std::optional<Replay> replay;  // set: flies this replay's steps, with its seed and zoom
 };
 
 struct FlightResult {
@@ -92,7 +94,8 @@ private:
 using FlightWatch = std::function<void(const Rocket& rocket, double seconds)>;
 
 // Flies one level headless in `engine`, whose content is registered: opens the level and runs
-// frames of 1/60 s until the level is decided or `maxSeconds` have passed. A level that sets up
+// frames of 1/60 s until the level is decided or `maxSeconds` have passed (a replay: as many
+// frames as it has steps). A level that sets up
 // no rocket, or a save that fails, is named in `error`.
 FlightResult Fly(Engine& engine, const FlightRun& run, const FlightWatch& watch = {});
 

@@ -58,6 +58,15 @@ const std::vector<Section>& Sections() {
          },
          "With --headless the flight prints one JSON line with the outcome; in the window the player flies "
          "unless --autopilot or --input is given."},
+        {"a flight again:",
+         "REPLAYS",
+         {
+             {"--replay FILE",
+              "fly a replay (replays/ in the data directory) again: headless it prints the outcome line of the "
+              "flight it was recorded from, in the window it plays to be watched; one of another version of the "
+              "game, of another level file, or damaged is refused (status 2)"},
+         },
+         ""},
         {"keys:",
          "KEYS",
          {
@@ -74,8 +83,8 @@ const std::vector<Section>& Sections() {
          "FILES",
          {
              {"data directory",
-              "preferences, save files and where the window stood, as --data-dir says; one game at a time "
-              "holds it"},
+              "preferences, save files, replays (replays/) and where the window stood, as --data-dir says; one "
+              "game at a time holds it"},
              {"data folder",
               "the levels, settings and sounds: ../share/retroburn beside the executable, else "
               "$RETROBURN_ASSET_DIR"},
@@ -88,7 +97,7 @@ const std::vector<Section>& Sections() {
              {"1",
               "something failed at run time (the data folder, a save, the level, the window, the "
               "screenshot), with the reason on standard error"},
-             {"2", "a bad command line or input file"},
+             {"2", "a bad command line, input file or replay"},
              {"3", "another game is running on the data directory"},
          },
          ""},

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "app/autopilot.hpp"
 #include "app/help.hpp"
 #include "content/content.hpp"
 #include "content/data_files.hpp"
+#include "content/levels.hpp"
+#include "flight/flight_recorder.hpp"
 #include "foundation/constants.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
@@ -75,6 +78,18 @@ std::optional<Launch> ReadLaunch(const std::vector<std::string>& args, int& stat
             flight.script = *script;
         }
     }
+    if (!options->replayFile.empty()) {
+        std::optional<Replay> replay = FlightRecorder::Load(options->replayFile, CurrentLevelHash, error);
+        if (!replay) {
+            std::fprintf(stderr, "retroburn: %s\n",
+                         error.empty() ? (options->replayFile + ": no such file").c_str() : error.c_str());
+            status = kExitUsage;
+            return std::nullopt;
+        }
+        flight.stage = replay->stage;
+        flight.level = replay->level;
+        flight.replay = std::move(replay);
+    }
     return launch;
 }
 
@@ -106,7 +121,13 @@ int RunGame(const Launch& launch, const WindowRun& window) {
     config.cosmetics = !options.headless;
     Engine engine(config);
     RegisterContent(engine);
-    if (options.stage && options.headless) {
+    // "Show me" on the pause and lose panels: the autopilot flies the level.
+    FlightRecorder::SetDemoPilot([] {
+        auto autopilot = std::make_shared<Autopilot>();
+        return [autopilot] { autopilot->Drive(); };
+    });
+    const bool flight = options.stage || launch.flight.replay;
+    if (flight && options.headless) {
         const FlightResult result = Fly(engine, launch.flight);
         std::printf("%s\n", ResultLine(result).c_str());
         if (!result.error.empty()) {
@@ -115,7 +136,10 @@ int RunGame(const Launch& launch, const WindowRun& window) {
         }
         return Finished();
     }
-    if (options.stage) {
+    if (launch.flight.replay) {
+        FlightRecorder::ReplayNext(*launch.flight.replay, FlightRecorder::Return::menu);
+        OpenLevel(engine, launch.flight.stage, launch.flight.level);
+    } else if (options.stage) {
         OpenLevel(engine, *options.stage, options.level);
     } else if (options.tutorial) {
         OpenTutorial(engine);

@@ -14,7 +14,7 @@ class Engine;
 
 // Exit statuses (listed in --help).
 constexpr int kExitFailed = 1;  // the data folder or its lock, a save, the level, the window or the screenshot failed
-constexpr int kExitUsage = 2;   // a bad command line or input file
+constexpr int kExitUsage = 2;   // a bad command line, input file or replay
 constexpr int kExitBusy = 3;    // another game holds the data directory
 
 // What the command line asks for, with the input script read.
@@ -24,9 +24,9 @@ struct Launch {
     FlightRun flight;  // the level to fly, when options.stage is set
 };
 
-// Reads the command line and the input script it names. Returns nothing with the exit status in
+// Reads the command line and the input script or replay it names. Returns nothing with the exit status in
 // `status` when the program ends here: --help and --version printed (0), a bad command line or
-// input script reported (kExitUsage).
+// input script or replay reported (kExitUsage).
 std::optional<Launch> ReadLaunch(const std::vector<std::string>& args, int& status);
 
 // The window's part of a run: given the engine with the scene to show loaded, runs the frames and

@@ -78,10 +78,9 @@ struct NameFlag {
     std::string AppOptions::*field;
 };
 constexpr NameFlag kNameFlags[] = {
-    {"--data-dir", "a folder", &AppOptions::dataDir},
-    {"--screenshot", "a file name", &AppOptions::screenshot},
-    {"--frame-times", "a file name", &AppOptions::frameTimes},
-    {"--input", "a file", &AppOptions::inputFile},
+    {"--data-dir", "a folder", &AppOptions::dataDir},          {"--screenshot", "a file name", &AppOptions::screenshot},
+    {"--frame-times", "a file name", &AppOptions::frameTimes}, {"--input", "a file", &AppOptions::inputFile},
+    {"--replay", "a file", &AppOptions::replayFile},
 };
 
 // Which flags of a flight were given, for the checks of the whole line.
@@ -162,10 +161,23 @@ bool CheckTogether(const AppOptions& options, const Given& given, std::string& e
         error = "--tutorial does not go with --stage";
         return false;
     }
+    if (!options.replayFile.empty()) {
+        // The replay names its level and flies it as it was flown.
+        if (options.stage || given.level || given.seconds || options.autopilot || !options.inputFile.empty() ||
+            options.tutorial) {
+            error = "--replay FILE goes with none of --stage, --level, --autopilot, --input, --max-seconds, --tutorial";
+            return false;
+        }
+        if (options.headless && options.frames) {
+            error = "--frames does not go with a headless --replay: it flies as long as the replay";
+            return false;
+        }
+        return true;
+    }
     if (!CheckFlight(options, given.level, given.seconds, error)) return false;
     if (options.headless && !options.frames && !options.stage) {
         // Headless, nothing would ever end the run.
-        error = "--headless needs --frames N, or a flight: --stage S --level N";
+        error = "--headless needs --frames N, or a flight: --stage S --level N, or --replay FILE";
         return false;
     }
     return true;

@@ -28,6 +28,8 @@ struct AppOptions {
     bool autopilot = false;
     std::string inputFile;      // the input script, when the autopilot does not fly
     double maxSeconds = 120.0;  // game time after which the flight ends undecided
+
+    std::string replayFile;  // fly this replay again: headless its outcome line, in the window to watch
 };
 
 // Parses the arguments after the program name. On a bad command line returns nothing and sets `error`.

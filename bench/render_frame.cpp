@@ -64,7 +64,7 @@ void MeasureRendering(benchmark::State& state, bool software) {
         return;
     }
     OpenLevel(engine, level.stage, level.level);
-    const FlightRun run{level.stage, level.level, true, {}, 120.0};
+    const FlightRun run{level.stage, level.level, true, {}, 120.0, {}};
     Pilot pilot(run);
     const auto steer = [&] { pilot.Steer(engine.time.sceneTime, engine.input); };
     DrawFrames(*window, engine, bench::kWarmUpFrames, steer);

@@ -5,15 +5,23 @@
 #include "content/looks.hpp"
 #include "content/progress_store.hpp"
 #include "content/sounds.hpp"
+#include "flight/flight_recorder.hpp"
 #include "flight/init_level.hpp"
+#include "foundation/constants.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
+#include "platform/storage/preferences.hpp"
 #include "presentation/camera_background_color.hpp"
 #include "presentation/camera_controller.hpp"
 
 namespace rb {
 
 void BuildGameScene(Scene& scene) {
+    // First: it seeds the gameplay stream before anything draws from it, and the camera takes a
+    // replay's zoom from it.
+    scene.CreateObject("FlightRecorder").AddComponent<FlightRecorder>().data.levelHash =
+        CurrentLevelHash(static_cast<Stage>(PlayerPrefs::GetInt(Constants::PlayerPref_stage)),
+                         PlayerPrefs::GetInt(Constants::PlayerPref_level));
     // Before the level: a win stores its points through it.
     AddProgressStore(scene);
     // A level opened straight from the command line has music too.

@@ -4,8 +4,10 @@
 #include <cstdio>
 
 #include "content/level_file.hpp"
+#include "flight/replay.hpp"
 #include "foundation/constants.hpp"
 #include "platform/core/resources.hpp"
+#include "platform/storage/atomic_file.hpp"
 #include "platform/storage/data_dir.hpp"
 
 namespace rb {
@@ -37,6 +39,11 @@ int LevelIndexOfBaseName(std::string_view name) {
 std::string LevelFileName(Stage stage, int index) { return "levels/" + StagePath(stage, index) + ".json"; }
 
 std::string LevelResourcePath(Stage stage, int index) { return "Levels/" + StagePath(stage, index); }
+
+std::uint64_t CurrentLevelHash(Stage stage, int index) {
+    const FileRead file = ReadRegularFile(AssetDir() / LevelFileName(stage, index), kMaxAssetFileBytes);
+    return file.outcome == ReadOutcome::Read ? LevelFileHash(file.bytes) : 0;
+}
 
 std::vector<std::string> LevelResourcePaths(Stage stage) {
     std::vector<std::string> paths;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ int LevelIndexOfBaseName(std::string_view name);
 // "levels/moon/level03.json", relative to the asset folder.
 std::string LevelFileName(Stage stage, int index);
 std::string LevelResourcePath(Stage stage, int index);
+// The hash replays keep of the level file as it is now (LevelFileHash); 0 when it cannot be read.
+std::uint64_t CurrentLevelHash(Stage stage, int index);
 // The resource paths of a stage's 40 levels, by index.
 std::vector<std::string> LevelResourcePaths(Stage stage);
 // Registers a template for every level index of the stages with levels; a level is read when first

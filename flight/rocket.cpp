@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flight/explosion.hpp"
+#include "flight/flight_recorder.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/number_format.hpp"
 #include "online/achievement_controller.hpp"
@@ -84,10 +85,21 @@ void Rocket::StartVelocity() {
 
 void Rocket::OnFixedUpdate() {
     mainFiring = sideFiring = false;
-    if (!disableMovement) Movement();
+    if (disableMovement) return;
+    rb::UserInput held = HeldControls();
+    if (FlightRecorder* tape = FlightRecorder::Instance.Get()) {
+        const Vec3 at = Object().Position();
+        held = tape->Step(held, RocketPose{at.x, at.y, Object().Rotation()});
+    }
+    Movement(held);
 }
 
-void Rocket::Movement() {
+rb::UserInput Rocket::HeldControls() const {
+    return {Input::GetKey(Key::Left) || UserInput.left, Input::GetKey(Key::Right) || UserInput.right,
+            Input::GetKey(Key::Up) || UserInput.up};
+}
+
+void Rocket::Movement(const rb::UserInput& held) {
     if (data.fuel <= 0 || !engineRB) return;
     const float turn = engineRB->Rotation();
     const Vec2 up = Vec2{0.0f, 1.0f}.Rotated(turn);
@@ -95,21 +107,21 @@ void Rocket::Movement() {
     Vec2 force;
     float shake = 0.0f;
     bool fired = false;
-    if (Input::GetKey(Key::Up) || UserInput.up) {
+    if (held.up) {
         force += up * data.engineForce.y;
         --data.fuel;
         fired = true;
         shake = kMainEngineShake;
         mainFiring = true;
     }
-    if (Input::GetKey(Key::Right) || UserInput.right) {
+    if (held.right) {
         force += -right * data.engineForce.x;
         --data.fuel;
         fired = true;
         shake += kSideThrusterShake;
         sideFiring = true;
     }
-    if (Input::GetKey(Key::Left) || UserInput.left) {
+    if (held.left) {
         force += right * data.engineForce.x;
         --data.fuel;
         fired = true;
@@ -203,6 +215,10 @@ void Rocket::LandedSuccessfully() {
                             (static_cast<float>(Constants::maxPointsPerLevel) / 100.0f) *
                             Constants::WinPara_MultiplierFuel;
     points = std::clamp(timeShare + fuelShare, 0.0f, static_cast<float>(Constants::maxPointsPerLevel));
+    FlightRecorder* tape = FlightRecorder::Instance.Get();
+    if (tape != nullptr) tape->FlightDecided(Replay::Outcome::won, points, data.fuel);
+    // A replay or the autopilot's demonstration scores, unlocks, posts and saves nothing.
+    if (tape != nullptr && !tape->Keeps()) return;
 
     bool isHighscore = false;
     GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
@@ -233,11 +249,20 @@ void Rocket::LandedSuccessfully() {
     }
 }
 
+void Rocket::Freeze() {
+    disableMovement = true;
+    for (Rigidbody2D* body : Object().GetComponentsInChildren<Rigidbody2D>()) body->SetSimulated(false);
+}
+
 void Rocket::LandingFailed() {
     if (disableMovement) return;
     disableMovement = true;
     Explosion::CreateExplosion(Object().Position());
-    if (UIGameController* screen = UIGameController::Instance.Get()) screen->ShowLosePanel();
+    FlightRecorder* tape = FlightRecorder::Instance.Get();
+    if (tape != nullptr) tape->FlightDecided(Replay::Outcome::lost, 0.0f, data.fuel);
+    // A replay or a demonstration goes back by itself instead of offering the lose panel.
+    UIGameController* screen = UIGameController::Instance.Get();
+    if (screen != nullptr && (tape == nullptr || tape->Keeps())) screen->ShowLosePanel();
     if (SoundController* music = SoundController::Instance.Get()) music->SlowDown();
     Object().SetActive(false);
 }

@@ -51,6 +51,8 @@ public:
     // End the level as lost or won; each acts only on the first call of either.
     void LandingFailed();
     void LandedSuccessfully();
+    // Holds the rocket where it is, decided: a watched replay that goes back to its win panel.
+    void Freeze();
 
     int Fuel() const { return data.fuel; }
     Vec2 EngineForce() const { return data.engineForce; }
@@ -71,7 +73,9 @@ protected:
 private:
     void AdjustEngineforce();
     void StartVelocity();
-    void Movement();
+    // The controls held this step: the arrow keys or the on-screen flags.
+    rb::UserInput HeldControls() const;
+    void Movement(const rb::UserInput& held);
     void CheckOutsideRoom();
     void CheckWin();
     void ShowCountDown(bool& shown, float mark);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "flight/flight_recorder.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/tutorial_mode.hpp"
@@ -26,7 +27,10 @@ void CameraController::OnCreate() {
 
 void CameraController::OnStart() {
     if (!data.mainCamera) data.mainCamera = Camera::Main();
-    const int zoom = PlayerPrefs::GetInt(Constants::PlayerPref_cameraZoomLevel);
+    // A replay is seen as it was flown: the view decides when the rocket is outside it.
+    const FlightRecorder* tape = FlightRecorder::Instance.Get();
+    const int zoom =
+        tape != nullptr ? tape->Recording().cameraZoom : PlayerPrefs::GetInt(Constants::PlayerPref_cameraZoomLevel);
     const int last = static_cast<int>(Constants::CameraZoomLevelSizes.size()) - 1;
     if (zoom < 0 || zoom > last) {
         Log::Warning("the preference \"CameraZoom\" holds " + std::to_string(zoom) + ", outside 0.." +

@@ -136,6 +136,8 @@ public:
     std::uint64_t RunId() const { return runId; }
     const std::filesystem::path& DataDir() const { return config.dataDir; }
     bool Cosmetics() const { return config.cosmetics; }
+    // The seed every flight's gameplay stream starts from (a replay brings its own).
+    std::uint32_t GameplaySeed() const { return config.seed; }
 
     TimeState time;
     InputState input;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "app/flight_run.hpp"
 #include "content/content.hpp"
 #include "content/levels.hpp"
+#include "flight/flight_recorder.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/storage/data_dir.hpp"
 #include "tests/support/test_engine.hpp"
@@ -130,21 +132,41 @@ TEST(FlightRun, AFlightThatCannotBeFlownSaysWhy) {
 }
 
 // Every level of the stages that have levels, all forty: a missing or broken level file fails here.
-TEST(FlightRun, TheAutopilotWinsEveryShippedLevel) {
+// The flights are kept as replays; flown again from the file they give the same line.
+TEST(FlightRun, TheAutopilotWinsEveryShippedLevelAndItsReplayFliesTheSame) {
+    int flown = 0;
     for (const Stage stage : {Stage::moon, Stage::mars}) {
         for (int level = 0; level < 40; ++level) {
             test::TempDir dir;
-            test::TestEngine engine(dir.Path());
+            std::string line;
+            {
+                test::TestEngine engine(dir.Path());
+                RegisterContent(*engine);
+                FlightRun run;
+                run.stage = stage;
+                run.level = level;
+                run.autopilot = true;
+                const FlightResult result = Fly(*engine, run);
+                EXPECT_EQ(result.outcome, "won") << ResultLine(result);
+                EXPECT_GT(result.points, 0.0f) << ResultLine(result);
+                line = ResultLine(result);
+            }
+            std::string error;
+            const auto replay = FlightRecorder::Load(FlightRecorder::LastPath(dir.Path()), CurrentLevelHash, error);
+            ASSERT_TRUE(replay) << line << ": " << error;
+            test::TempDir again;
+            test::TestEngine engine(again.Path());
             RegisterContent(*engine);
             FlightRun run;
             run.stage = stage;
             run.level = level;
-            run.autopilot = true;
-            const FlightResult result = Fly(*engine, run);
-            EXPECT_EQ(result.outcome, "won") << ResultLine(result);
-            EXPECT_GT(result.points, 0.0f) << ResultLine(result);
+            run.replay = replay;
+            EXPECT_EQ(ResultLine(Fly(*engine, run)), line);
+            ++flown;
         }
     }
+    EXPECT_GT(flown, 0);
+    std::printf("replays of %d levels flew to the lines of their flights\n", flown);
 }
 
 // What no one sees may be skipped: every shipped level, flown by the autopilot with and without the

@@ -55,7 +55,8 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
         {{"--headless", "--stage", "mars", "--level", "2"}, "a flight needs either --autopilot or --input FILE"},
         {{"--level", "2"}, "--level, --autopilot, --input and --max-seconds need --stage"},
         {{"--tutorial", "--stage", "moon", "--level", "1"}, "--tutorial does not go with --stage"},
-        {{"--headless", "--tutorial"}, "--headless needs --frames N, or a flight: --stage S --level N"},
+        {{"--headless", "--tutorial"},
+         "--headless needs --frames N, or a flight: --stage S --level N, or --replay FILE"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;
@@ -100,8 +101,9 @@ TEST(Options, BadFlightsSayWhatIsWrong) {
          "--max-seconds needs a number of seconds above 0 and at most 86400, not \"3e18\""},
         {{"--headless", "--stage", "moon", "--level", "1", "--autopilot", "--max-seconds", "1e-12"},
          "--max-seconds 1e-12 is shorter than one frame (1/60 s)"},
-        {{"--headless"}, "--headless needs --frames N, or a flight: --stage S --level N"},
-        {{"--headless", "--data-dir", "d"}, "--headless needs --frames N, or a flight: --stage S --level N"},
+        {{"--headless"}, "--headless needs --frames N, or a flight: --stage S --level N, or --replay FILE"},
+        {{"--headless", "--data-dir", "d"},
+         "--headless needs --frames N, or a flight: --stage S --level N, or --replay FILE"},
         {{"--headless", "--autopilot"}, "--level, --autopilot, --input and --max-seconds need --stage"},
         {{"--headless", "--stage", "moon", "--autopilot"}, "--stage needs --level"},
         {{"--headless", "--stage", "moon", "--level", "1"}, "a flight needs either --autopilot or --input FILE"},

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
+
+#include "app/flight_run.hpp"
+#include "content/content.hpp"
+#include "content/levels.hpp"
+#include "flight/flight_recorder.hpp"
+#include "platform/core/log.hpp"
+#include "tests/support/test_engine.hpp"
+
+namespace rb {
+namespace {
+
+// The main engine all the way: out of the view.
+constexpr const char* kCrash = "0 60 U\n";
+
+FlightResult FlyIn(const std::filesystem::path& dataDir, bool autopilot) {
+    test::TestEngine engine(dataDir);
+    RegisterContent(*engine);
+    FlightRun run;
+    run.stage = Stage::moon;
+    run.level = 3;
+    run.autopilot = autopilot;
+    std::string error;
+    if (!autopilot) run.script = *ParseInputScript(kCrash, "crash.txt", error);
+    run.maxSeconds = 60.0;
+    return Fly(*engine, run);
+}
+
+Replay Read(const std::filesystem::path& path) {
+    std::string error;
+    const auto replay = FlightRecorder::Load(path, CurrentLevelHash, error);
+    EXPECT_TRUE(replay) << error;
+    return replay.value_or(Replay{});
+}
+
+TEST(BestReplay, IsReplacedOnlyByABetterLanding) {
+    const test::TempDir dir;
+    const auto best = FlightRecorder::BestPath(dir.Path(), Stage::moon, 3);
+    const auto last = FlightRecorder::LastPath(dir.Path());
+    const FlightResult won = FlyIn(dir.Path(), true);
+    ASSERT_EQ(won.outcome, "won");
+    EXPECT_EQ(Read(best).points, won.points);
+    EXPECT_EQ(test::ReadText(best), test::ReadText(last)) << "the won flight is both the last and the best";
+
+    // A crash is the last flight, and leaves the best as it was.
+    EXPECT_EQ(FlyIn(dir.Path(), false).outcome, "lost");
+    EXPECT_EQ(Read(last).outcome, Replay::Outcome::lost);
+    EXPECT_EQ(Read(best).outcome, Replay::Outcome::won);
+
+    // A kept landing with more points stays; one with fewer is replaced.
+    for (const float kept : {won.points + 1.0f, won.points, won.points - 1.0f}) {
+        Replay stored = Read(best);
+        stored.points = kept;
+        test::WriteText(best, EncodeReplay(stored));
+        EXPECT_EQ(FlyIn(dir.Path(), true).points, won.points);
+        EXPECT_EQ(Read(best).points, kept < won.points ? won.points : kept) << kept;
+    }
+
+    // A best the game cannot fly any more is no landing to beat.
+    test::WriteText(best, "RBRP damaged");
+    LogCapture log;
+    FlyIn(dir.Path(), true);
+    EXPECT_EQ(Read(best).points, won.points);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, best.string() +
+                                                    ": byte 4: format version 32, this game reads version 1; the new "
+                                                    "landing replaces it"));
+}
+
+// Runs the executable, returning its status and what it printed.
+std::pair<int, std::string> RunCommand(const std::string& executable, const std::string& args) {
+    const test::TempDir dir;
+    const auto out = dir.Path() / "out.txt";
+    const std::string command = executable + " " + args + " >'" + out.string() + "' 2>&1";
+    const int waited = std::system(command.c_str());
+    return {WIFEXITED(waited) ? WEXITSTATUS(waited) : -1, test::ReadText(out)};
+}
+
+std::string LastLine(const std::string& text) {
+    const std::size_t end = text.find_last_not_of('\n');
+    const std::size_t start = text.rfind('\n', end);
+    return text.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+TEST(HeadlessRunner, AReplayFliesToTheLineOfItsFlightInBothExecutables) {
+    const test::TempDir data;
+    const std::string dir = "--data-dir '" + data.Path().string() + "'";
+    const auto [status, flight] =
+        RunCommand(RETROBURN_HEADLESS_EXECUTABLE, "--headless " + dir + " --stage moon --level 0 --autopilot");
+    ASSERT_EQ(status, 0) << flight;
+    const std::string line = LastLine(flight);
+    EXPECT_NE(line.find(R"("outcome": "won")"), std::string::npos) << line;
+    const std::filesystem::path replay = data.Path() / "replays" / "moon-0.replay";
+    const std::string args = dir + " --replay '" + replay.string() + "'";
+    for (const std::string& executable :
+         {std::string(RETROBURN_EXECUTABLE) + " --headless", std::string(RETROBURN_HEADLESS_EXECUTABLE)}) {
+        const auto [again, output] = RunCommand(executable, args);
+        EXPECT_EQ(again, 0) << output;
+        EXPECT_EQ(LastLine(output), line) << executable;
+    }
+}
+
+// Another version, another level file or damage: refused with a line that says why, status 2.
+TEST(HeadlessRunner, AReplayTheGameCannotFlyIsRefused) {
+    const test::TempDir data;
+    Replay replay;
+    replay.gameVersion = RETROBURN_VERSION;
+    replay.stage = Stage::moon;
+    replay.level = 0;
+    replay.levelHash = CurrentLevelHash(Stage::moon, 0);
+    replay.steps.resize(10);
+    ASSERT_NE(replay.levelHash, 0u);
+    Replay older = replay;
+    older.gameVersion = "0.0.1";
+    Replay otherLevel = replay;
+    otherLevel.levelHash ^= 1;
+    const auto file = data.Path() / "r.replay";
+    const std::string version = RETROBURN_VERSION;
+    const std::pair<std::string, std::string> cases[] = {
+        {EncodeReplay(older), "recorded by version 0.0.1 of the game, this is version " + version},
+        {EncodeReplay(otherLevel), "recorded on another file of moon level 0 than the one the game has now"},
+        {EncodeReplay(replay).substr(0, 30), "byte 27: the file ends inside the points"},
+    };
+    for (const auto& [bytes, why] : cases) {
+        test::WriteText(file, bytes);
+        for (const std::string& executable :
+             {std::string(RETROBURN_EXECUTABLE) + " --headless", std::string(RETROBURN_HEADLESS_EXECUTABLE)}) {
+            const auto [status, output] =
+                RunCommand(executable, "--data-dir '" + data.Path().string() + "' --replay '" + file.string() + "'");
+            EXPECT_EQ(status, 2) << output;
+            EXPECT_EQ(output, "retroburn: " + file.string() + ": " + why + "\n");
+        }
+    }
+    const auto [status, output] =
+        RunCommand(RETROBURN_HEADLESS_EXECUTABLE, "--replay '" + (data.Path() / "no").string() + "'");
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(output, "retroburn: " + (data.Path() / "no").string() + ": no such file\n");
+}
+
+}  // namespace
+}  // namespace rb
