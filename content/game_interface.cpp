@@ -190,7 +190,8 @@ void AddPausePanel(GameObject& canvas, UIGameController& screen) {
     AddText(panel, "Paused", "Paused", {0.0f, 245.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
     const Vec2 size{620.0f, 112.0f};
     AddButton(panel, "Resume", "Resume", {0.0f, 140.0f}, size, kPrimary,
-              OnInstance(&UIGameController::ChangePauseState));
+              OnInstance(&UIGameController::ChangePauseState))
+        .control.mainControl = true;
     AddButton(panel, "Restart", "Restart", {0.0f, 16.0f}, size, kSecondary, OnInstance(&UIGameController::RestartGame));
     AddButton(panel, "Menu", "Menu", {0.0f, -108.0f}, size, kSecondary, OnInstance(&UIGameController::GoToMainMenu));
     Button& skip = AddButton(panel, "SkipLevel", "Skip level", {0.0f, -232.0f}, size, kSecondary,
@@ -209,7 +210,8 @@ void AddLosePanel(GameObject& canvas, UIGameController& screen) {
     AddText(panel, "Message", "The rocket is lost. Try again!", {0.0f, 115.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
     const Vec2 size{620.0f, 112.0f};
     AddButton(panel, "Restart", "Restart", {0.0f, -20.0f}, size, kPrimary,
-              OnInstance(&UIGameController::RestartGameAfterLose));
+              OnInstance(&UIGameController::RestartGameAfterLose))
+        .control.mainControl = true;
     AddButton(panel, "Menu", "Menu", {0.0f, -160.0f}, size, kSecondary,
               OnInstance(&UIGameController::GoToMainMenuAfterLose));
     screen.data.losePanel = &panel;
@@ -235,7 +237,8 @@ void AddWinPanel(GameObject& canvas) {
     const Vec2 wide{700.0f, 112.0f};
     const Vec2 half{340.0f, 104.0f};
     AddButton(panel, "NextLevel", "Next level", {0.0f, -75.0f}, wide, kPrimary,
-              OnInstance(&UIWinPanelController::LoadNextLevel));
+              OnInstance(&UIWinPanelController::LoadNextLevel))
+        .control.mainControl = true;
     AddButton(panel, "Restart", "Restart", {-180.0f, -205.0f}, half, kSecondary,
               OnInstance(&UIGameController::RestartGame));
     AddButton(panel, "Menu", "Menu", {180.0f, -205.0f}, half, kSecondary, OnInstance(&UIGameController::GoToMainMenu));
@@ -346,6 +349,7 @@ void AddTutorial(GameObject& canvas) {
                                  {520.0f, 112.0f}, kPrimary, [component = Ref<UITutorial>(&component)] {
                                      if (component) component->NextPanel();
                                  });
+        next.control.mainControl = true;
         next.Object().SetActive(false);
         panel.SetActive(false);
         component.data.tutorialPanels.emplace_back(&panel);
