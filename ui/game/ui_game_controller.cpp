@@ -73,7 +73,14 @@ void UIGameController::OnDestroy() {
 }
 
 void UIGameController::OnUpdate() {
-    if (Input::BackPressed()) ChangePauseState();
+    if (Input::GetActionDown(Action::Pause)) ChangePauseState();
+    if (Input::GetActionDown(Action::Restart) && !isTutorial) {
+        if (crashed) {
+            RestartGameAfterLose();
+        } else {
+            RestartGame();
+        }
+    }
     // Another window took the focus: the flight waits, paused as the back key pauses it.
     if (Input::FocusLost() && !pauseState) ChangePauseState();
 }
@@ -90,6 +97,7 @@ void UIGameController::ChangePauseState() {
 }
 
 void UIGameController::ShowLosePanel() {
+    crashed = true;
     if (!data.losePanel) return;
     if (auto* animator = data.losePanel->GetComponent<Animator>()) animator->SetSpeed(1.0f);
     data.losePanel->SetAsLastSibling();
