@@ -27,11 +27,6 @@ int SelectedLevel() { return PlayerPrefs::GetInt(Constants::PlayerPref_level); }
 
 SoundController* Music() { return SoundController::Instance.Get(); }
 
-void Play(const Ref<GameObject>& panel, const char* state) {
-    if (!panel) return;
-    if (auto* animator = panel->GetComponent<Animator>()) animator->Play(state);
-}
-
 }  // namespace
 
 Ref<UIGameController> UIGameController::Instance;
@@ -94,9 +89,9 @@ void UIGameController::ChangePauseState() {
     pauseState = !pauseState;
     if (pauseState) {
         if (data.pausePanel) data.pausePanel->SetAsLastSibling();
-        Play(data.pausePanel, kSlideIn);
+        Animator::PlayOn(data.pausePanel.Get(), kSlideIn);
     } else {
-        Play(data.pausePanel, kSlideOut);
+        Animator::PlayOn(data.pausePanel.Get(), kSlideOut);
     }
     Time::SetTimeScale(pauseState ? 0.0f : 1.0f);
 }
@@ -106,7 +101,7 @@ void UIGameController::ShowLosePanel() {
     if (!data.losePanel) return;
     if (auto* animator = data.losePanel->GetComponent<Animator>()) animator->SetSpeed(1.0f);
     data.losePanel->SetAsLastSibling();
-    Play(data.losePanel, kSlideIn);
+    Animator::PlayOn(data.losePanel.Get(), kSlideIn);
 }
 
 void UIGameController::RestartGame() {
