@@ -79,7 +79,6 @@ protected:
 
 private:
     static void SetStageAsActive(GameObject* oldStage, GameObject* newStage);
-    static void Play(const Ref<GameObject>& panel, const std::string& state);
     static float NormalizedTime(const Ref<GameObject>& panel);
 };
 
