@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flight/flight_recorder.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/class_extensions.hpp"
 #include "foundation/constants.hpp"
@@ -42,7 +43,14 @@ void UIGameController::OnCreate() {
 }
 
 void UIGameController::OnStart() {
-    if (!isTutorial) {
+    // A replay or a demonstration is watched, not steered, skipped or scored.
+    const FlightRecorder* tape = FlightRecorder::Instance.Get();
+    const bool watched = tape != nullptr && !tape->Keeps();
+    if (data.flightMark) data.flightMark->SetActive(watched && !isTutorial);
+    if (data.flightMarkText && watched) {
+        data.flightMarkText->SetText(tape->CurrentMode() == FlightRecorder::Mode::demo ? "Autopilot" : "Replay");
+    }
+    if (!isTutorial && !watched) {
         for (const Ref<GameObject>& button : data.movementButtons) {
             if (button) button->SetActive(true);
         }
@@ -55,7 +63,8 @@ void UIGameController::OnStart() {
             // Neither on the last level nor when the next one is open already; the last level
             // never asks for a level 40.
             const int lastLevel = static_cast<int>(Constants::LevelsPerStage) - 1;
-            button->SetInteractable(level < lastLevel && store != nullptr && !store->LevelIsUnlocked(stage, level + 1));
+            button->SetInteractable(!watched && level < lastLevel && store != nullptr &&
+                                    !store->LevelIsUnlocked(stage, level + 1));
         }
     }
     if (data.pauseTitle)
@@ -78,7 +87,16 @@ void UIGameController::OnDestroy() {
 }
 
 void UIGameController::OnUpdate() {
-    if (Input::BackPressed()) ChangePauseState();
+    // In a replay or a demonstration the back key goes back where the player was.
+    FlightRecorder* tape = FlightRecorder::Instance.Get();
+    if (Input::BackPressed()) {
+        if (tape != nullptr && !tape->Keeps() && !tape->WentBack()) {
+            if (pauseState) ChangePauseState();
+            tape->GoBack();
+        } else {
+            ChangePauseState();
+        }
+    }
     // Another window took the focus: the flight waits, paused as the back key pauses it.
     if (Input::FocusLost() && !pauseState) ChangePauseState();
 }
@@ -121,6 +139,18 @@ void UIGameController::GoToMainMenu() {
 void UIGameController::GoToMainMenuAfterLose() {
     GoToMainMenu();
     if (SoundController* music = Music()) music->PlayMusic();
+}
+
+void UIGameController::ShowMe() {
+    FlightRecorder::DemoNext();
+    RestartGame();
+}
+
+void UIGameController::WatchAgain() {
+    if (const FlightRecorder* tape = FlightRecorder::Instance.Get()) {
+        FlightRecorder::ReplayNext(tape->Flown(), FlightRecorder::Return::winPanel);
+        RestartGame();
+    }
 }
 
 void UIGameController::LeftButton(bool isPressed) {
