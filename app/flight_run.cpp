@@ -233,6 +233,7 @@ FlightResult Fly(Engine& engine, const FlightRun& run, const FlightWatch& watch)
     // What the outcome asked of the online services (the score post, the leaderboard fetch) is
     // answered in the next frames: let it arrive, as the game would while its panel is shown.
     for (int frame = 0; frame < kSettleFrames && !engine.mainLoop.Empty(); ++frame) RunLoop(engine, backend, 1);
+    engine.files.Wait();
     if (result.error.empty() && SaveFailures::Count() > failedSaves) result.error = SaveFailures::First();
     return result;
 }

@@ -28,7 +28,8 @@ constexpr std::size_t kMaxMessageBytes = 1024;
 
 }  // namespace
 
-int Finished() {
+int Finished(Engine& engine) {
+    engine.files.Wait();
     if (SaveFailures::Count() == 0) return 0;
     std::fprintf(stderr, "retroburn: %d save%s failed in this run; the first: %s\n", SaveFailures::Count(),
                  SaveFailures::Count() == 1 ? "" : "s", SaveFailures::First().c_str());
@@ -134,7 +135,7 @@ int RunGame(const Launch& launch, const WindowRun& window) {
             std::fprintf(stderr, "retroburn: %s\n", result.error.c_str());
             return kExitFailed;
         }
-        return Finished();
+        return Finished(engine);
     }
     if (launch.flight.replay) {
         FlightRecorder::ReplayNext(*launch.flight.replay, FlightRecorder::Return::menu);
@@ -149,7 +150,7 @@ int RunGame(const Launch& launch, const WindowRun& window) {
     if (options.headless) {
         HeadlessBackend backend;
         RunLoop(engine, backend, options.frames);
-        return Finished();
+        return Finished(engine);
     }
     return window(engine, launch);
 }

@@ -131,7 +131,7 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
         std::fprintf(stderr, "retroburn: %s\n", error.c_str());
         return rb::kExitFailed;
     }
-    return rb::Finished();
+    return rb::Finished(engine);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ LocalAdNetwork::Mode AdMode() {
 
 LocalServices InstallLocalServices(Engine& engine) {
     OnlineServices& services = OnlineServices::Of(engine);
-    LocalServices local{std::make_shared<LocalGamesService>(engine.DataDir(), engine.mainLoop,
+    LocalServices local{std::make_shared<LocalGamesService>(engine.DataDir(), engine.mainLoop, engine.files,
                                                             AutopilotRows::Read(AutopilotRows::DefaultFile())),
                         std::make_shared<LocalAdNetwork>(AdMode())};
     services.SetGames(local.games);

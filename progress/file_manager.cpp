@@ -52,6 +52,8 @@ bool RowIndexInRange(int n) {
 
 void FileManager::OnCreate() {
     Inst = this;
+    // The files as the last SaveGame left them, its writes included.
+    Engine::Current().files.Wait();
     for (const StoreSlot& slot : kStoreOrder) this->*slot.record = LoadStageData(slot.file);
 }
 
@@ -114,13 +116,11 @@ bool FileManager::SaveStageData(const StageData& data, const std::string& path) 
         SaveFailures::Record(reason);
         return false;
     }
-    const std::string error = WriteStoreFile(file, EncodeStageData(data));
-    if (!error.empty()) {
+    Engine::Current().files.Write(file, EncodeStageData(data), [file](const std::string& error) {
         const std::string reason = "could not write the save file " + file.string() + ": " + error;
         Log::Error(reason);
         SaveFailures::Record(reason);
-        return false;
-    }
+    });
     return true;
 }
 
@@ -129,6 +129,8 @@ void FileManager::DeleteAll() {
 }
 
 void FileManager::DeletePersistentData(const std::string& path) {
+    // A write still waiting would bring the deleted file back.
+    Engine::Current().files.Wait();
     const std::filesystem::path file = FullPath(path);
     std::error_code ec;
     std::filesystem::remove(file, ec);

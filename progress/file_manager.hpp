@@ -29,8 +29,9 @@ public:
     std::unique_ptr<StageData> dataSaturn;
 
     // --- records and save files
-    // Writes the four records to their files, each whole or not at all. A failed file gets an
-    // error line and keeps its previous content; the others are still written.
+    // Hands the four records to the engine's file writer, each to be written whole or not at all.
+    // A failed file gets an error line and keeps its previous content; the others are still
+    // written.
     void SaveGame();
     // The record in the file `path` of the data directory; a new record when there is no such
     // file. A file that cannot be decoded is moved aside (its name plus ".unreadable-" and the
@@ -38,8 +39,9 @@ public:
     // opened or is no regular file gets an error line too, but stays in place and is not
     // overwritten by this store.
     std::unique_ptr<StageData> LoadStageData(const std::string& path);
-    // Writes `data` to the file `path` of the data directory; false with an error line, recorded
-    // in SaveFailures, when it failed, leaving the earlier file as it was.
+    // Hands `data` to the engine's file writer for the file `path` of the data directory. A write
+    // that fails gets an error line, recorded in SaveFailures, and leaves the earlier file as it
+    // was; false at once for a file this store must not overwrite.
     bool SaveStageData(const StageData& data, const std::string& path);
     // Deletes the four save files; the records in memory stay and the next SaveGame writes them.
     void DeleteAll();

@@ -37,7 +37,7 @@ std::uint64_t CurrentRunId() { return current != nullptr ? current->RunId() : 0;
 Engine::Engine(EngineConfig engineConfig)
     : random(engineConfig.seed),
       cosmeticRandom(engineConfig.cosmeticSeed),
-      prefs(engineConfig.dataDir / kPreferencesFileName),
+      prefs(engineConfig.dataDir / kPreferencesFileName, &files),
       config(std::move(engineConfig)),
       active(std::make_unique<Scene>("")),
       persistent(std::make_unique<Scene>("Persistent")) {
@@ -55,6 +55,8 @@ Engine::~Engine() {
     for (auto& routine : routines) routine.handle.destroy();
     routines.clear();
     systems.clear();
+    // What the run saved is on disk, and its failures reported, before the engine is gone.
+    files.Wait();
     current = nullptr;
 }
 
@@ -78,6 +80,7 @@ void Engine::RunFrame(double seconds) {
     RunPendingStarts();
     RunFixedSteps();
     mainLoop.Drain();
+    files.Report();
     // Systems made by a handler join the next frame.
     const std::size_t before = systems.size();
     for (std::size_t i = 0; i < before; ++i) systems[i]->BeforeUpdates();

@@ -15,6 +15,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/core/time.hpp"
 #include "platform/input/input.hpp"
+#include "platform/storage/file_writer.hpp"
 #include "platform/storage/preferences.hpp"
 
 namespace rb {
@@ -146,6 +147,8 @@ public:
     // `cosmeticRandom`, so drawing more or fewer of them changes no flight.
     RandomSource random;
     RandomSource cosmeticRandom;
+    // Writes the game's files off the frame: the preferences, the save files, the services' state.
+    FileWriter files;
     Preferences prefs;
     ResourceStore resources;
     // Work from other threads for the main loop; drained every frame after the physics steps.

@@ -29,11 +29,12 @@ std::string LoginName() {
 
 }  // namespace
 
-LocalGamesService::LocalGamesService(std::filesystem::path dataDir, MainLoopQueue& mainLoop,
+LocalGamesService::LocalGamesService(std::filesystem::path dataDir, MainLoopQueue& mainLoop, FileWriter& files,
                                      std::map<std::string, std::vector<FixedRow>> fixedRows)
     : stateFile(dataDir / kStateFileName),
       profileFile(dataDir / kProfileFileName),
       mainLoop(mainLoop),
+      files(files),
       fixedRows(std::move(fixedRows)) {
     LoadState();
 }
@@ -67,9 +68,10 @@ void LocalGamesService::LoadState() {
         }) != StateRead::stuck;
 }
 
-void LocalGamesService::Write(const std::filesystem::path& file, const nlohmann::json& root) {
-    const std::string error = WriteJsonStateFile(file, root);
-    if (!error.empty()) Log::Error(std::string(kWhat) + " " + file.string() + " was not written: " + error);
+void LocalGamesService::Write(const std::filesystem::path& file, const nlohmann::json& root) const {
+    files.Write(file, JsonStateText(root), [file](const std::string& error) {
+        Log::Error(std::string(kWhat) + " " + file.string() + " was not written: " + error);
+    });
 }
 
 void LocalGamesService::SaveState() const {

@@ -11,6 +11,7 @@
 
 #include "platform/core/main_loop_queue.hpp"
 #include "platform/services/games_service.hpp"
+#include "platform/storage/file_writer.hpp"
 
 namespace rb {
 
@@ -43,7 +44,8 @@ public:
     // Opens a screen of the service; set by the game, which draws them.
     using ScreenOpener = std::function<void(const LocalGamesService&)>;
 
-    LocalGamesService(std::filesystem::path dataDir, MainLoopQueue& mainLoop,
+    // Its files are written through `files`.
+    LocalGamesService(std::filesystem::path dataDir, MainLoopQueue& mainLoop, FileWriter& files,
                       std::map<std::string, std::vector<FixedRow>> fixedRows = {});
 
     void Activate(bool debugLog) override;
@@ -76,7 +78,7 @@ public:
 private:
     void LoadState();
     void SaveState() const;
-    static void Write(const std::filesystem::path& file, const nlohmann::json& root);
+    void Write(const std::filesystem::path& file, const nlohmann::json& root) const;
     // The profile file's player, made from the login name when there is none.
     PlayerProfile ReadProfile();
     template <class T>
@@ -85,6 +87,7 @@ private:
     std::filesystem::path stateFile;
     std::filesystem::path profileFile;
     MainLoopQueue& mainLoop;
+    FileWriter& files;
     std::map<std::string, std::vector<FixedRow>> fixedRows;
 
     // False when the state file was damaged and could not be moved aside: it is kept as it is.

@@ -51,8 +51,10 @@ StateRead ReadJsonStateFile(const std::filesystem::path& file, const std::string
     });
 }
 
+std::string JsonStateText(const json& root) { return root.dump(2) + "\n"; }
+
 std::string WriteJsonStateFile(const std::filesystem::path& file, const json& root) {
-    return WriteStoreFile(file, root.dump(2) + "\n");
+    return WriteStoreFile(file, JsonStateText(root));
 }
 
 const json& StateMember(const json& object, const std::string& key, json::value_t type, const std::string& place) {

@@ -33,6 +33,9 @@ StateRead ReadStateFile(const std::filesystem::path& file, const std::string& wh
 StateRead ReadJsonStateFile(const std::filesystem::path& file, const std::string& what,
                             const std::function<void(const nlohmann::json& root)>& decode);
 
+// The text of a state file holding `root`: indented JSON and a final newline.
+std::string JsonStateText(const nlohmann::json& root);
+
 // Writes `root` atomically; an empty string on success, else the reason. Safe on any thread.
 std::string WriteJsonStateFile(const std::filesystem::path& file, const nlohmann::json& root);
 

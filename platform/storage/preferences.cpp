@@ -11,6 +11,7 @@
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/storage/atomic_file.hpp"
+#include "platform/storage/file_writer.hpp"
 #include "platform/storage/save_failures.hpp"
 
 namespace rb {
@@ -72,7 +73,9 @@ std::string Joined(const std::vector<std::string>& parts) {
 
 }  // namespace
 
-Preferences::Preferences(std::filesystem::path path) : file(std::move(path)) { Load(); }
+Preferences::Preferences(std::filesystem::path path, FileWriter* writer) : file(std::move(path)), writer(writer) {
+    Load();
+}
 
 void Preferences::Load() {
     const FileRead read = ReadRegularFile(file, kMaxStoreFileBytes);
@@ -136,14 +139,21 @@ bool Preferences::Save() const {
     json root = {{"ints", json::object()}, {"floats", json::object()}};
     for (const auto& [key, value] : ints) root["ints"][key] = value;
     for (const auto& [key, value] : floats) root["floats"][key] = value;
-    const std::string error = keepFile ? file.string() + " could not be read and is not overwritten"
-                                       : WriteStoreFile(file, root.dump(2) + "\n");
-    if (!error.empty()) {
+    const auto failed = [](const std::string& error) {
         Log::Error("could not save the preferences: " + error);
         SaveFailures::Record("could not save the preferences: " + error);
+    };
+    if (keepFile) {
+        failed(file.string() + " could not be read and is not overwritten");
         return false;
     }
-    return true;
+    if (writer != nullptr) {
+        writer->Write(file, root.dump(2) + "\n", failed);
+        return true;
+    }
+    const std::string error = WriteStoreFile(file, root.dump(2) + "\n");
+    if (!error.empty()) failed(error);
+    return error.empty();
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {

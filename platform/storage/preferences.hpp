@@ -6,6 +6,7 @@
 
 namespace rb {
 
+class FileWriter;
 // The preferences' file in the data directory.
 constexpr const char* kPreferencesFileName = "prefs.json";
 
@@ -18,7 +19,8 @@ public:
     // (ints within 32 bits, floats within the finite range of a 32-bit float). A file that
     // exists but cannot be opened, or is no regular file, is left alone and Save refuses to
     // replace it.
-    explicit Preferences(std::filesystem::path file);
+    // With a `writer`, Save hands the file to it instead of writing it before it returns.
+    explicit Preferences(std::filesystem::path file, FileWriter* writer = nullptr);
 
     int GetInt(const std::string& key, int defaultValue = 0) const;
     void SetInt(const std::string& key, int value);
@@ -29,7 +31,8 @@ public:
     void DeleteAll();
 
     // Writes the whole store atomically; false with an error line, recorded in SaveFailures,
-    // when that failed.
+    // when that failed. Through a writer the line and the record come when the write failed, and
+    // false only for a file this run must not replace.
     bool Save() const;
     const std::filesystem::path& File() const { return file; }
 
@@ -37,6 +40,7 @@ private:
     void Load();
 
     std::filesystem::path file;
+    FileWriter* writer;
     std::map<std::string, int> ints;
     std::map<std::string, float> floats;
     bool keepFile = false;  // the file could not be read: this run must not replace it

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "content/content.hpp"
 #include "content/levels.hpp"
 #include "flight/flight_recorder.hpp"
+#include "flight/rocket.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/storage/data_dir.hpp"
 #include "tests/support/test_engine.hpp"
@@ -128,6 +133,40 @@ TEST(FlightRun, AFlightThatCannotBeFlownSaysWhy) {
         const FlightResult result = Fly(*engine, run);
         EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(result.outcome, "undecided");
+    }
+}
+
+// The landing saves the progress, and the leaderboard's answer a frame or two later saves its
+// rows: the file writer puts both in one write of each file. Counted by the renames over the files
+// in the data directory from the first frame of the flight, after the start-up's writes.
+TEST(FlightRun, ALandingWritesEachFileOnce) {
+    test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    RegisterContent(*engine);
+    FlightRun run;
+    run.stage = Stage::moon;
+    run.level = 0;
+    run.autopilot = true;
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const FlightResult result = Fly(*engine, run, [&](const Rocket&, double seconds) {
+        if (seconds > 1.0 / 60.0) return;
+        engine->files.Wait();
+        inotify_add_watch(watch, dir.Path().c_str(), IN_MOVED_TO);
+    });
+    ASSERT_EQ(result.outcome, "won");
+    std::map<std::string, int> written;
+    alignas(inotify_event) char events[1 << 16];
+    for (ssize_t n = 0; (n = read(watch, events, sizeof events)) > 0;) {
+        for (const char* at = events; at < events + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            ++written[event->name];
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    for (const char* file : {"Moon", "Space", "Mars", "Saturn", "games_service.json"}) {
+        EXPECT_EQ(written[file], 1) << file;
     }
 }
 

@@ -41,8 +41,10 @@ TEST(OnlineRoundTrip, SignInWinPostFetchAndSkipLeaveTheirTracesInTheDataDirector
         test::SettleLocalServices(*engine, [&engine] { engine.Frames(1); });
         ASSERT_TRUE(UIGameController::Instance);
         UIGameController::Instance->SkipLevel();
-        // The rewarded video's count-down, then the hand-over of its reward.
+        // The rewarded video's count-down, then the hand-over of its reward from the network's
+        // thread, however late that thread runs.
         engine.Seconds(7.0);
+        test::SettleLocalServices(*engine, [&engine] { engine.Frames(1); });
         EXPECT_FALSE(UIGameController::Instance->WaitForReward());
     }
 

@@ -29,7 +29,9 @@ protected:
     FileManager& CreateStore() { return engine->ActiveScene().CreateObject("Store").AddComponent<FileManager>(); }
     std::filesystem::path File(const std::string& name) const { return dir.Path() / name; }
     // The names in the data folder, sorted, without the preferences.
-    std::vector<std::string> Files() const {
+    // The data directory's files once the writer has written what it was handed.
+    std::vector<std::string> Files() {
+        engine->files.Wait();
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
             if (entry.path().filename() != "prefs.json") names.push_back(entry.path().filename().string());
@@ -379,6 +381,8 @@ TEST_F(FileManagerTest, AFailedWriteKeepsThePreviousFileAndTheOtherStagesAreStil
     store.UnlockLevel(Stage::saturn, 0);
     log.Clear();
     store.SaveGame();
+    // The writer reports a failure on the main loop once it has tried.
+    engine->files.Wait();
     const std::string error = "could not write the save file " + File("Moon").string() + ": cannot replace ";
     EXPECT_TRUE(log.Contains(LogLevel::Error, error));
     EXPECT_TRUE(std::filesystem::is_directory(File("Moon") / "inside"));
@@ -391,6 +395,7 @@ TEST_F(FileManagerTest, AFailedWriteKeepsThePreviousFileAndTheOtherStagesAreStil
     {
         test::FileSizeLimit full(64);
         store.SaveGame();
+        engine->files.Wait();
     }
     EXPECT_EQ(test::ReadText(File("Moon")), previous) << "a full disk leaves the previous file whole";
     EXPECT_EQ(SaveFailures::Count(), 5) << "and fails all four files";

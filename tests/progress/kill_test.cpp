@@ -1,8 +1,9 @@
 // A game killed at any moment must leave every file readable and keep every save it finished.
 // A child process plays a game that saves all the time: each round it sets a new best on a moon
 // and a mars level and a new play time, saves the store and the preferences, and reports the
-// round through a pipe before ("B") and after ("E") its saves. The parent kills it with SIGKILL
-// after a random delay, then starts a store of its own on the same directory and checks it.
+// round through a pipe before ("B") its saves and after ("E") the file writer has finished them.
+// The parent kills it with SIGKILL after a random delay, then starts a store of its own on the
+// same directory and checks it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,6 +89,8 @@ void Send(int fd, char what, long round) {
         Send(reports, 'B', round);
         store.SaveGame();
         if (!engine->prefs.Save()) _exit(1);
+        // The saves are finished when the writer has them on disk.
+        engine->files.Wait();
         Send(reports, 'E', round);
         quiet.Clear();
     }

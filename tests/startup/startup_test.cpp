@@ -7,6 +7,7 @@
 #include "foundation/constants.hpp"
 #include "startup/init_game.hpp"
 #include "startup/playtime_controller.hpp"
+#include "tests/support/saved_progress.hpp"
 #include "tests/support/test_engine.hpp"
 
 namespace rb {
@@ -35,7 +36,7 @@ TEST(Startup, FirstStartWritesEveryKeyAndLaterStartsKeepThem) {
     {
         test::TestEngine engine(dir.Path());
         StartGame(engine);
-        Preferences saved(dir.Path() / "prefs.json");
+        const Preferences saved = test::SavedPrefs(dir.Path());
         for (const auto& [key, value] : kFirstRunInts) EXPECT_EQ(saved.GetInt(key, -1), value) << key;
         EXPECT_EQ(saved.GetFloat("Playtime", -1.0f), 0.0f);
         EXPECT_EQ(Time::TargetFrameRate(), 60);
@@ -53,7 +54,7 @@ TEST(Startup, FirstStartWritesEveryKeyAndLaterStartsKeepThem) {
 TEST(Startup, InitMarkerBackAtOneResetsEveryKey) {
     test::TempDir dir;
     {
-        Preferences prefs(dir.Path() / "prefs.json");
+        Preferences prefs = test::SavedPrefs(dir.Path());
         prefs.SetInt("Init", 1);
         prefs.SetInt("Tutorial", 0);
         prefs.SetInt("GotConsent", 1);
@@ -82,7 +83,7 @@ TEST(Startup, ADamagedOrMissingInitKeepsEveryKeyThatCouldBeRead) {
         const std::map<std::string, int> expected{
             {"Init", 0},  {"Sound", 0},    {"Consent", 1}, {"GotConsent", 1}, {"Stage", 0},
             {"Level", 0}, {"Tutorial", 0}, {"ACnt", 0},    {"CameraZoom", 2}, {"RateGameQuestion", 1}};
-        Preferences saved(dir.Path() / "prefs.json");
+        const Preferences saved = test::SavedPrefs(dir.Path());
         for (const auto& [key, value] : expected) EXPECT_EQ(saved.GetInt(key, -1), value) << init << key;
         EXPECT_EQ(saved.GetFloat("Playtime"), 500.0f) << init;
         EXPECT_EQ(PlaytimeController::Playtime.Get(), 500.0f) << init;
@@ -130,7 +131,7 @@ TEST(Startup, PlaytimeGrowsInTenSecondStepsOfUnpausedTime) {
     StartGame(engine);
     engine.Seconds(25.0);
     EXPECT_EQ(PlaytimeController::Playtime.Get(), 20.0f);
-    EXPECT_EQ(Preferences(dir.Path() / "prefs.json").GetFloat("Playtime"), 20.0f);
+    EXPECT_EQ(test::SavedPrefs(dir.Path()).GetFloat("Playtime"), 20.0f);
     Time::SetTimeScale(0.0f);
     engine.Seconds(30.0);
     EXPECT_EQ(PlaytimeController::Playtime.Get(), 20.0f) << "a pause stops the count";

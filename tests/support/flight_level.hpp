@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foundation/stage.hpp"
 #include "app/flight_run.hpp"
+#include "foundation/stage.hpp"
 
 namespace rb {
 class Engine;

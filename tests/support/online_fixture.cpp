@@ -12,7 +12,7 @@ namespace rb::test {
 OnlineFixture::OnlineFixture(const std::filesystem::path& dataDir, LocalAdNetwork::Mode adMode) : engine(dataDir) {
     engine->resources.AddTemplate(Toast::kTemplatePath, BuildToastMessageTemplate);
     games = std::make_shared<LocalGamesService>(
-        dataDir, engine->mainLoop,
+        dataDir, engine->mainLoop, engine->files,
         std::map<std::string, std::vector<LocalGamesService::FixedRow>>{
             {"local.leaderboard_moon",
              {{"autopilot-moon-1", "Autopilot, 1 level", 537}, {"autopilot-moon-2", "Autopilot, 2 levels", 867}}}});

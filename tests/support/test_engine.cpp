@@ -59,6 +59,7 @@ std::vector<std::filesystem::path> SetAsideCopies(const std::filesystem::path& d
 }
 
 std::string ReadText(const std::filesystem::path& path) {
+    if (Engine::Exists()) Engine::Current().files.Wait();
     std::ifstream in(path, std::ios::binary);
     std::ostringstream buffer;
     buffer << in.rdbuf();

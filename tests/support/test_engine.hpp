@@ -39,6 +39,7 @@ private:
 
 // Writes `text` to `path`, replacing it.
 void WriteText(const std::filesystem::path& path, const std::string& text);
+// The file as the game left it: once the running engine's file writer has written what it was handed.
 std::string ReadText(const std::filesystem::path& path);
 
 // The copies of `file` (a file name) set aside in `dir` ("Moon.unreadable-20250314T101500Z"), in

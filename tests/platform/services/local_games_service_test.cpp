@@ -27,7 +27,7 @@ protected:
 TEST_F(LocalGamesServiceTest, ScoresAndUnlocksSurviveARestartAndTheProfileNameCanBeChanged) {
     std::string player;
     {
-        LocalGamesService service(dir.Path(), engine->mainLoop);
+        LocalGamesService service(dir.Path(), engine->mainLoop, engine->files);
         ASSERT_TRUE(SignIn(service));
         player = service.LocalPlayerId();
         service.ReportScore(300, "board", [](bool) {});
@@ -40,7 +40,7 @@ TEST_F(LocalGamesServiceTest, ScoresAndUnlocksSurviveARestartAndTheProfileNameCa
     profile["displayName"] = "Ada";
     test::WriteText(dir.Path() / "games_profile.json", profile.dump());
 
-    LocalGamesService service(dir.Path(), engine->mainLoop);
+    LocalGamesService service(dir.Path(), engine->mainLoop, engine->files);
     ASSERT_TRUE(SignIn(service));
     EXPECT_EQ(service.LocalPlayerId(), player);
     EXPECT_EQ(service.DisplayName(player), "Ada");
@@ -52,7 +52,7 @@ TEST_F(LocalGamesServiceTest, ScoresAndUnlocksSurviveARestartAndTheProfileNameCa
 }
 
 TEST_F(LocalGamesServiceTest, EqualScoresShareARankAndTheListIsCut) {
-    LocalGamesService service(dir.Path(), engine->mainLoop,
+    LocalGamesService service(dir.Path(), engine->mainLoop, engine->files,
                               {{"board", {{"a", "A", 50}, {"b", "B", 70}, {"c", "C", 70}, {"d", "D", 10}}}});
     const ScoreList list = service.Ranking("board", 3);
     ASSERT_EQ(list.rows.size(), 3u);
@@ -69,7 +69,7 @@ TEST_F(LocalGamesServiceTest, EqualScoresShareARankAndTheListIsCut) {
 }
 
 TEST_F(LocalGamesServiceTest, SignedOutNothingIsAcceptedOrLoaded) {
-    LocalGamesService service(dir.Path(), engine->mainLoop);
+    LocalGamesService service(dir.Path(), engine->mainLoop, engine->files);
     std::vector<bool> answers;
     service.ReportScore(10, "board", [&](bool ok) { answers.push_back(ok); });
     service.ReportProgress("ach", 100.0, [&](bool ok) { answers.push_back(ok); });
@@ -99,7 +99,7 @@ TEST_F(LocalGamesServiceTest, DamagedFilesAreMovedAsideNamingThePlace) {
         test::TempDir data;
         test::WriteText(data.Path() / c.file, c.content);
         log.Clear();
-        LocalGamesService service(data.Path(), engine->mainLoop);
+        LocalGamesService service(data.Path(), engine->mainLoop, engine->files);
         EXPECT_TRUE(SignIn(service)) << c.file;
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.place)) << c.content;
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.file)) << c.content;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/autopilot.hpp"
 #include "content/content.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
@@ -12,7 +13,6 @@
 #include "tests/support/saved_progress.hpp"
 #include "tests/support/test_engine.hpp"
 #include "tests/support/ui_driver.hpp"
-#include "app/autopilot.hpp"
 #include "ui/game/ui_game_controller.hpp"
 #include "ui/game/ui_tutorial.hpp"
 #include "ui/game/ui_win_panel_controller.hpp"
@@ -28,7 +28,7 @@ class FirstVisitJourney : public ::testing::Test {
 protected:
     void SetUp() override { RegisterContent(*engine); }
 
-    Preferences SavedPrefs() { return Preferences(dir.Path() / "prefs.json"); }
+    Preferences SavedPrefs() { return test::SavedPrefs(dir.Path()); }
     StageData SavedMoon() {
         const auto moon = test::SavedStage(dir.Path(), Constants::PathMoon);
         EXPECT_TRUE(moon) << "the moon's save file";

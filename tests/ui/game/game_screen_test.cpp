@@ -305,7 +305,7 @@ protected:
 TEST_F(TutorialTest, ThePanelsComeOneAfterAnotherWithTheirNextButtonAfterFourSeconds) {
     OpenTutorialScene();
     EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_tutorial), 0) << "cleared on the first frame";
-    EXPECT_EQ(Preferences(dir.Path() / "prefs.json").GetInt("Tutorial", -1), 0) << "and saved";
+    EXPECT_EQ(test::SavedPrefs(dir.Path()).GetInt("Tutorial", -1), 0) << "and saved";
     EXPECT_TRUE(UIGameController::Instance->IsTutorial());
     EXPECT_FALSE(At("UpButton").ActiveSelf()) << "no movement buttons in the tutorial";
     EXPECT_FALSE(Rocket::Instance) << "no level is set up";

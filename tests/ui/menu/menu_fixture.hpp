@@ -7,6 +7,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/storage/preferences.hpp"
+#include "tests/support/saved_progress.hpp"
 #include "tests/support/ui_driver.hpp"
 #include "ui/menu/scene_transition.hpp"
 #include "ui/menu/ui_main_menu_controller.hpp"
@@ -40,7 +41,7 @@ protected:
     // Lets every slide finish.
     void Settle() { engine.Seconds(0.6); }
     // The preferences as saved on disk.
-    Preferences Saved() { return Preferences(dir.Path() / "prefs.json"); }
+    Preferences Saved() { return test::SavedPrefs(dir.Path()); }
 
     TempDir dir;
     TestEngine engine{dir.Path()};
