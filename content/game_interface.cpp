@@ -240,7 +240,8 @@ void AddPausePanel(GameObject& canvas, UIGameController& screen) {
     screen.data.pauseTitle = &AddText(panel, "Title", "moon 1", {0.0f, 380.0f}, {760.0f, 96.0f}, kTitleText, kGold);
     AddText(panel, "Paused", "Paused", {0.0f, 305.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
     const Vec2 size{620.0f, 112.0f};
-    AddButton(panel, "Resume", "Resume", {0.0f, 200.0f}, size, kPrimary, OnScreen(&UIGameController::ChangePauseState));
+    AddButton(panel, "Resume", "Resume", {0.0f, 200.0f}, size, kPrimary, OnScreen(&UIGameController::ChangePauseState))
+        .control.mainControl = true;
     AddButton(panel, "Restart", "Restart", {0.0f, 76.0f}, size, kSecondary, OnScreen(&UIGameController::RestartGame));
     AddButton(panel, "ShowMe", "Show me", {0.0f, -48.0f}, size, kSecondary, OnScreen(&UIGameController::ShowMe));
     AddButton(panel, "Menu", "Menu", {0.0f, -172.0f}, size, kSecondary, OnScreen(&UIGameController::GoToMainMenu));
@@ -260,7 +261,8 @@ void AddLosePanel(GameObject& canvas, UIGameController& screen) {
     AddText(panel, "Message", "The rocket is lost. Try again!", {0.0f, 175.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
     const Vec2 size{620.0f, 112.0f};
     AddButton(panel, "Restart", "Restart", {0.0f, 40.0f}, size, kPrimary,
-              OnScreen(&UIGameController::RestartGameAfterLose));
+              OnScreen(&UIGameController::RestartGameAfterLose))
+        .control.mainControl = true;
     AddButton(panel, "ShowMe", "Show me", {0.0f, -90.0f}, size, kSecondary, OnScreen(&UIGameController::ShowMe));
     AddButton(panel, "Menu", "Menu", {0.0f, -220.0f}, size, kSecondary,
               OnScreen(&UIGameController::GoToMainMenuAfterLose));
@@ -287,7 +289,8 @@ void AddWinPanel(GameObject& canvas) {
     const Vec2 wide{700.0f, 112.0f};
     const Vec2 half{340.0f, 104.0f};
     AddButton(panel, "NextLevel", "Next level", {0.0f, -75.0f}, wide, kPrimary,
-              OnWinPanel(&UIWinPanelController::LoadNextLevel));
+              OnWinPanel(&UIWinPanelController::LoadNextLevel))
+        .control.mainControl = true;
     AddButton(panel, "Restart", "Restart", {-180.0f, -205.0f}, half, kSecondary,
               OnScreen(&UIGameController::RestartGame));
     AddButton(panel, "Menu", "Menu", {180.0f, -205.0f}, half, kSecondary, OnScreen(&UIGameController::GoToMainMenu));
@@ -404,6 +407,7 @@ void AddTutorial(GameObject& canvas) {
                                  {520.0f, 112.0f}, kPrimary, [component = Ref<UITutorial>(&component)] {
                                      if (component) component->NextPanel();
                                  });
+        next.control.mainControl = true;
         next.Object().SetActive(false);
         panel.SetActive(false);
         component.data.tutorialPanels.emplace_back(&panel);

@@ -93,6 +93,7 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
     d.exitButton = &menu::IconButton(panel, "Exit", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-32.0f, -32.0f}, {110.0f, 110.0f}},
                                      art::kIconClose, menu::kInset, nullptr)
                         .Object();
+    d.exitButton->GetComponent<Button>()->control.readLast = true;
     d.leftButton = &menu::IconButton(panel, "Left", {{0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, 0.0f}, {100.0f, 200.0f}},
                                      art::kIconLeft, stageColor, nullptr)
                         .Object();
@@ -107,6 +108,7 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
                       -static_cast<float>(j / kColumns) * (kCell.y + kGap.y)};
         Button& button = menu::TextButton(grid, "Level" + std::to_string(j + 1), TopLeft(at, kCell),
                                           std::to_string(j + 1), Lighter(stageColor, 0.1f), nullptr, 44.0f);
+        button.control.mainControl = true;
         d.levelButtons.push_back(&button.Object());
     }
 
@@ -145,11 +147,14 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
     d.startButton = &menu::TextButton(start, "Start", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-150.0f, 0.0f}, {320.0f, 124.0f}},
                                       "Start", menu::kAccent, nullptr, 64.0f)
                          .Object();
+    d.startButton->GetComponent<Button>()->control.mainControl = true;
     Ref<UIStageController> self(&controller);
     menu::IconButton(start, "Close", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-20.0f, 0.0f}, {100.0f, 100.0f}}, art::kIconClose,
-                     menu::kCard, [self] {
+                     menu::kCard,
+                     [self] {
                          if (self) self->BtnExit_Click();
-                     });
+                     })
+        .control.readLast = true;
 
     // The leaderboard.
     GameObject& board =

@@ -17,6 +17,7 @@
 #include "platform/services/online_services.hpp"
 #include "platform/storage/preferences.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/interface_events.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text_label.hpp"
 #include "presentation/sound_controller.hpp"
@@ -57,6 +58,16 @@ protected:
     Animator& AnimatorOf(const std::string& panel) { return *At(panel).GetComponent<Animator>(); }
     std::string TextOf(const std::string& path) { return At(path).GetComponent<TextLabel>()->Text(); }
     bool SkipOffered() { return At("PausePanel/SkipLevel").GetComponent<Button>()->IsInteractable(); }
+    // The path below the game's canvas of a control ("" for none).
+    std::string PathOf(const Selectable* control) {
+        std::string path;
+        if (control == nullptr) return path;
+        for (const GameObject* o = &control->Object(); o != &UIGameController::Instance->Object(); o = o->Parent()) {
+            path = path.empty() ? o->name : o->name + "/" + path;
+        }
+        return path;
+    }
+    std::string Focused() { return PathOf(engine->System<InterfaceEvents>().Focused()); }
     // Waits for a panel's slide, then clicks one of its buttons.
     void Press(const std::string& path) {
         ui.Frames(40);
@@ -278,6 +289,35 @@ TEST_F(GameScreenTest, AnInterstitialHoldsTheLevelWithItsKeysAndDucksTheMusic) {
     }
 }
 
+// Whatever panel comes, Enter presses its main control; the flight itself has no focus, so the
+// keys that steer press nothing.
+TEST_F(GameScreenTest, EachPanelGivesTheFocusToItsMainControl) {
+    Open(0);
+    ui.Frames(30);
+    EXPECT_EQ(Focused(), "");
+    ui.Tap(Key::Back);
+    ui.Frames(40);
+    EXPECT_EQ(Focused(), "PausePanel/Resume");
+    std::vector<std::string> order;
+    for (const Selectable* control : engine->System<InterfaceEvents>().FocusOrder()) order.push_back(PathOf(control));
+    EXPECT_EQ(order, (std::vector<std::string>{"PausePanel/Resume", "PausePanel/Restart", "PausePanel/Menu",
+                                               "PausePanel/SkipLevel"}));
+    ui.Tap(Key::Submit);
+    ui.Frames(40);
+    EXPECT_FALSE(UIGameController::Instance->PauseState()) << "Enter resumed";
+    EXPECT_EQ(Focused(), "");
+    Rocket::Instance->LandingFailed();
+    ui.Frames(60);
+    EXPECT_EQ(Focused(), "LosePanel/Restart");
+
+    Open(1);
+    UIWinPanelController::Instance->EnableWinpanel(500.0f, true);
+    ui.Frames(60);
+    EXPECT_EQ(Focused(), "WinPanel/NextLevel");
+    ui.Tap(Key::Submit);
+    EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_level), 2) << "Enter went on to the next level";
+}
+
 TEST_F(GameScreenTest, LosingTheFocusInFlightOpensThePausePanelOnce) {
     Open(0);
     ui.LoseFocus();
@@ -318,6 +358,8 @@ TEST_F(TutorialTest, ThePanelsComeOneAfterAnotherWithTheirNextButtonAfterFourSec
     EXPECT_FALSE(NextButton(0).ActiveSelf());
     engine.Seconds(0.1);
     EXPECT_TRUE(NextButton(0).ActiveSelf());
+    ui.Frames(2);
+    EXPECT_EQ(Focused(), "Tutorial/Panel1/NextButton") << "the next button takes the focus once it shows";
 
     ui.Click(NextButton(0));
     EXPECT_EQ(Tutorial().CurrentPanelIndex(), 1);
