@@ -1,10 +1,12 @@
 #include "flight/rocket.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "flight/explosion.hpp"
 #include "flight/flight_recorder.hpp"
+#include "flight/foot_collison.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/number_format.hpp"
 #include "online/achievement_controller.hpp"
@@ -157,8 +159,16 @@ void Rocket::CheckOutsideRoom() {
     isOneFrameOutside = true;
 }
 
+bool Rocket::StandsOnPlatform() const {
+    const GameObject* foot = landedOnPlatform.Get();
+    const FootCollison* contact = foot != nullptr ? foot->GetComponent<FootCollison>() : nullptr;
+    const GameObject* platform = contact != nullptr ? contact->Platform() : nullptr;
+    if (platform == nullptr) return false;
+    return Vec2::Dot(Object().Up(), platform->Up()) >= std::cos(kUprightLimit * kDegToRad);
+}
+
 void Rocket::CheckWin() {
-    if (!landedOnPlatform || disableMovement) {
+    if (!StandsOnPlatform() || disableMovement) {
         stayTimeCurr = 0.0f;
         win1 = win2 = win3 = false;
         return;
