@@ -18,7 +18,9 @@
 #include "platform/backend/frame_times_file.hpp"
 #include "platform/backend/sdl/sdl_audio.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
+#include "platform/backend/sdl/sdl_input_names.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/input/controls.hpp"
 #include "presentation/fps_display.hpp"
 
 namespace {
@@ -105,6 +107,7 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
             error.c_str(), Joined(launch.args).c_str());
         return rb::kExitFailed;
     }
+    engine.System<rb::Controls>().Load(rb::SdlKnowsInputName);
     std::string noSound;
     if (auto sound = rb::SdlAudio::Open(noSound)) {
         engine.System<rb::AudioSystem>().UseDevice(std::move(sound));

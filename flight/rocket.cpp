@@ -97,8 +97,9 @@ void Rocket::OnFixedUpdate() {
 }
 
 rb::UserInput Rocket::HeldControls() const {
-    return {Input::GetKey(Key::Left) || UserInput.left, Input::GetKey(Key::Right) || UserInput.right,
-            Input::GetKey(Key::Up) || UserInput.up};
+    return {Input::GetAction(Action::LeftThruster) || UserInput.left,
+            Input::GetAction(Action::RightThruster) || UserInput.right,
+            Input::GetAction(Action::MainEngine) || UserInput.up};
 }
 
 void Rocket::Movement(const rb::UserInput& held) {

@@ -87,14 +87,23 @@ void UIGameController::OnDestroy() {
 }
 
 void UIGameController::OnUpdate() {
-    // In a replay or a demonstration the back key goes back where the player was.
+    // In a replay or a demonstration the pause key goes back where the player was, and the restart
+    // key is the player's, who does not fly.
     FlightRecorder* tape = FlightRecorder::Instance.Get();
-    if (Input::BackPressed()) {
-        if (tape != nullptr && !tape->Keeps() && !tape->WentBack()) {
+    const bool watched = tape != nullptr && !tape->Keeps();
+    if (Input::GetActionDown(Action::Pause)) {
+        if (watched && !tape->WentBack()) {
             if (pauseState) ChangePauseState();
             tape->GoBack();
         } else {
             ChangePauseState();
+        }
+    }
+    if (Input::GetActionDown(Action::Restart) && !isTutorial && !watched) {
+        if (crashed) {
+            RestartGameAfterLose();
+        } else {
+            RestartGame();
         }
     }
     // Another window took the focus: the flight waits, paused as the back key pauses it.
@@ -113,6 +122,7 @@ void UIGameController::ChangePauseState() {
 }
 
 void UIGameController::ShowLosePanel() {
+    crashed = true;
     if (!data.losePanel) return;
     if (auto* animator = data.losePanel->GetComponent<Animator>()) animator->SetSpeed(1.0f);
     data.losePanel->SetAsLastSibling();

@@ -11,8 +11,9 @@
 namespace rb {
 
 // The controls of the game screen around the flight: the three movement buttons, pausing (its
-// button or the back key), the lose panel after a crash, restart, the way back to the menu, and
-// skipping the level for a rewarded video.
+// button or the pause action: Escape, a pad's Start or B), the lose panel after a crash, restart
+// (its buttons or the restart action: R, a pad's Y), the way back to the menu, and skipping the
+// level for a rewarded video.
 class UIGameController : public Behaviour<UIGameController> {
 public:
     static Ref<UIGameController> Instance;
@@ -76,6 +77,7 @@ private:
     bool pauseState = false;
     bool isTutorial = false;
     bool waitForReward = false;
+    bool crashed = false;                      // the lose panel was shown: a restart starts the music again
     RewardedVideoAd* rewardedVideo = nullptr;  // the network's, shared
     int rewardSubscription = 0;
 };
