@@ -28,11 +28,6 @@ int SelectedLevel() { return PlayerPrefs::GetInt(Constants::PlayerPref_level); }
 
 SoundController* Music() { return SoundController::Instance.Get(); }
 
-void Play(const Ref<GameObject>& panel, const char* state) {
-    if (!panel) return;
-    if (auto* animator = panel->GetComponent<Animator>()) animator->Play(state);
-}
-
 }  // namespace
 
 Ref<UIGameController> UIGameController::Instance;
@@ -114,9 +109,9 @@ void UIGameController::ChangePauseState() {
     pauseState = !pauseState;
     if (pauseState) {
         if (data.pausePanel) data.pausePanel->SetAsLastSibling();
-        Play(data.pausePanel, kSlideIn);
+        Animator::PlayOn(data.pausePanel.Get(), kSlideIn);
     } else {
-        Play(data.pausePanel, kSlideOut);
+        Animator::PlayOn(data.pausePanel.Get(), kSlideOut);
     }
     Time::SetTimeScale(pauseState ? 0.0f : 1.0f);
 }
@@ -126,7 +121,7 @@ void UIGameController::ShowLosePanel() {
     if (!data.losePanel) return;
     if (auto* animator = data.losePanel->GetComponent<Animator>()) animator->SetSpeed(1.0f);
     data.losePanel->SetAsLastSibling();
-    Play(data.losePanel, kSlideIn);
+    Animator::PlayOn(data.losePanel.Get(), kSlideIn);
 }
 
 void UIGameController::RestartGame() {

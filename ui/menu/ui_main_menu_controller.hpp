@@ -86,7 +86,6 @@ private:
     static PerRun<bool> reopenLevel;
 
     static void SetStageAsActive(GameObject* oldStage, GameObject* newStage);
-    static void Play(const Ref<GameObject>& panel, const std::string& state);
     static float NormalizedTime(const Ref<GameObject>& panel);
 };
 

@@ -146,12 +146,10 @@ void UIStageController::BtnLevel_Click(int level) {
     if (data.levelTitle) data.levelTitle->SetText("Level " + std::to_string(level + 1));
     std::string error;
     Show(data.watchBestButton, BestReplay(error).has_value());
-    if (auto* animator = Object().GetComponent<Animator>()) animator->Play("startPanelSlideIn", 1, 0.0f);
+    Animator::PlayOn(&Object(), "startPanelSlideIn", 1);
 }
 
-void UIStageController::BtnExit_Click() {
-    if (auto* animator = Object().GetComponent<Animator>()) animator->Play("startPanelSlideOut", 1, 0.0f);
-}
+void UIStageController::BtnExit_Click() { Animator::PlayOn(&Object(), "startPanelSlideOut", 1); }
 
 void UIStageController::BtnStartLevel_Click() {
     PlayerPrefs::SetInt(Constants::PlayerPref_stage, static_cast<int>(data.myStage));
