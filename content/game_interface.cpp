@@ -209,25 +209,15 @@ void AddPausePanel(GameObject& canvas, UIGameController& screen) {
     screen.data.pauseTitle = &AddText(panel, "Title", "moon 1", {0.0f, 380.0f}, {760.0f, 96.0f}, kTitleText, kGold);
     AddText(panel, "Paused", "Paused", {0.0f, 305.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
     const Vec2 size{620.0f, 112.0f};
-<<<<<<< HEAD
-    AddButton(panel, "Resume", "Resume", {0.0f, 200.0f}, size, kPrimary, OnScreen(&UIGameController::ChangePauseState))
-        .control.mainControl = true;
-    AddButton(panel, "Restart", "Restart", {0.0f, 76.0f}, size, kSecondary, OnScreen(&UIGameController::RestartGame));
-    AddButton(panel, "ShowMe", "Show me", {0.0f, -48.0f}, size, kSecondary, OnScreen(&UIGameController::ShowMe));
-    AddButton(panel, "Menu", "Menu", {0.0f, -172.0f}, size, kSecondary, OnScreen(&UIGameController::GoToMainMenu));
-    Button& skip = AddButton(panel, "SkipLevel", "Skip level", {0.0f, -296.0f}, size, kSecondary,
-                             OnScreen(&UIGameController::SkipLevel));
-    AddText(panel, "SkipNote", "watch a video to open the next level", {0.0f, -394.0f}, {760.0f, 56.0f}, 36.0f, kSoft);
-=======
-    AddButton(panel, "Resume", "Resume", {0.0f, 140.0f}, size, kPrimary,
+    AddButton(panel, "Resume", "Resume", {0.0f, 200.0f}, size, kPrimary,
               OnInstance(&UIGameController::ChangePauseState))
         .control.mainControl = true;
-    AddButton(panel, "Restart", "Restart", {0.0f, 16.0f}, size, kSecondary, OnInstance(&UIGameController::RestartGame));
-    AddButton(panel, "Menu", "Menu", {0.0f, -108.0f}, size, kSecondary, OnInstance(&UIGameController::GoToMainMenu));
-    Button& skip = AddButton(panel, "SkipLevel", "Skip level", {0.0f, -232.0f}, size, kSecondary,
+    AddButton(panel, "Restart", "Restart", {0.0f, 76.0f}, size, kSecondary, OnInstance(&UIGameController::RestartGame));
+    AddButton(panel, "ShowMe", "Show me", {0.0f, -48.0f}, size, kSecondary, OnInstance(&UIGameController::ShowMe));
+    AddButton(panel, "Menu", "Menu", {0.0f, -172.0f}, size, kSecondary, OnInstance(&UIGameController::GoToMainMenu));
+    Button& skip = AddButton(panel, "SkipLevel", "Skip level", {0.0f, -296.0f}, size, kSecondary,
                              OnInstance(&UIGameController::SkipLevel));
-    AddText(panel, "SkipNote", "watch a video to open the next level", {0.0f, -330.0f}, {760.0f, 56.0f}, 36.0f, kSoft);
->>>>>>> main
+    AddText(panel, "SkipNote", "watch a video to open the next level", {0.0f, -394.0f}, {760.0f, 56.0f}, 36.0f, kSoft);
     screen.data.buttonSkipLevel = &skip.Object();
     screen.data.pausePanel = &panel;
 }
@@ -240,20 +230,12 @@ void AddLosePanel(GameObject& canvas, UIGameController& screen) {
     AddText(panel, "Title", "Crashed!", {0.0f, 270.0f}, {760.0f, 96.0f}, kTitleText, kCrash);
     AddText(panel, "Message", "The rocket is lost. Try again!", {0.0f, 175.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
     const Vec2 size{620.0f, 112.0f};
-<<<<<<< HEAD
     AddButton(panel, "Restart", "Restart", {0.0f, 40.0f}, size, kPrimary,
-              OnScreen(&UIGameController::RestartGameAfterLose))
-        .control.mainControl = true;
-    AddButton(panel, "ShowMe", "Show me", {0.0f, -90.0f}, size, kSecondary, OnScreen(&UIGameController::ShowMe));
-    AddButton(panel, "Menu", "Menu", {0.0f, -220.0f}, size, kSecondary,
-              OnScreen(&UIGameController::GoToMainMenuAfterLose));
-=======
-    AddButton(panel, "Restart", "Restart", {0.0f, -20.0f}, size, kPrimary,
               OnInstance(&UIGameController::RestartGameAfterLose))
         .control.mainControl = true;
-    AddButton(panel, "Menu", "Menu", {0.0f, -160.0f}, size, kSecondary,
+    AddButton(panel, "ShowMe", "Show me", {0.0f, -90.0f}, size, kSecondary, OnInstance(&UIGameController::ShowMe));
+    AddButton(panel, "Menu", "Menu", {0.0f, -220.0f}, size, kSecondary,
               OnInstance(&UIGameController::GoToMainMenuAfterLose));
->>>>>>> main
     screen.data.losePanel = &panel;
 }
 
@@ -280,19 +262,12 @@ void AddWinPanel(GameObject& canvas) {
               OnInstance(&UIWinPanelController::LoadNextLevel))
         .control.mainControl = true;
     AddButton(panel, "Restart", "Restart", {-180.0f, -205.0f}, half, kSecondary,
-<<<<<<< HEAD
-              OnScreen(&UIGameController::RestartGame));
-    AddButton(panel, "Menu", "Menu", {180.0f, -205.0f}, half, kSecondary, OnScreen(&UIGameController::GoToMainMenu));
-    AddButton(panel, "Leaderboard", "Leaderboard", {-180.0f, -330.0f}, {340.0f, 92.0f}, kSecondary,
-              OnWinPanel(&UIWinPanelController::ShowHighscore));
-    AddButton(panel, "WatchAgain", "Watch again", {180.0f, -330.0f}, {340.0f, 92.0f}, kSecondary,
-              OnScreen(&UIGameController::WatchAgain));
-=======
               OnInstance(&UIGameController::RestartGame));
     AddButton(panel, "Menu", "Menu", {180.0f, -205.0f}, half, kSecondary, OnInstance(&UIGameController::GoToMainMenu));
-    AddButton(panel, "Leaderboard", "Leaderboard", {0.0f, -330.0f}, {700.0f, 92.0f}, kSecondary,
+    AddButton(panel, "Leaderboard", "Leaderboard", {-180.0f, -330.0f}, {340.0f, 92.0f}, kSecondary,
               OnInstance(&UIWinPanelController::ShowHighscore));
->>>>>>> main
+    AddButton(panel, "WatchAgain", "Watch again", {180.0f, -330.0f}, {340.0f, 92.0f}, kSecondary,
+              OnInstance(&UIGameController::WatchAgain));
 
     GameObject& ribbon = panel.CreateChild("Highscore");
     menu::PlaceRect(ribbon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 760.0f}, {620.0f, 100.0f}});
