@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/flight_run.hpp"
+#include "platform/storage/window_place.hpp"
 
 namespace rb {
 
@@ -15,6 +16,18 @@ bool ParseCount(const std::string& text, std::uint64_t& out) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, out);
     return result.ec == std::errc() && result.ptr == end;
+}
+
+// "WIDTHxHEIGHT" within the sizes a window can have.
+bool ParseWindowSize(const std::string& text, std::pair<int, int>& out) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    const char* end = text.data() + text.size();
+    const auto width = std::from_chars(text.data(), text.data() + x, out.first);
+    const auto height = std::from_chars(text.data() + x + 1, end, out.second);
+    return width.ec == std::errc() && width.ptr == text.data() + x && height.ec == std::errc() && height.ptr == end &&
+           out.first >= WindowPlace::kMinWidth && out.first <= WindowPlace::kMaxSide &&
+           out.second >= WindowPlace::kMinHeight && out.second <= WindowPlace::kMaxSide;
 }
 
 bool ParseSeconds(const std::string& text, double& out) {
@@ -79,6 +92,19 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             options.fps = true;
         } else if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--fullscreen") {
+            options.fullScreen = true;
+        } else if (arg == "--window") {
+            const std::string* size = value();
+            if (size == nullptr) return std::nullopt;
+            std::pair<int, int> wh;
+            if (!ParseWindowSize(*size, wh)) {
+                error = "--window needs WIDTHxHEIGHT in pixels, from " + std::to_string(WindowPlace::kMinWidth) + "x" +
+                        std::to_string(WindowPlace::kMinHeight) + " to " + std::to_string(WindowPlace::kMaxSide) + "x" +
+                        std::to_string(WindowPlace::kMaxSide) + ", not \"" + *size + "\"";
+                return std::nullopt;
+            }
+            options.windowSize = wh;
         } else if (arg == "--data-dir") {
             const std::string* dir = value();
             if (dir == nullptr) return std::nullopt;
@@ -174,6 +200,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     if (options.help || options.version) return options;
     if (!options.screenshot.empty() && options.headless) {
         error = "--screenshot needs the window; leave out --headless";
+        return std::nullopt;
+    }
+    if ((options.windowSize || options.fullScreen) && options.headless) {
+        error = "--window and --fullscreen need the window; leave out --headless";
         return std::nullopt;
     }
     if (!options.frameTimes.empty() && options.headless) {
