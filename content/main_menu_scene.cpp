@@ -10,6 +10,7 @@
 #include "content/sounds.hpp"
 #include "content/stage_panel.hpp"
 #include "online/local_services.hpp"
+#include "platform/core/instance_call.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/render/camera.hpp"
@@ -39,18 +40,6 @@ constexpr float kAbove = 4000.0f;
 constexpr float kRightOf = 4000.0f;
 // The cards of the menu's panels hang this far below the canvas's top edge: under the title.
 constexpr float kBelowTitle = 370.0f;
-
-// Calls `handler` on the menu's controller, if it still lives.
-std::function<void()> OnMenu(void (UIMainMenuController::*handler)()) {
-    return [handler] {
-        if (UIMainMenuController::Instance) (UIMainMenuController::Instance.Get()->*handler)();
-    };
-}
-std::function<void()> OnMenu(void (UIMainMenuController::*handler)(bool), bool argument) {
-    return [handler, argument] {
-        if (UIMainMenuController::Instance) (UIMainMenuController::Instance.Get()->*handler)(argument);
-    };
-}
 
 // A panel that slides in from `hidden` over everything, dimming it, with an opaque card under the
 // title; returns the card.
@@ -106,7 +95,7 @@ GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
     menu::Label(menu::Box(panel, "Title", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -24.0f}, {440.0f, 90.0f}}), "Settings",
                 62.0f, TextAlignment::Left, true);
     menu::IconButton(panel, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f}, {100.0f, 100.0f}}, art::kIconClose,
-                     menu::kInset, OnMenu(&UIMainMenuController::BtnSettingsExit_Click))
+                     menu::kInset, OnInstance(&UIMainMenuController::BtnSettingsExit_Click))
         .control.readLast = true;
 
     GameObject& sound = SettingsRow(switches, "Sound", 0.0f);
@@ -125,15 +114,16 @@ GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
     GameObject& zoom = SettingsRow(switches, "Camera zoom", -140.0f);
     Button& zoomButton =
         menu::TextButton(zoom, "Level", {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, 120.0f}}, "High",
-                         menu::kInset, OnMenu(&UIMainMenuController::BtnCameraZoom_Click), 44.0f);
+                         menu::kInset, OnInstance(&UIMainMenuController::BtnCameraZoom_Click), 44.0f);
     d.cameraZoomLevelText = zoomButton.Object().GetComponentInChildren<TextLabel>();
 
     menu::TextButton(links, "WithdrawConsent", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {500.0f, 90.0f}},
-                     "Withdraw consent", menu::kInset, OnMenu(&UIMainMenuController::BtnRevokeConsent_Click), 42.0f);
+                     "Withdraw consent", menu::kInset, OnInstance(&UIMainMenuController::BtnRevokeConsent_Click),
+                     42.0f);
     menu::TextButton(links, "Imprint", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {500.0f, 80.0f}}, "Imprint",
-                     menu::kInset, OnMenu(&UIMainMenuController::BtnImprint_Click), 38.0f);
+                     menu::kInset, OnInstance(&UIMainMenuController::BtnImprint_Click), 38.0f);
     menu::TextButton(links, "PrivacyPolicy", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -210.0f}, {500.0f, 80.0f}},
-                     "Privacy policy", menu::kInset, OnMenu(&UIMainMenuController::BtnPrivacyPolicy_Click), 38.0f);
+                     "Privacy policy", menu::kInset, OnInstance(&UIMainMenuController::BtnPrivacyPolicy_Click), 38.0f);
     return panel;
 }
 
@@ -182,7 +172,7 @@ void BuildMainMenuScene(Scene& scene) {
         .data.outline = 0.06f;
 
     menu::TextButton(canvas, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {600.0f, 170.0f}}, "Play",
-                     menu::kAccent, OnMenu(&UIMainMenuController::BtnStart_Click), 96.0f)
+                     menu::kAccent, OnInstance(&UIMainMenuController::BtnStart_Click), 96.0f)
         .control.mainControl = true;
 
     // The row of round buttons under the start button, each named underneath.
@@ -192,12 +182,12 @@ void BuildMainMenuScene(Scene& scene) {
         const char* icon;
         std::function<void()> onClick;
     } icons[] = {
-        {"SettingsButton", "Settings", art::kIconSettings, OnMenu(&UIMainMenuController::BtnSettings_Click)},
+        {"SettingsButton", "Settings", art::kIconSettings, OnInstance(&UIMainMenuController::BtnSettings_Click)},
         {"LeaderboardButton", "Leaderboards", art::kIconLeaderboard,
-         OnMenu(&UIMainMenuController::BtnLeaderboard_Click)},
+         OnInstance(&UIMainMenuController::BtnLeaderboard_Click)},
         {"AchievementsButton", "Achievements", art::kIconAchievements,
-         OnMenu(&UIMainMenuController::BtnAchievements_Click)},
-        {"RateButton", "Rate", art::kIconStar, OnMenu(&UIMainMenuController::BtnRateGame_Click)},
+         OnInstance(&UIMainMenuController::BtnAchievements_Click)},
+        {"RateButton", "Rate", art::kIconStar, OnInstance(&UIMainMenuController::BtnRateGame_Click)},
     };
     for (std::size_t i = 0; i < std::size(icons); ++i) {
         const float x = (static_cast<float>(i) - 1.5f) * 250.0f;
@@ -211,16 +201,17 @@ void BuildMainMenuScene(Scene& scene) {
 
     for (int s = 0; s < kStageCount; ++s) d.levelStages.push_back(&BuildStagePanel(canvas, static_cast<Stage>(s)));
     SettingsPanel(canvas, d);
-    d.rateAfterTimePanel = &Question(canvas, "RateQuestion", "SlideIn", "SlideOut", "Enjoying Retroburn?",
-                                     "A rating in the store helps the game find more pilots.\nIt only takes a moment.",
-                                     "Rate it", OnMenu(&UIMainMenuController::BtnRateAfterTime_Click, true), "Not now",
-                                     OnMenu(&UIMainMenuController::BtnRateAfterTime_Click, false));
+    d.rateAfterTimePanel =
+        &Question(canvas, "RateQuestion", "SlideIn", "SlideOut", "Enjoying Retroburn?",
+                  "A rating in the store helps the game find more pilots.\nIt only takes a moment.", "Rate it",
+                  std::bind_front(OnInstance(&UIMainMenuController::BtnRateAfterTime_Click), true), "Not now",
+                  std::bind_front(OnInstance(&UIMainMenuController::BtnRateAfterTime_Click), false));
     d.consentPanel = &Question(canvas, "ConsentQuestion", "ConsentSlideIn", "ConsentSlideOut", "Ads that suit you?",
                                "Retroburn is free and shows ads. May the ad network use data about you\nto choose ads "
                                "that suit you? Either way you get the whole game,\nand you can change your answer in "
                                "the settings.",
-                               "Yes, suit me", OnMenu(&UIMainMenuController::GetConsent, true), "No, thanks",
-                               OnMenu(&UIMainMenuController::GetConsent, false));
+                               "Yes, suit me", std::bind_front(OnInstance(&UIMainMenuController::GetConsent), true),
+                               "No, thanks", std::bind_front(OnInstance(&UIMainMenuController::GetConsent), false));
 }
 
 }  // namespace rb

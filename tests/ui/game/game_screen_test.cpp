@@ -11,6 +11,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/audio/headless_audio.hpp"
 #include "platform/core/log.hpp"
+#include "platform/input/controls.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/services/local_ad_network.hpp"
 #include "platform/services/local_analytics_services.hpp"
@@ -254,7 +255,6 @@ TEST_F(GameScreenTest, NextLevelActsOnceAndTheLastLevelSaysSo) {
 // goes on from where it stood. The back key under it reaches the ad, not the level.
 TEST_F(GameScreenTest, AnInterstitialHoldsTheLevelWithItsKeysAndDucksTheMusic) {
     Open(0);
-    test::SettleLocalServices(*engine, [this] { ui.Frames(1); });
     auto& audio = dynamic_cast<HeadlessAudio&>(Audio::Device());
     ASSERT_TRUE(SoundController::Instance);
     const int music = 1;
@@ -264,7 +264,10 @@ TEST_F(GameScreenTest, AnInterstitialHoldsTheLevelWithItsKeysAndDucksTheMusic) {
     const struct { bool paused; } cases[] = {{false}, {true}};
     for (const auto& c : cases) {
         if (c.paused) ui.Tap(Key::Back);
+        // The network loads the next interstitial on its own thread.
+        test::SettleLocalServices(*engine, [this] { ui.Frames(1); });
         AdMobController::Instance->ShowInterstitial();
+        ASSERT_TRUE(Time::GameHeld()) << c.paused;
         ui.Frames(1);
         const Vec3 at = rocket.Object().Position();
         const int fuel = rocket.data.fuel;
@@ -290,6 +293,35 @@ TEST_F(GameScreenTest, AnInterstitialHoldsTheLevelWithItsKeysAndDucksTheMusic) {
     }
 }
 
+// The flight reads the actions through the player's bindings, not fixed keys.
+TEST_F(GameScreenTest, TheFlightFollowsTheKeysOfTheControlsFile) {
+    test::WriteText(dir.Path() / Controls::kFileName,
+                    R"({"keyboard": {"main_engine": ["W"], "pause": ["P"], "restart": ["F5"]}})");
+    engine->System<Controls>().Load();
+    Open(0);
+    Rocket& rocket = *Rocket::Instance;
+    const int fuel = rocket.data.fuel;
+    ui.KeyDown(Key::Up);
+    ui.Frames(5);
+    ui.KeyUp(Key::Up);
+    EXPECT_EQ(rocket.data.fuel, fuel) << "Up is no longer the main engine";
+    ui.KeyDown("W");
+    ui.Frames(5);
+    ui.KeyUp("W");
+    EXPECT_LT(rocket.data.fuel, fuel);
+
+    ui.Tap(Key::Back);
+    EXPECT_FALSE(UIGameController::Instance->PauseState()) << "Escape no longer pauses";
+    ui.Tap("P");
+    EXPECT_TRUE(UIGameController::Instance->PauseState());
+    ui.Tap("P");
+    EXPECT_FALSE(UIGameController::Instance->PauseState());
+    const UIGameController* before = UIGameController::Instance.Get();
+    ui.Tap("F5");
+    engine.Seconds(3.0);
+    EXPECT_NE(UIGameController::Instance.Get(), before) << "F5 restarted the level";
+}
+
 // Whatever panel comes, Enter presses its main control; the flight itself has no focus, so the
 // keys that steer press nothing.
 TEST_F(GameScreenTest, EachPanelGivesTheFocusToItsMainControl) {
@@ -301,8 +333,8 @@ TEST_F(GameScreenTest, EachPanelGivesTheFocusToItsMainControl) {
     EXPECT_EQ(Focused(), "PausePanel/Resume");
     std::vector<std::string> order;
     for (const Selectable* control : engine->System<InterfaceEvents>().FocusOrder()) order.push_back(PathOf(control));
-    EXPECT_EQ(order, (std::vector<std::string>{"PausePanel/Resume", "PausePanel/Restart", "PausePanel/Menu",
-                                               "PausePanel/SkipLevel"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"PausePanel/Resume", "PausePanel/Restart", "PausePanel/ShowMe",
+                                               "PausePanel/Menu", "PausePanel/SkipLevel"}));
     ui.Tap(Key::Submit);
     ui.Frames(40);
     EXPECT_FALSE(UIGameController::Instance->PauseState()) << "Enter resumed";
