@@ -137,6 +137,26 @@ void AddInfoPanel(GameObject& canvas) {
     slide.data.states.push_back(SlideState(UIInfoPanel::kSlideIn, hidden, shown, 0.5f, "Bar"));
 }
 
+// The mark of a flight that is watched, not flown: in the top left corner, across from the pause button.
+void AddFlightMark(GameObject& canvas, UIGameController& screen) {
+    GameObject& mark = canvas.CreateChild("FlightMark");
+    menu::PlaceRect(mark, {{0.0f, 1.0f}, {0.0f, 1.0f}, {36.0f, -36.0f}, {330.0f, 100.0f}});
+    Image& band = mark.AddComponent<Image>();
+    band.data.color = Color{0.07f, 0.05f, 0.12f, 0.62f};
+    band.data.cornerRadius = 49.0f;
+    band.data.raycastTarget = false;
+    GameObject& words = mark.CreateChild("Text");
+    menu::CoverRect(words);
+    TextLabel& label = words.AddComponent<TextLabel>();
+    label.data.text = "Replay";
+    label.data.fontSize = 56.0f;
+    label.data.bold = true;
+    label.data.color = kGold;
+    screen.data.flightMark = &mark;
+    screen.data.flightMarkText = &label;
+    mark.SetActive(false);
+}
+
 void AddMovementButtons(GameObject& canvas, UIGameController& screen) {
     struct Pad {
         const char* name;
@@ -183,36 +203,38 @@ void AddPausePanel(GameObject& canvas, UIGameController& screen) {
     button.control.focusable = false;
     button.AddListener(OnInstance(&UIGameController::ChangePauseState));
 
-    GameObject& panel = AddCard(canvas, "PausePanel", {860.0f, 820.0f});
+    GameObject& panel = AddCard(canvas, "PausePanel", {860.0f, 940.0f});
     // Still sliding while the game stands at time scale 0.
     AddSlides(panel, UIGameController::kSlideIn, UIGameController::kSlideOut, true);
-    screen.data.pauseTitle = &AddText(panel, "Title", "moon 1", {0.0f, 320.0f}, {760.0f, 96.0f}, kTitleText, kGold);
-    AddText(panel, "Paused", "Paused", {0.0f, 245.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
+    screen.data.pauseTitle = &AddText(panel, "Title", "moon 1", {0.0f, 380.0f}, {760.0f, 96.0f}, kTitleText, kGold);
+    AddText(panel, "Paused", "Paused", {0.0f, 305.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
     const Vec2 size{620.0f, 112.0f};
-    AddButton(panel, "Resume", "Resume", {0.0f, 140.0f}, size, kPrimary,
+    AddButton(panel, "Resume", "Resume", {0.0f, 200.0f}, size, kPrimary,
               OnInstance(&UIGameController::ChangePauseState))
         .control.mainControl = true;
-    AddButton(panel, "Restart", "Restart", {0.0f, 16.0f}, size, kSecondary, OnInstance(&UIGameController::RestartGame));
-    AddButton(panel, "Menu", "Menu", {0.0f, -108.0f}, size, kSecondary, OnInstance(&UIGameController::GoToMainMenu));
-    Button& skip = AddButton(panel, "SkipLevel", "Skip level", {0.0f, -232.0f}, size, kSecondary,
+    AddButton(panel, "Restart", "Restart", {0.0f, 76.0f}, size, kSecondary, OnInstance(&UIGameController::RestartGame));
+    AddButton(panel, "ShowMe", "Show me", {0.0f, -48.0f}, size, kSecondary, OnInstance(&UIGameController::ShowMe));
+    AddButton(panel, "Menu", "Menu", {0.0f, -172.0f}, size, kSecondary, OnInstance(&UIGameController::GoToMainMenu));
+    Button& skip = AddButton(panel, "SkipLevel", "Skip level", {0.0f, -296.0f}, size, kSecondary,
                              OnInstance(&UIGameController::SkipLevel));
-    AddText(panel, "SkipNote", "watch a video to open the next level", {0.0f, -330.0f}, {760.0f, 56.0f}, 36.0f, kSoft);
+    AddText(panel, "SkipNote", "watch a video to open the next level", {0.0f, -394.0f}, {760.0f, 56.0f}, 36.0f, kSoft);
     screen.data.buttonSkipLevel = &skip.Object();
     screen.data.pausePanel = &panel;
 }
 
 void AddLosePanel(GameObject& canvas, UIGameController& screen) {
-    GameObject& panel = AddCard(canvas, "LosePanel", {860.0f, 620.0f});
+    GameObject& panel = AddCard(canvas, "LosePanel", {860.0f, 740.0f});
     Animator& animator = AddSlides(panel, UIGameController::kSlideIn, "", false);
     // Held until the crash: the game screen sets the speed to 1 when it shows the panel.
     animator.data.speed = 0.0f;
-    AddText(panel, "Title", "Crashed!", {0.0f, 210.0f}, {760.0f, 96.0f}, kTitleText, kCrash);
-    AddText(panel, "Message", "The rocket is lost. Try again!", {0.0f, 115.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
+    AddText(panel, "Title", "Crashed!", {0.0f, 270.0f}, {760.0f, 96.0f}, kTitleText, kCrash);
+    AddText(panel, "Message", "The rocket is lost. Try again!", {0.0f, 175.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
     const Vec2 size{620.0f, 112.0f};
-    AddButton(panel, "Restart", "Restart", {0.0f, -20.0f}, size, kPrimary,
+    AddButton(panel, "Restart", "Restart", {0.0f, 40.0f}, size, kPrimary,
               OnInstance(&UIGameController::RestartGameAfterLose))
         .control.mainControl = true;
-    AddButton(panel, "Menu", "Menu", {0.0f, -160.0f}, size, kSecondary,
+    AddButton(panel, "ShowMe", "Show me", {0.0f, -90.0f}, size, kSecondary, OnInstance(&UIGameController::ShowMe));
+    AddButton(panel, "Menu", "Menu", {0.0f, -220.0f}, size, kSecondary,
               OnInstance(&UIGameController::GoToMainMenuAfterLose));
     screen.data.losePanel = &panel;
 }
@@ -242,8 +264,10 @@ void AddWinPanel(GameObject& canvas) {
     AddButton(panel, "Restart", "Restart", {-180.0f, -205.0f}, half, kSecondary,
               OnInstance(&UIGameController::RestartGame));
     AddButton(panel, "Menu", "Menu", {180.0f, -205.0f}, half, kSecondary, OnInstance(&UIGameController::GoToMainMenu));
-    AddButton(panel, "Leaderboard", "Leaderboard", {0.0f, -330.0f}, {700.0f, 92.0f}, kSecondary,
+    AddButton(panel, "Leaderboard", "Leaderboard", {-180.0f, -330.0f}, {340.0f, 92.0f}, kSecondary,
               OnInstance(&UIWinPanelController::ShowHighscore));
+    AddButton(panel, "WatchAgain", "Watch again", {180.0f, -330.0f}, {340.0f, 92.0f}, kSecondary,
+              OnInstance(&UIGameController::WatchAgain));
 
     GameObject& ribbon = panel.CreateChild("Highscore");
     menu::PlaceRect(ribbon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 760.0f}, {620.0f, 100.0f}});
@@ -366,6 +390,7 @@ void AddGameInterface(Scene& scene) {
     UIGameController& screen = canvas.AddComponent<UIGameController>();
 
     AddInfoPanel(canvas);
+    AddFlightMark(canvas, screen);
     AddMovementButtons(canvas, screen);
     AddPausePanel(canvas, screen);
     AddLosePanel(canvas, screen);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/art/art.hpp"
+#include "content/levels.hpp"
 #include "content/menu_widgets.hpp"
 #include "foundation/class_extensions.hpp"
 #include "foundation/constants.hpp"
@@ -108,10 +109,17 @@ void BuildStartPanel(GameObject& panel, UIStageController& controller) {
     GameObject& start = menu::Box(
         panel, "StartPanel", {{0.0f, 0.0f}, {0.0f, 0.0f}, {kStripAt.x, kStartPanelHidden}, {kGridWidth, kStripHeight}});
     menu::Fill(start, menu::kInset);
-    GameObject& levelTitle = menu::Box(start, "Level", TopLeft({40.0f, -24.0f}, {420.0f, 72.0f}));
+    GameObject& levelTitle = menu::Box(start, "Level", TopLeft({40.0f, -24.0f}, {300.0f, 72.0f}));
     d.levelTitle = &AddTextLabel(levelTitle, "", 60.0f, TextAlignment::Left, true);
-    GameObject& levelPoints = menu::Box(start, "LevelPoints", TopLeft({40.0f, -100.0f}, {420.0f, 56.0f}));
+    GameObject& levelPoints = menu::Box(start, "LevelPoints", TopLeft({40.0f, -100.0f}, {300.0f, 56.0f}));
     d.levelPoints = &AddTextLabel(levelPoints, "", 42.0f, TextAlignment::Left, false, menu::kSoftText);
+    // Before Start in reading order; hidden while the chosen level has no best landing.
+    d.watchBestButton =
+        &menu::TextButton(start, "WatchBest", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-470.0f, 0.0f}, {240.0f, 124.0f}},
+                          "Watch best", menu::kCard, nullptr, 40.0f)
+             .Object();
+    d.watchBestButton->SetActive(false);
+    d.levelHashOf = CurrentLevelHash;
     d.startButton = &menu::TextButton(start, "Start", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-150.0f, 0.0f}, {320.0f, 124.0f}},
                                       "Start", menu::kAccent, nullptr, 64.0f)
                          .Object();

@@ -18,6 +18,7 @@
 namespace rb {
 
 Ref<UIMainMenuController> UIMainMenuController::Instance;
+PerRun<bool> UIMainMenuController::reopenLevel{false};
 
 namespace {
 
@@ -51,10 +52,19 @@ void UIMainMenuController::OnCreate() {
     if (!TakeInstance(Instance, *this)) return;
 }
 
+void UIMainMenuController::ReopenLevelOnStart() { reopenLevel = true; }
+
 void UIMainMenuController::OnStart() {
     if (data.audioButton) data.audioButton->SetOn(Pref(Constants::PlayerPref_sound) == 1);
     UpdateCameraZoom();
     ShowRateGameQuestion();
+    if (!reopenLevel) return;
+    reopenLevel = false;
+    BtnStart_Click();
+    const auto s = static_cast<std::size_t>(SelectedStageIndex());
+    if (s >= data.levelStages.size() || !data.levelStages[s]) return;
+    if (auto* stage = data.levelStages[s]->GetComponent<UIStageController>())
+        stage->BtnLevel_Click(Pref(Constants::PlayerPref_level));
 }
 
 void UIMainMenuController::OnUpdate() {
