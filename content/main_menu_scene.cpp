@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/art/art.hpp"
+#include "content/controls_screen.hpp"
 #include "content/looks.hpp"
 #include "content/menu_widgets.hpp"
 #include "content/progress_store.hpp"
@@ -124,12 +125,15 @@ GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
                          menu::kInset, OnMenu(&UIMainMenuController::BtnCameraZoom_Click), 44.0f);
     d.cameraZoomLevelText = zoomButton.Object().GetComponentInChildren<TextLabel>();
 
-    menu::TextButton(panel, "WithdrawConsent", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -410.0f}, {560.0f, 100.0f}},
-                     "Withdraw consent", menu::kInset, OnMenu(&UIMainMenuController::BtnRevokeConsent_Click), 42.0f);
-    menu::TextButton(panel, "Imprint", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 130.0f}, {560.0f, 90.0f}}, "Imprint",
-                     menu::kInset, OnMenu(&UIMainMenuController::BtnImprint_Click), 38.0f);
-    menu::TextButton(panel, "PrivacyPolicy", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 30.0f}, {560.0f, 90.0f}},
-                     "Privacy policy", menu::kInset, OnMenu(&UIMainMenuController::BtnPrivacyPolicy_Click), 38.0f);
+    menu::TextButton(panel, "Controls", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -410.0f}, {560.0f, 100.0f}}, "Controls",
+                     menu::kInset, OpenControlsScreen, 42.0f);
+    menu::TextButton(panel, "WithdrawConsent", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -520.0f}, {560.0f, 90.0f}},
+                     "Withdraw consent", menu::kInset, OnMenu(&UIMainMenuController::BtnRevokeConsent_Click), 40.0f);
+    // The two links share the last row.
+    menu::TextButton(panel, "Imprint", {{0.5f, 0.0f}, {1.0f, 0.0f}, {-5.0f, 30.0f}, {275.0f, 90.0f}}, "Imprint",
+                     menu::kInset, OnMenu(&UIMainMenuController::BtnImprint_Click), 30.0f);
+    menu::TextButton(panel, "PrivacyPolicy", {{0.5f, 0.0f}, {0.0f, 0.0f}, {5.0f, 30.0f}, {275.0f, 90.0f}},
+                     "Privacy policy", menu::kInset, OnMenu(&UIMainMenuController::BtnPrivacyPolicy_Click), 30.0f);
     return panel;
 }
 
