@@ -28,8 +28,6 @@ namespace {
 constexpr const char* kHeadlessRunner = "retroburn-headless";
 // Pixels of the window's icon; the window manager scales it for the title bar and the task list.
 constexpr int kWindowIconPixels = 128;
-// In the data directory: where the window stood when the game last closed.
-constexpr const char* kWindowPlaceFile = "window.json";
 
 // The arguments as the shell would take them back: a word with anything but letters, digits and
 // -_./=:,+ goes in single quotes, so the printed command can be pasted as it stands.
@@ -88,7 +86,7 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     window.iconSize = kWindowIconPixels;
     // A screenshot is taken at the same size on every run, and leaves the remembered place alone.
     const bool remember = options.screenshot.empty();
-    const std::filesystem::path placeFile = engine.DataDir() / kWindowPlaceFile;
+    const std::filesystem::path placeFile = engine.DataDir() / rb::kWindowPlaceFileName;
     if (remember) window.place = rb::ReadWindowPlace(placeFile);
     std::unique_ptr<rb::FrameTimesFile> frameTimes;
     if (!options.frameTimes.empty()) {

@@ -11,6 +11,7 @@
 #include "content/sounds.hpp"
 #include "content/stage_panel.hpp"
 #include "online/local_services.hpp"
+#include "platform/core/instance_call.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/render/camera.hpp"
@@ -40,18 +41,6 @@ constexpr float kAbove = 4000.0f;
 constexpr float kRightOf = 4000.0f;
 // The cards of the menu's panels hang this far below the canvas's top edge: under the title.
 constexpr float kBelowTitle = 310.0f;
-
-// Calls `handler` on the menu's controller, if it still lives.
-std::function<void()> OnMenu(void (UIMainMenuController::*handler)()) {
-    return [handler] {
-        if (UIMainMenuController::Instance) (UIMainMenuController::Instance.Get()->*handler)();
-    };
-}
-std::function<void()> OnMenu(void (UIMainMenuController::*handler)(bool), bool argument) {
-    return [handler, argument] {
-        if (UIMainMenuController::Instance) (UIMainMenuController::Instance.Get()->*handler)(argument);
-    };
-}
 
 // A panel that slides in from `hidden` over everything, dimming it, with an opaque card under the
 // title; returns the card.
@@ -103,7 +92,7 @@ GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
     menu::Label(menu::Box(panel, "Title", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -30.0f}, {440.0f, 100.0f}}), "Settings",
                 70.0f, TextAlignment::Left, true);
     menu::IconButton(panel, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-32.0f, -32.0f}, {110.0f, 110.0f}}, art::kIconClose,
-                     menu::kInset, OnMenu(&UIMainMenuController::BtnSettingsExit_Click))
+                     menu::kInset, OnInstance(&UIMainMenuController::BtnSettingsExit_Click))
         .control.readLast = true;
 
     GameObject& sound = SettingsRow(panel, "Sound", -150.0f);
@@ -122,18 +111,19 @@ GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
     GameObject& zoom = SettingsRow(panel, "Camera zoom", -280.0f);
     Button& zoomButton =
         menu::TextButton(zoom, "Level", {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, 120.0f}}, "High",
-                         menu::kInset, OnMenu(&UIMainMenuController::BtnCameraZoom_Click), 44.0f);
+                         menu::kInset, OnInstance(&UIMainMenuController::BtnCameraZoom_Click), 44.0f);
     d.cameraZoomLevelText = zoomButton.Object().GetComponentInChildren<TextLabel>();
 
     menu::TextButton(panel, "Controls", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -410.0f}, {560.0f, 100.0f}}, "Controls",
                      menu::kInset, OpenControlsScreen, 42.0f);
     menu::TextButton(panel, "WithdrawConsent", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -520.0f}, {560.0f, 90.0f}},
-                     "Withdraw consent", menu::kInset, OnMenu(&UIMainMenuController::BtnRevokeConsent_Click), 40.0f);
+                     "Withdraw consent", menu::kInset, OnInstance(&UIMainMenuController::BtnRevokeConsent_Click),
+                     40.0f);
     // The two links share the last row.
     menu::TextButton(panel, "Imprint", {{0.5f, 0.0f}, {1.0f, 0.0f}, {-5.0f, 30.0f}, {275.0f, 90.0f}}, "Imprint",
-                     menu::kInset, OnMenu(&UIMainMenuController::BtnImprint_Click), 30.0f);
+                     menu::kInset, OnInstance(&UIMainMenuController::BtnImprint_Click), 30.0f);
     menu::TextButton(panel, "PrivacyPolicy", {{0.5f, 0.0f}, {0.0f, 0.0f}, {5.0f, 30.0f}, {275.0f, 90.0f}},
-                     "Privacy policy", menu::kInset, OnMenu(&UIMainMenuController::BtnPrivacyPolicy_Click), 30.0f);
+                     "Privacy policy", menu::kInset, OnInstance(&UIMainMenuController::BtnPrivacyPolicy_Click), 30.0f);
     return panel;
 }
 
@@ -168,10 +158,7 @@ void BuildMainMenuScene(Scene& scene) {
     auto& d = controller.data;
 
     GameObject& title = menu::Box(canvas, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {1500.0f, 220.0f}});
-    TextLabel& titleLabel = title.AddComponent<TextLabel>();
-    titleLabel.data.text = "RETROBURN";
-    titleLabel.data.fontSize = 200.0f;
-    titleLabel.data.bold = true;
+    TextLabel& titleLabel = AddTextLabel(title, "RETROBURN", 200.0f, TextAlignment::Center, true);
     titleLabel.data.outline = 0.04f;
     titleLabel.data.outlineColor = Color{0.1f, 0.03f, 0.14f, 0.9f};
     titleLabel.data.gradient = {true, Color{1.0f, 1.0f, 1.0f, 1.0f}, Color{1.0f, 0.9f, 0.55f, 1.0f},
@@ -182,15 +169,15 @@ void BuildMainMenuScene(Scene& scene) {
         .data.outline = 0.06f;
 
     menu::TextButton(canvas, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {600.0f, 170.0f}}, "Play",
-                     menu::kAccent, OnMenu(&UIMainMenuController::BtnStart_Click), 96.0f)
+                     menu::kAccent, OnInstance(&UIMainMenuController::BtnStart_Click), 96.0f)
         .control.mainControl = true;
 
     // The row of round buttons under the start button.
     const std::pair<const char*, std::pair<const char*, std::function<void()>>> icons[] = {
-        {"SettingsButton", {art::kIconSettings, OnMenu(&UIMainMenuController::BtnSettings_Click)}},
-        {"LeaderboardButton", {art::kIconLeaderboard, OnMenu(&UIMainMenuController::BtnLeaderboard_Click)}},
-        {"AchievementsButton", {art::kIconAchievements, OnMenu(&UIMainMenuController::BtnAchievements_Click)}},
-        {"RateButton", {art::kIconStar, OnMenu(&UIMainMenuController::BtnRateGame_Click)}},
+        {"SettingsButton", {art::kIconSettings, OnInstance(&UIMainMenuController::BtnSettings_Click)}},
+        {"LeaderboardButton", {art::kIconLeaderboard, OnInstance(&UIMainMenuController::BtnLeaderboard_Click)}},
+        {"AchievementsButton", {art::kIconAchievements, OnInstance(&UIMainMenuController::BtnAchievements_Click)}},
+        {"RateButton", {art::kIconStar, OnInstance(&UIMainMenuController::BtnRateGame_Click)}},
     };
     for (std::size_t i = 0; i < std::size(icons); ++i) {
         const float x = (static_cast<float>(i) - 1.5f) * 190.0f;
@@ -200,16 +187,17 @@ void BuildMainMenuScene(Scene& scene) {
 
     for (int s = 0; s < kStageCount; ++s) d.levelStages.push_back(&BuildStagePanel(canvas, static_cast<Stage>(s)));
     SettingsPanel(canvas, d);
-    d.rateAfterTimePanel = &Question(canvas, "RateQuestion", "SlideIn", "SlideOut", "Enjoying Retroburn?",
-                                     "A rating in the store helps the game find more pilots.\nIt only takes a moment.",
-                                     "Rate it", OnMenu(&UIMainMenuController::BtnRateAfterTime_Click, true), "Not now",
-                                     OnMenu(&UIMainMenuController::BtnRateAfterTime_Click, false));
+    d.rateAfterTimePanel =
+        &Question(canvas, "RateQuestion", "SlideIn", "SlideOut", "Enjoying Retroburn?",
+                  "A rating in the store helps the game find more pilots.\nIt only takes a moment.", "Rate it",
+                  std::bind_front(OnInstance(&UIMainMenuController::BtnRateAfterTime_Click), true), "Not now",
+                  std::bind_front(OnInstance(&UIMainMenuController::BtnRateAfterTime_Click), false));
     d.consentPanel = &Question(canvas, "ConsentQuestion", "ConsentSlideIn", "ConsentSlideOut", "Ads that suit you?",
                                "Retroburn is free and shows ads. May the ad network use data about you\nto choose ads "
                                "that suit you? Either way you get the whole game,\nand you can change your answer in "
                                "the settings.",
-                               "Yes, suit me", OnMenu(&UIMainMenuController::GetConsent, true), "No, thanks",
-                               OnMenu(&UIMainMenuController::GetConsent, false));
+                               "Yes, suit me", std::bind_front(OnInstance(&UIMainMenuController::GetConsent), true),
+                               "No, thanks", std::bind_front(OnInstance(&UIMainMenuController::GetConsent), false));
 }
 
 }  // namespace rb

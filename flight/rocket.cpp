@@ -241,7 +241,9 @@ void Rocket::LandedSuccessfully() {
         // can give.
         if (store->VerifyPoints()) {
             const float total = store->GetStagePoints(selectedStage);
-            if (games != nullptr) games->PostScore(selectedStage, static_cast<int>(total));
+            // Every level within a landing's points keeps the total far inside an int.
+            const std::optional<int> score = IntIfFits(total);
+            if (games != nullptr && score) games->PostScore(selectedStage, *score);
             if (AchievementController* achievements = AchievementController::Instance.Get()) {
                 achievements->CheckPoints(total);
             }

@@ -27,6 +27,9 @@ public:
         Ref<GameObject> buttonSkipLevel;  // carries a button
         std::vector<Ref<GameObject>> movementButtons;
         Ref<TextLabel> pauseTitle;
+        // Shown while a replay or the autopilot's demonstration flies, its text "Replay" or "Autopilot".
+        Ref<GameObject> flightMark;
+        Ref<TextLabel> flightMarkText;
     } data;
 
     void RemapRefs(const CopyMap& map) override {
@@ -35,6 +38,8 @@ public:
         map.Remap(data.buttonSkipLevel);
         for (Ref<GameObject>& button : data.movementButtons) map.Remap(button);
         map.Remap(data.pauseTitle);
+        map.Remap(data.flightMark);
+        map.Remap(data.flightMarkText);
     }
 
     void ShowLosePanel();
@@ -46,6 +51,12 @@ public:
     void GoToMainMenuAfterLose();
     // Asks for a rewarded video; its reward skips the level.
     void SkipLevel();
+    // "Show me" of the pause and lose panels: the autopilot flies the level from its start, and
+    // its end or the back key start the level again for the player.
+    void ShowMe();
+    // "Watch again" of the win panel: the flight just won, played again; its end or the back key
+    // come back to the win panel.
+    void WatchAgain();
     void LeftButton(bool isPressed);
     void RightButton(bool isPressed);
     void UpButton(bool isPressed);

@@ -332,8 +332,8 @@ TEST_F(GameScreenTest, EachPanelGivesTheFocusToItsMainControl) {
     EXPECT_EQ(Focused(), "PausePanel/Resume");
     std::vector<std::string> order;
     for (const Selectable* control : engine->System<InterfaceEvents>().FocusOrder()) order.push_back(PathOf(control));
-    EXPECT_EQ(order, (std::vector<std::string>{"PausePanel/Resume", "PausePanel/Restart", "PausePanel/Menu",
-                                               "PausePanel/SkipLevel"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"PausePanel/Resume", "PausePanel/Restart", "PausePanel/ShowMe",
+                                               "PausePanel/Menu", "PausePanel/SkipLevel"}));
     ui.Tap(Key::Submit);
     ui.Frames(40);
     EXPECT_FALSE(UIGameController::Instance->PauseState()) << "Enter resumed";
