@@ -20,6 +20,7 @@
 #include "platform/ui/text_label.hpp"
 #include "ui/game/ui_game_controller.hpp"
 #include "ui/game/ui_info_panel.hpp"
+#include "ui/game/ui_stuck_prompt.hpp"
 #include "ui/game/ui_tutorial.hpp"
 #include "ui/game/ui_win_panel_controller.hpp"
 #include "ui/menu/scene_transition.hpp"
@@ -222,6 +223,20 @@ void AddPausePanel(GameObject& canvas, UIGameController& screen) {
     screen.data.pausePanel = &panel;
 }
 
+// In the upper half, clear of the rocket the camera keeps in the middle and of the movement
+// buttons in the lower corners.
+void AddStuckPrompt(GameObject& canvas) {
+    GameObject& holder = canvas.CreateChild("StuckPrompt");
+    menu::CoverRect(holder);
+    UIStuckPrompt& prompt = holder.AddComponent<UIStuckPrompt>();
+    GameObject& card = AddCard(holder, "Card", {900.0f, 250.0f});
+    card.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 250.0f});
+    prompt.data.text = &AddText(card, "Text", StuckPromptText("R"), {0.0f, 55.0f}, {840.0f, 70.0f}, kBodyText);
+    AddButton(card, "Restart", "Restart", {0.0f, -55.0f}, {420.0f, 100.0f}, kPrimary,
+              OnInstance(&UIGameController::RestartGame));
+    prompt.data.prompt = &card;
+}
+
 void AddLosePanel(GameObject& canvas, UIGameController& screen) {
     GameObject& panel = AddCard(canvas, "LosePanel", {860.0f, 740.0f});
     Animator& animator = AddSlides(panel, UIGameController::kSlideIn, "", false);
@@ -392,6 +407,7 @@ void AddGameInterface(Scene& scene) {
     AddInfoPanel(canvas);
     AddFlightMark(canvas, screen);
     AddMovementButtons(canvas, screen);
+    AddStuckPrompt(canvas);
     AddPausePanel(canvas, screen);
     AddLosePanel(canvas, screen);
     AddWinPanel(canvas);
