@@ -21,8 +21,9 @@ protected:
         player.Click(Ui("SettingsButton"));
         Settle();
         InterfaceEvents& events = engine->System<InterfaceEvents>();
-        for (int i = 0;
-             i < 20 && !(events.FocusVisible() && &events.Focused()->Object() == &Ui("Settings/Card/Controls")); ++i)
+        for (int i = 0; i < 20 && !(events.FocusVisible() &&
+                                    &events.Focused()->Object() == &Ui("Settings/Card/Switches/Controls"));
+             ++i)
             player.Tap(Key::Tab);
         player.Tap(Key::Submit);
         ASSERT_TRUE(UIControlsScreen::Instance);
