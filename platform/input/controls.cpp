@@ -60,7 +60,7 @@ Bindings::Table ReadSection(const json& section, InputDevice device, const Contr
     const auto report = [&file](const std::string& at, const std::string& problem) {
         Log::Warning(file + " " + at + ": " + problem + "; left out");
     };
-    Bindings::Table table{};
+    Bindings::Table table;
     std::array<bool, kActionCount> given{};
     std::vector<std::string> taken;
     for (const auto& [key, names] : section.items()) {
