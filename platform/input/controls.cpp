@@ -66,7 +66,7 @@ Bindings::Table ReadSection(const json& section, InputDevice device, const Contr
     for (const auto& [key, names] : section.items()) {
         const std::string at = place + "/" + key;
         const auto* found = std::find_if(std::begin(kActionNames), std::end(kActionNames),
-                                         [&key](const ActionNames& a) { return a.key == key; });
+                                         [&name = key](const ActionNames& a) { return a.key == name; });
         if (found == std::end(kActionNames)) {
             report(at, "no action is called so");
             continue;
