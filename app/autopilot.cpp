@@ -267,17 +267,7 @@ Vec2 Autopilot::Avoidance(Vec2 p, Vec2 v) const {
     return push;
 }
 
-void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
-    GameObject& hull = rocket.Object();
-    Rigidbody2D* own = hull.GetComponent<Rigidbody2D>();
-    if (own == nullptr) return;
-    const Vec2 p = hull.Position().XY();
-    const Vec2 v = own->Velocity();
-    const float tilt = own->Rotation();
-    const float spin = own->AngularVelocity();
-    const Vec2 g = Physics2D::Gravity();
-
-    // Mass, centre and inertia of the whole assembly, for thrust and turning authority.
+std::optional<Autopilot::Assembly> Autopilot::AssemblyOf(const GameObject& hull) {
     float mass = 0.0f;
     Vec2 centre;
     for (Rigidbody2D* body : hull.GetComponentsInChildren<Rigidbody2D>()) {
@@ -285,7 +275,7 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
         mass += body->Mass();
         centre += body->WorldCenterOfMass() * body->Mass();
     }
-    if (mass <= 0.0f) return;
+    if (mass <= 0.0f) return std::nullopt;
     centre = centre / mass;
     float inertia = 0.0f;
     for (Rigidbody2D* body : hull.GetComponentsInChildren<Rigidbody2D>()) {
@@ -295,14 +285,10 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
         inertia += b.GetInertia() - b.GetMass() * b2Dot(b.GetLocalCenter(), b.GetLocalCenter()) +
                    b.GetMass() * Vec2::Dot(arm, arm);
     }
+    return Assembly{mass, centre, inertia};
+}
 
-    // The rocket turns slowly, so it judges its sideways motion by where its present tilt is
-    // taking it: the velocity it will have once it has turned.
-    const float tiltPull = -std::fabs(g.y) * std::tan(std::clamp(tilt, -60.0f, 60.0f) * kDegToRad);
-    const Vec2 relative = v - goal.velocity;
-    const float drift = relative.x + tiltPull * kTurnLag * 0.5f;
-
-    // Where to be: above a touchdown point until lined up with it, then down onto it.
+Vec2 Autopilot::Target(const Goal& goal, Vec2 p, float relativeX, float tilt) {
     Vec2 target = goal.position;
     const float offset = goal.position.x - p.x;
     if (!goal.touchdown) {
@@ -311,18 +297,20 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
         // A moving platform needs some tilt to keep up with it.
         const float allowedTilt = kAlignTilt + (goal.velocity.x != 0.0f ? kAlignTilt : 0.0f);
         descending =
-            std::fabs(offset) < goal.tolerance && std::fabs(relative.x) < kAlignSpeed && std::fabs(tilt) < allowedTilt;
+            std::fabs(offset) < goal.tolerance && std::fabs(relativeX) < kAlignSpeed && std::fabs(tilt) < allowedTilt;
     } else if (std::fabs(offset) > 3.0f * goal.tolerance) {
         descending = false;
     }
     if (goal.touchdown && !descending) target.y += kHoverHeight;
     if (!descending && std::fabs(offset) > goal.tolerance) target.y = std::max(target.y, goal.cruise);
-    // Touching down: hands off, so the legs settle without thrust rocking the rocket.
-    const float height = p.y - goal.position.y;
-    if (descending && height < kSettleHeight) return;
+    return target;
+}
+
+Vec2 Autopilot::DesiredVelocity(const Goal& goal, Vec2 p, Vec2 target, float drift, float height) const {
+    const Vec2 g = Physics2D::Gravity();
     // Off to the side while going down: stop sinking until lined up again; a sliding platform is
     // waited for just above its height.
-    const bool offCentre = std::fabs(offset) > goal.tolerance;
+    const bool offCentre = std::fabs(goal.position.x - p.x) > goal.tolerance;
     const bool wait =
         descending &&
         (offCentre || (goal.sliding && height < kDropHeight && std::fabs(goal.arrivingX - p.x) > goal.tolerance));
@@ -342,23 +330,13 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
     } else {
         desired.y = std::clamp((target.y - p.y) * kPositionGain, -kMaxSink, kMaxClimb);
     }
-    desired += Avoidance(p, v);
+    return desired;
+}
 
-    // The thrust that gives the wanted acceleration, as a tilt and a throttle.
-    const Vec2 accel{(desired.x - goal.velocity.x - drift) * kVelocityGain, (desired.y - v.y) * kClimbGain};
-    const Vec2 force = (accel - g) * mass;
-    float wantedTilt = force.y > 0.0f ? std::atan2(-force.x, force.y) * kRadToDeg : 0.0f;
-    wantedTilt = std::clamp(wantedTilt, -kMaxTilt, kMaxTilt);
-    const Vec2 up = Vec2{0.0f, 1.0f}.Rotated(tilt);
-    const float thrust = rocket.EngineForce().y;
-    const float throttle = thrust > 0.0f ? std::clamp(Vec2::Dot(force, up) / thrust, 0.0f, 1.0f) : 0.0f;
-    thrustCarry += throttle;
-    if (thrustCarry >= 1.0f) {
-        thrustCarry -= 1.0f;
-        rocket.UserInput.up = true;
-    }
-
-    // Turning: a side thruster pushes the engine part sideways below the centre of mass.
+void Autopilot::Turn(Rocket& rocket, const Assembly& assembly, float wantedTilt, float tilt, float spin) {
+    const Vec2 p = rocket.Object().Position().XY();
+    const Vec2 centre = assembly.centre;
+    const float inertia = assembly.inertia;
     const GameObject* engine = rocket.data.refEngine.Get();
     const Vec2 lever = (engine != nullptr ? engine->Position().XY() : p) - centre;
     const float authority =
@@ -379,6 +357,46 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
     } else {
         rocket.UserInput.right = true;
     }
+}
+
+void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
+    GameObject& hull = rocket.Object();
+    Rigidbody2D* own = hull.GetComponent<Rigidbody2D>();
+    if (own == nullptr) return;
+    const std::optional<Assembly> assembly = AssemblyOf(hull);
+    if (!assembly) return;
+    const Vec2 p = hull.Position().XY();
+    const Vec2 v = own->Velocity();
+    const float tilt = own->Rotation();
+    const Vec2 g = Physics2D::Gravity();
+
+    // The rocket turns slowly, so it judges its sideways motion by where its present tilt is
+    // taking it: the velocity it will have once it has turned.
+    const float tiltPull = -std::fabs(g.y) * std::tan(std::clamp(tilt, -60.0f, 60.0f) * kDegToRad);
+    const Vec2 relative = v - goal.velocity;
+    const float drift = relative.x + tiltPull * kTurnLag * 0.5f;
+
+    const Vec2 target = Target(goal, p, relative.x, tilt);
+    // Touching down: hands off, so the legs settle without thrust rocking the rocket.
+    const float height = p.y - goal.position.y;
+    if (descending && height < kSettleHeight) return;
+    const Vec2 desired = DesiredVelocity(goal, p, target, drift, height) + Avoidance(p, v);
+
+    // The thrust that gives the wanted acceleration, as a tilt and a throttle.
+    const Vec2 accel{(desired.x - goal.velocity.x - drift) * kVelocityGain, (desired.y - v.y) * kClimbGain};
+    const Vec2 force = (accel - g) * assembly->mass;
+    float wantedTilt = force.y > 0.0f ? std::atan2(-force.x, force.y) * kRadToDeg : 0.0f;
+    wantedTilt = std::clamp(wantedTilt, -kMaxTilt, kMaxTilt);
+    const Vec2 up = Vec2{0.0f, 1.0f}.Rotated(tilt);
+    const float thrust = rocket.EngineForce().y;
+    const float throttle = thrust > 0.0f ? std::clamp(Vec2::Dot(force, up) / thrust, 0.0f, 1.0f) : 0.0f;
+    thrustCarry += throttle;
+    if (thrustCarry >= 1.0f) {
+        thrustCarry -= 1.0f;
+        rocket.UserInput.up = true;
+    }
+
+    Turn(rocket, *assembly, wantedTilt, tilt, own->AngularVelocity());
 }
 
 }  // namespace rb

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "platform/core/math.hpp"
@@ -48,6 +49,22 @@ private:
     float CruiseHeight(Vec2 from, Vec2 to, float clearance) const;
     // A velocity away from walls, black holes and the paths of meteorites near the rocket.
     Vec2 Avoidance(Vec2 position, Vec2 velocity) const;
+    // The rocket and all it carries: what thrust and turning act on.
+    struct Assembly {
+        float mass = 0.0f;     // kg
+        Vec2 centre;           // the centre of mass, world units
+        float inertia = 0.0f;  // about the centre of mass, kg m^2
+    };
+    // Nothing when nothing of it has mass.
+    static std::optional<Assembly> AssemblyOf(const GameObject& hull);
+    // Where to be: above a touchdown point until lined up with it, then down onto it (which
+    // decides `descending`).
+    Vec2 Target(const Goal& goal, Vec2 p, float relativeX, float tilt);
+    // The velocity to have on the way to `target`, `height` above the goal.
+    Vec2 DesiredVelocity(const Goal& goal, Vec2 p, Vec2 target, float drift, float height) const;
+    // Fires a side thruster now and then to bring the tilt to `wantedTilt` (degrees): a side
+    // thruster pushes the engine part sideways below the centre of mass.
+    void Turn(Rocket& rocket, const Assembly& assembly, float wantedTilt, float tilt, float spin);
     void Steer(Rocket& rocket, const Goal& goal);
 
     Level level;

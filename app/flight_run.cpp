@@ -150,9 +150,9 @@ void Pilot::Steer(double secondsSinceLoad, InputState& input) {
         left = left || span->left;
         right = right || span->right;
     }
-    input.SetKey(Key::Up, up);
-    input.SetKey(Key::Left, left);
-    input.SetKey(Key::Right, right);
+    input.Script(Action::MainEngine, up);
+    input.Script(Action::LeftThruster, left);
+    input.Script(Action::RightThruster, right);
 }
 
 std::uint64_t FlightFrames(double maxSeconds) {

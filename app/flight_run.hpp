@@ -70,7 +70,7 @@ void OpenLevel(Engine& engine, Stage stage, int level);
 // The same start-up, then "Game" as the tutorial: "Tutorial" = 1, saved.
 void OpenTutorial(Engine& engine);
 
-// Holds the keys of a flight before each frame: the autopilot's on-screen controls, or the keys
+// Holds the controls of a flight before each frame: the autopilot's on-screen controls, or the actions
 // the script holds at that time.
 class Pilot {
 public:

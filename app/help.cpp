@@ -70,21 +70,24 @@ const std::vector<Section>& Sections() {
         {"keys:",
          "KEYS",
          {
-             {"Up", "the main engine"},
-             {"Left, Right", "the side thrusters"},
+             {"Up, W", "the main engine"},
+             {"Left, A, Right, D", "the side thrusters"},
              {"Escape", "back: closes a panel, pauses a flight"},
+             {"R", "restart the level"},
              {"Tab, Shift+Tab", "move the focus between the controls; arrows move it too"},
              {"Enter, Space", "press the focused control"},
              {"F3", "show or hide the frame rate"},
              {"F11", "switch full screen"},
          },
-         ""},
+         "The keys of a flight are rebound in controls.json in the data directory (SDL's key names); the menus "
+         "keep Tab, the arrows, Enter and Escape."},
         {"files:",
          "FILES",
          {
              {"data directory",
               "preferences, save files, replays (replays/) and where the window stood, as --data-dir says; one "
               "game at a time holds it"},
+             {"controls.json", "the keys of a flight, in the data directory"},
              {"data folder",
               "the levels, settings and sounds: ../share/retroburn beside the executable, else "
               "$RETROBURN_ASSET_DIR"},

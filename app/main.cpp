@@ -18,7 +18,9 @@
 #include "platform/backend/frame_times_file.hpp"
 #include "platform/backend/sdl/sdl_audio.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
+#include "platform/backend/sdl/sdl_input_names.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/input/controls.hpp"
 #include "presentation/fps_display.hpp"
 
 namespace {
@@ -26,8 +28,6 @@ namespace {
 constexpr const char* kHeadlessRunner = "retroburn-headless";
 // Pixels of the window's icon; the window manager scales it for the title bar and the task list.
 constexpr int kWindowIconPixels = 128;
-// In the data directory: where the window stood when the game last closed.
-constexpr const char* kWindowPlaceFile = "window.json";
 
 // The arguments as the shell would take them back: a word with anything but letters, digits and
 // -_./=:,+ goes in single quotes, so the printed command can be pasted as it stands.
@@ -86,7 +86,7 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     window.iconSize = kWindowIconPixels;
     // A screenshot is taken at the same size on every run, and leaves the remembered place alone.
     const bool remember = options.screenshot.empty();
-    const std::filesystem::path placeFile = engine.DataDir() / kWindowPlaceFile;
+    const std::filesystem::path placeFile = engine.DataDir() / rb::kWindowPlaceFileName;
     if (remember) window.place = rb::ReadWindowPlace(placeFile);
     std::unique_ptr<rb::FrameTimesFile> frameTimes;
     if (!options.frameTimes.empty()) {
@@ -105,6 +105,7 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
             error.c_str(), Joined(launch.args).c_str());
         return rb::kExitFailed;
     }
+    engine.System<rb::Controls>().Load(rb::SdlKnowsInputName);
     std::string noSound;
     if (auto sound = rb::SdlAudio::Open(noSound)) {
         engine.System<rb::AudioSystem>().UseDevice(std::move(sound));

@@ -1,5 +1,6 @@
 #include "app/options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -54,159 +55,159 @@ bool CheckFlight(const AppOptions& options, bool levelGiven, bool secondsGiven, 
     return false;
 }
 
+// Flags without a value.
+struct Switch {
+    const char* flag;
+    bool AppOptions::*field;
+};
+constexpr Switch kSwitches[] = {
+    {"--help", &AppOptions::help},
+    {"-h", &AppOptions::help},
+    {"--version", &AppOptions::version},
+    {"--headless", &AppOptions::headless},
+    {"--fps", &AppOptions::fps},
+    {"--verbose", &AppOptions::verbose},
+    {"--autopilot", &AppOptions::autopilot},
+    {"--tutorial", &AppOptions::tutorial},
+};
+
+// Flags whose value names a file or a folder, and what an empty value lacks.
+struct NameFlag {
+    const char* flag;
+    const char* needs;
+    std::string AppOptions::*field;
+};
+constexpr NameFlag kNameFlags[] = {
+    {"--data-dir", "a folder", &AppOptions::dataDir},          {"--screenshot", "a file name", &AppOptions::screenshot},
+    {"--frame-times", "a file name", &AppOptions::frameTimes}, {"--input", "a file", &AppOptions::inputFile},
+    {"--replay", "a file", &AppOptions::replayFile},
+};
+
+// Which flags of a flight were given, for the checks of the whole line.
+struct Given {
+    bool level = false;
+    bool seconds = false;
+};
+
+// Reads the value of the flag `arg` into `options`; false with `error` set when it does not fit.
+bool ReadValue(const std::string& arg, const std::string& value, AppOptions& options, Given& given,
+               std::string& error) {
+    for (const NameFlag& name : kNameFlags) {
+        if (arg != name.flag) continue;
+        if (value.empty()) {
+            error = arg + " needs " + name.needs;
+            return false;
+        }
+        options.*name.field = value;
+        return true;
+    }
+    std::uint64_t n = 0;
+    if (arg == "--frames") {
+        if (!ParseCount(value, n)) {
+            error = "--frames needs a whole number, not \"" + value + "\"";
+            return false;
+        }
+        options.frames = n;
+    } else if (arg == "--stage") {
+        options.stage = StageNamed(value);
+        if (!options.stage) {
+            error = "--stage needs moon, mars, space or saturn, not \"" + value + "\"";
+            return false;
+        }
+    } else if (arg == "--level") {
+        if (!ParseCount(value, n) || n > 39) {
+            error = "--level needs a level index 0..39, not \"" + value + "\"";
+            return false;
+        }
+        options.level = static_cast<int>(n);
+        given.level = true;
+    } else {  // --max-seconds
+        if (!ParseSeconds(value, options.maxSeconds)) {
+            error = "--max-seconds needs a number of seconds above 0 and at most " + std::to_string(kMaxDay) +
+                    ", not \"" + value + "\"";
+            return false;
+        }
+        if (FlightFrames(options.maxSeconds) == 0) {
+            error = "--max-seconds " + value + " is shorter than one frame (1/60 s)";
+            return false;
+        }
+        given.seconds = true;
+    }
+    return true;
+}
+
+bool TakesValue(const std::string& arg) {
+    for (const NameFlag& name : kNameFlags) {
+        if (arg == name.flag) return true;
+    }
+    return arg == "--frames" || arg == "--stage" || arg == "--level" || arg == "--max-seconds";
+}
+
+// The flags that only make sense together, or not at all together.
+bool CheckTogether(const AppOptions& options, const Given& given, std::string& error) {
+    if (!options.screenshot.empty() && options.headless) {
+        error = "--screenshot needs the window; leave out --headless";
+        return false;
+    }
+    if (!options.frameTimes.empty() && options.headless) {
+        error = "--frame-times needs the window; leave out --headless";
+        return false;
+    }
+    if (!options.screenshot.empty() && !options.frames) {
+        error = "--screenshot needs --frames N: the number of frames to run before the picture";
+        return false;
+    }
+    if (options.tutorial && options.stage) {
+        error = "--tutorial does not go with --stage";
+        return false;
+    }
+    if (!options.replayFile.empty()) {
+        // The replay names its level and flies it as it was flown.
+        if (options.stage || given.level || given.seconds || options.autopilot || !options.inputFile.empty() ||
+            options.tutorial) {
+            error = "--replay FILE goes with none of --stage, --level, --autopilot, --input, --max-seconds, --tutorial";
+            return false;
+        }
+        if (options.headless && options.frames) {
+            error = "--frames does not go with a headless --replay: it flies as long as the replay";
+            return false;
+        }
+        return true;
+    }
+    if (!CheckFlight(options, given.level, given.seconds, error)) return false;
+    if (options.headless && !options.frames && !options.stage) {
+        // Headless, nothing would ever end the run.
+        error = "--headless needs --frames N, or a flight: --stage S --level N, or --replay FILE";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     AppOptions options;
-    bool levelGiven = false;
-    bool secondsGiven = false;
+    Given given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto value = [&]() -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--version") {
-            options.version = true;
-        } else if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--fps") {
-            options.fps = true;
-        } else if (arg == "--verbose") {
-            options.verbose = true;
-        } else if (arg == "--data-dir") {
-            const std::string* dir = value();
-            if (dir == nullptr) return std::nullopt;
-            if (dir->empty()) {
-                error = "--data-dir needs a folder";
-                return std::nullopt;
-            }
-            options.dataDir = *dir;
-        } else if (arg == "--frames") {
-            const std::string* count = value();
-            if (count == nullptr) return std::nullopt;
-            std::uint64_t n = 0;
-            if (!ParseCount(*count, n)) {
-                error = "--frames needs a whole number, not \"" + *count + "\"";
-                return std::nullopt;
-            }
-            options.frames = n;
-        } else if (arg == "--screenshot") {
-            const std::string* file = value();
-            if (file == nullptr) return std::nullopt;
-            if (file->empty()) {
-                error = "--screenshot needs a file name";
-                return std::nullopt;
-            }
-            options.screenshot = *file;
-        } else if (arg == "--frame-times") {
-            const std::string* file = value();
-            if (file == nullptr) return std::nullopt;
-            if (file->empty()) {
-                error = "--frame-times needs a file name";
-                return std::nullopt;
-            }
-            options.frameTimes = *file;
-        } else if (arg == "--stage") {
-            const std::string* name = value();
-            if (name == nullptr) return std::nullopt;
-            const std::optional<Stage> stage = StageNamed(*name);
-            if (!stage) {
-                error = "--stage needs moon, mars, space or saturn, not \"" + *name + "\"";
-                return std::nullopt;
-            }
-            options.stage = stage;
-        } else if (arg == "--level") {
-            const std::string* index = value();
-            if (index == nullptr) return std::nullopt;
-            std::uint64_t n = 0;
-            if (!ParseCount(*index, n) || n > 39) {
-                error = "--level needs a level index 0..39, not \"" + *index + "\"";
-                return std::nullopt;
-            }
-            options.level = static_cast<int>(n);
-            levelGiven = true;
-        } else if (arg == "--autopilot") {
-            options.autopilot = true;
-        } else if (arg == "--tutorial") {
-            options.tutorial = true;
-        } else if (arg == "--input") {
-            const std::string* file = value();
-            if (file == nullptr) return std::nullopt;
-            if (file->empty()) {
-                error = "--input needs a file";
-                return std::nullopt;
-            }
-            options.inputFile = *file;
-        } else if (arg == "--replay") {
-            const std::string* file = value();
-            if (file == nullptr) return std::nullopt;
-            if (file->empty()) {
-                error = "--replay needs a file";
-                return std::nullopt;
-            }
-            options.replayFile = *file;
-        } else if (arg == "--max-seconds") {
-            const std::string* seconds = value();
-            if (seconds == nullptr) return std::nullopt;
-            if (!ParseSeconds(*seconds, options.maxSeconds)) {
-                error = "--max-seconds needs a number of seconds above 0 and at most " + std::to_string(kMaxDay) +
-                        ", not \"" + *seconds + "\"";
-                return std::nullopt;
-            }
-            if (FlightFrames(options.maxSeconds) == 0) {
-                error = "--max-seconds " + *seconds + " is shorter than one frame (1/60 s)";
-                return std::nullopt;
-            }
-            secondsGiven = true;
-        } else {
+        const auto flag =
+            std::find_if(std::begin(kSwitches), std::end(kSwitches), [&](const Switch& s) { return arg == s.flag; });
+        if (flag != std::end(kSwitches)) {
+            options.*flag->field = true;
+        } else if (!TakesValue(arg)) {
             error = "unknown option \"" + arg + "\" (see --help)";
+            return std::nullopt;
+        } else if (i + 1 >= args.size()) {
+            error = arg + " needs a value";
+            return std::nullopt;
+        } else if (!ReadValue(arg, args[++i], options, given, error)) {
             return std::nullopt;
         }
     }
     // Asked for the help or the version, nothing else is checked: the headless runner implies
     // --headless, and `retroburn-headless --help` must still answer.
     if (options.help || options.version) return options;
-    if (!options.screenshot.empty() && options.headless) {
-        error = "--screenshot needs the window; leave out --headless";
-        return std::nullopt;
-    }
-    if (!options.frameTimes.empty() && options.headless) {
-        error = "--frame-times needs the window; leave out --headless";
-        return std::nullopt;
-    }
-    if (!options.screenshot.empty() && !options.frames) {
-        error = "--screenshot needs --frames N: the number of frames to run before the picture";
-        return std::nullopt;
-    }
-    if (options.tutorial && options.stage) {
-        error = "--tutorial does not go with --stage";
-        return std::nullopt;
-    }
-    if (!options.replayFile.empty()) {
-        // The replay names its level and flies it as it was flown.
-        if (options.stage || levelGiven || secondsGiven || options.autopilot || !options.inputFile.empty() ||
-            options.tutorial) {
-            error = "--replay FILE goes with none of --stage, --level, --autopilot, --input, --max-seconds, --tutorial";
-            return std::nullopt;
-        }
-        if (options.headless && options.frames) {
-            error = "--frames does not go with a headless --replay: it flies as long as the replay";
-            return std::nullopt;
-        }
-        return options;
-    }
-    if (!CheckFlight(options, levelGiven, secondsGiven, error)) return std::nullopt;
-    if (options.headless && !options.frames && !options.stage) {
-        // Headless, nothing would ever end the run.
-        error = "--headless needs --frames N, or a flight: --stage S --level N, or --replay FILE";
-        return std::nullopt;
-    }
+    if (!CheckTogether(options, given, error)) return std::nullopt;
     return options;
 }
 

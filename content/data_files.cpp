@@ -4,6 +4,7 @@
 #include "platform/services/local_analytics_services.hpp"
 #include "platform/services/local_games_service.hpp"
 #include "platform/storage/preferences.hpp"
+#include "platform/storage/window_place.hpp"
 
 namespace rb {
 
@@ -16,7 +17,8 @@ std::vector<std::string> GameDataFiles() {
             LocalGamesService::kProfileFileName,
             LocalGamesService::kStateFileName,
             LocalAnalyticsServices::kEventFileName,
-            LocalAnalyticsServices::kFetchedFileName};
+            LocalAnalyticsServices::kFetchedFileName,
+            kWindowPlaceFileName};
 }
 
 }  // namespace rb

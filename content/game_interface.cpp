@@ -7,6 +7,7 @@
 #include "content/art/art.hpp"
 #include "content/menu_widgets.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/instance_call.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/animation_tracks.hpp"
 #include "platform/render/animator.hpp"
@@ -54,11 +55,7 @@ TextLabel& AddText(GameObject& parent, const std::string& name, const std::strin
                    float fontSize, Color color = kWhite, TextAlignment alignment = TextAlignment::Center) {
     GameObject& object = parent.CreateChild(name);
     menu::PlaceRect(object, {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size});
-    TextLabel& label = object.AddComponent<TextLabel>();
-    label.data.text = text;
-    label.data.fontSize = fontSize;
-    label.data.color = color;
-    label.data.alignment = alignment;
+    TextLabel& label = AddTextLabel(object, text, fontSize, alignment, false, color);
     label.data.shrinkToFit = true;
     return label;
 }
@@ -88,13 +85,7 @@ Control& AddControl(GameObject& parent, const std::string& name, const std::stri
     image.data.color = color;
     // Just under half the height: fully round ends, without a seam where the arcs meet.
     image.data.cornerRadius = std::min(size.x, size.y) * 0.49f;
-    GameObject& caption = object.CreateChild("Text");
-    menu::CoverRect(caption);
-    TextLabel& label = caption.AddComponent<TextLabel>();
-    label.data.text = text;
-    label.data.fontSize = fontSize;
-    label.data.bold = true;
-    label.data.shrinkToFit = true;
+    menu::Label(object, text, fontSize, TextAlignment::Center, true);
     return object.AddComponent<Control>();
 }
 
@@ -103,19 +94,6 @@ Button& AddButton(GameObject& parent, const std::string& name, const std::string
     Button& button = AddControl<Button>(parent, name, text, position, size, color);
     button.AddListener(std::move(onClick));
     return button;
-}
-
-// Calls `handler` on the live game screen, when there is one.
-std::function<void()> OnScreen(void (UIGameController::*handler)()) {
-    return [handler] {
-        if (UIGameController* screen = UIGameController::Instance.Get()) (screen->*handler)();
-    };
-}
-
-std::function<void()> OnWinPanel(void (UIWinPanelController::*handler)()) {
-    return [handler] {
-        if (UIWinPanelController* panel = UIWinPanelController::Instance.Get()) (panel->*handler)();
-    };
 }
 
 // "Hidden" off screen, `in` sliding down to `shown` and, when given, `out` sliding back up.
@@ -159,6 +137,26 @@ void AddInfoPanel(GameObject& canvas) {
     slide.data.states.push_back(SlideState(UIInfoPanel::kSlideIn, hidden, shown, 0.5f, "Bar"));
 }
 
+// The mark of a flight that is watched, not flown: in the top left corner, across from the pause button.
+void AddFlightMark(GameObject& canvas, UIGameController& screen) {
+    GameObject& mark = canvas.CreateChild("FlightMark");
+    menu::PlaceRect(mark, {{0.0f, 1.0f}, {0.0f, 1.0f}, {36.0f, -36.0f}, {330.0f, 100.0f}});
+    Image& band = mark.AddComponent<Image>();
+    band.data.color = Color{0.07f, 0.05f, 0.12f, 0.62f};
+    band.data.cornerRadius = 49.0f;
+    band.data.raycastTarget = false;
+    GameObject& words = mark.CreateChild("Text");
+    menu::CoverRect(words);
+    TextLabel& label = words.AddComponent<TextLabel>();
+    label.data.text = "Replay";
+    label.data.fontSize = 56.0f;
+    label.data.bold = true;
+    label.data.color = kGold;
+    screen.data.flightMark = &mark;
+    screen.data.flightMarkText = &label;
+    mark.SetActive(false);
+}
+
 void AddMovementButtons(GameObject& canvas, UIGameController& screen) {
     struct Pad {
         const char* name;
@@ -182,17 +180,11 @@ void AddMovementButtons(GameObject& canvas, UIGameController& screen) {
         image.data.cornerRadius = 88.0f;
         GameObject& glyph = object.CreateChild("Glyph");
         menu::CoverRect(glyph);
-        TextLabel& label = glyph.AddComponent<TextLabel>();
-        label.data.text = pad.glyph;
-        label.data.fontSize = 76.0f;
-        label.data.color = Color{1.0f, 1.0f, 1.0f, 0.75f};
+        AddTextLabel(glyph, pad.glyph, 76.0f, TextAlignment::Center, false, Color{1.0f, 1.0f, 1.0f, 0.75f});
         HoldButton& hold = object.AddComponent<HoldButton>();
         // Arrow keys steer; the focus must never land on a movement button.
         hold.control.focusable = false;
-        const auto handler = pad.handler;
-        hold.AddListener([handler](bool isPressed) {
-            if (UIGameController* live = UIGameController::Instance.Get()) (live->*handler)(isPressed);
-        });
+        hold.AddListener(OnInstance(pad.handler));
         object.SetActive(false);
         screen.data.movementButtons.emplace_back(&object);
     }
@@ -206,42 +198,44 @@ void AddPausePanel(GameObject& canvas, UIGameController& screen) {
     image.data.cornerRadius = 59.0f;
     GameObject& bars = pause.CreateChild("Glyph");
     menu::CoverRect(bars);
-    TextLabel& glyph = bars.AddComponent<TextLabel>();
-    glyph.data.text = "II";
-    glyph.data.fontSize = 56.0f;
-    glyph.data.bold = true;
+    AddTextLabel(bars, "II", 56.0f, TextAlignment::Center, true);
     Button& button = pause.AddComponent<Button>();
     button.control.focusable = false;
-    button.AddListener(OnScreen(&UIGameController::ChangePauseState));
+    button.AddListener(OnInstance(&UIGameController::ChangePauseState));
 
-    GameObject& panel = AddCard(canvas, "PausePanel", {860.0f, 820.0f});
+    GameObject& panel = AddCard(canvas, "PausePanel", {860.0f, 940.0f});
     // Still sliding while the game stands at time scale 0.
     AddSlides(panel, UIGameController::kSlideIn, UIGameController::kSlideOut, true);
-    screen.data.pauseTitle = &AddText(panel, "Title", "moon 1", {0.0f, 320.0f}, {760.0f, 96.0f}, kTitleText, kGold);
-    AddText(panel, "Paused", "Paused", {0.0f, 245.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
+    screen.data.pauseTitle = &AddText(panel, "Title", "moon 1", {0.0f, 380.0f}, {760.0f, 96.0f}, kTitleText, kGold);
+    AddText(panel, "Paused", "Paused", {0.0f, 305.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
     const Vec2 size{620.0f, 112.0f};
-    AddButton(panel, "Resume", "Resume", {0.0f, 140.0f}, size, kPrimary, OnScreen(&UIGameController::ChangePauseState));
-    AddButton(panel, "Restart", "Restart", {0.0f, 16.0f}, size, kSecondary, OnScreen(&UIGameController::RestartGame));
-    AddButton(panel, "Menu", "Menu", {0.0f, -108.0f}, size, kSecondary, OnScreen(&UIGameController::GoToMainMenu));
-    Button& skip = AddButton(panel, "SkipLevel", "Skip level", {0.0f, -232.0f}, size, kSecondary,
-                             OnScreen(&UIGameController::SkipLevel));
-    AddText(panel, "SkipNote", "watch a video to open the next level", {0.0f, -330.0f}, {760.0f, 56.0f}, 36.0f, kSoft);
+    AddButton(panel, "Resume", "Resume", {0.0f, 200.0f}, size, kPrimary,
+              OnInstance(&UIGameController::ChangePauseState))
+        .control.mainControl = true;
+    AddButton(panel, "Restart", "Restart", {0.0f, 76.0f}, size, kSecondary, OnInstance(&UIGameController::RestartGame));
+    AddButton(panel, "ShowMe", "Show me", {0.0f, -48.0f}, size, kSecondary, OnInstance(&UIGameController::ShowMe));
+    AddButton(panel, "Menu", "Menu", {0.0f, -172.0f}, size, kSecondary, OnInstance(&UIGameController::GoToMainMenu));
+    Button& skip = AddButton(panel, "SkipLevel", "Skip level", {0.0f, -296.0f}, size, kSecondary,
+                             OnInstance(&UIGameController::SkipLevel));
+    AddText(panel, "SkipNote", "watch a video to open the next level", {0.0f, -394.0f}, {760.0f, 56.0f}, 36.0f, kSoft);
     screen.data.buttonSkipLevel = &skip.Object();
     screen.data.pausePanel = &panel;
 }
 
 void AddLosePanel(GameObject& canvas, UIGameController& screen) {
-    GameObject& panel = AddCard(canvas, "LosePanel", {860.0f, 620.0f});
+    GameObject& panel = AddCard(canvas, "LosePanel", {860.0f, 740.0f});
     Animator& animator = AddSlides(panel, UIGameController::kSlideIn, "", false);
     // Held until the crash: the game screen sets the speed to 1 when it shows the panel.
     animator.data.speed = 0.0f;
-    AddText(panel, "Title", "Crashed!", {0.0f, 210.0f}, {760.0f, 96.0f}, kTitleText, kCrash);
-    AddText(panel, "Message", "The rocket is lost. Try again!", {0.0f, 115.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
+    AddText(panel, "Title", "Crashed!", {0.0f, 270.0f}, {760.0f, 96.0f}, kTitleText, kCrash);
+    AddText(panel, "Message", "The rocket is lost. Try again!", {0.0f, 175.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
     const Vec2 size{620.0f, 112.0f};
-    AddButton(panel, "Restart", "Restart", {0.0f, -20.0f}, size, kPrimary,
-              OnScreen(&UIGameController::RestartGameAfterLose));
-    AddButton(panel, "Menu", "Menu", {0.0f, -160.0f}, size, kSecondary,
-              OnScreen(&UIGameController::GoToMainMenuAfterLose));
+    AddButton(panel, "Restart", "Restart", {0.0f, 40.0f}, size, kPrimary,
+              OnInstance(&UIGameController::RestartGameAfterLose))
+        .control.mainControl = true;
+    AddButton(panel, "ShowMe", "Show me", {0.0f, -90.0f}, size, kSecondary, OnInstance(&UIGameController::ShowMe));
+    AddButton(panel, "Menu", "Menu", {0.0f, -220.0f}, size, kSecondary,
+              OnInstance(&UIGameController::GoToMainMenuAfterLose));
     screen.data.losePanel = &panel;
 }
 
@@ -265,12 +259,15 @@ void AddWinPanel(GameObject& canvas) {
     const Vec2 wide{700.0f, 112.0f};
     const Vec2 half{340.0f, 104.0f};
     AddButton(panel, "NextLevel", "Next level", {0.0f, -75.0f}, wide, kPrimary,
-              OnWinPanel(&UIWinPanelController::LoadNextLevel));
+              OnInstance(&UIWinPanelController::LoadNextLevel))
+        .control.mainControl = true;
     AddButton(panel, "Restart", "Restart", {-180.0f, -205.0f}, half, kSecondary,
-              OnScreen(&UIGameController::RestartGame));
-    AddButton(panel, "Menu", "Menu", {180.0f, -205.0f}, half, kSecondary, OnScreen(&UIGameController::GoToMainMenu));
-    AddButton(panel, "Leaderboard", "Leaderboard", {0.0f, -330.0f}, {700.0f, 92.0f}, kSecondary,
-              OnWinPanel(&UIWinPanelController::ShowHighscore));
+              OnInstance(&UIGameController::RestartGame));
+    AddButton(panel, "Menu", "Menu", {180.0f, -205.0f}, half, kSecondary, OnInstance(&UIGameController::GoToMainMenu));
+    AddButton(panel, "Leaderboard", "Leaderboard", {-180.0f, -330.0f}, {340.0f, 92.0f}, kSecondary,
+              OnInstance(&UIWinPanelController::ShowHighscore));
+    AddButton(panel, "WatchAgain", "Watch again", {180.0f, -330.0f}, {340.0f, 92.0f}, kSecondary,
+              OnInstance(&UIGameController::WatchAgain));
 
     GameObject& ribbon = panel.CreateChild("Highscore");
     menu::PlaceRect(ribbon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 760.0f}, {620.0f, 100.0f}});
@@ -280,11 +277,7 @@ void AddWinPanel(GameObject& canvas) {
     band.data.raycastTarget = false;
     GameObject& words = ribbon.CreateChild("Text");
     menu::CoverRect(words);
-    TextLabel& label = words.AddComponent<TextLabel>();
-    label.data.text = "New highscore!";
-    label.data.fontSize = 54.0f;
-    label.data.bold = true;
-    label.data.color = Color{0.30f, 0.12f, 0.10f, 1.0f};
+    AddTextLabel(words, "New highscore!", 54.0f, TextAlignment::Center, true, Color{0.30f, 0.12f, 0.10f, 1.0f});
 }
 
 struct TutorialPicture {
@@ -380,6 +373,7 @@ void AddTutorial(GameObject& canvas) {
                                  {520.0f, 112.0f}, kPrimary, [component = Ref<UITutorial>(&component)] {
                                      if (component) component->NextPanel();
                                  });
+        next.control.mainControl = true;
         next.Object().SetActive(false);
         panel.SetActive(false);
         component.data.tutorialPanels.emplace_back(&panel);
@@ -396,6 +390,7 @@ void AddGameInterface(Scene& scene) {
     UIGameController& screen = canvas.AddComponent<UIGameController>();
 
     AddInfoPanel(canvas);
+    AddFlightMark(canvas, screen);
     AddMovementButtons(canvas, screen);
     AddPausePanel(canvas, screen);
     AddLosePanel(canvas, screen);

@@ -39,13 +39,9 @@ void AddHelpArrow(GameObject& root) {
     sprite.data.sortingOrder = kArrowOrder;
 
     GameObject& distance = arrow.CreateChild("Distance");
-    TextLabel& label = distance.AddComponent<TextLabel>();
     // World units; it stands above the arrow whichever way the arrow turns.
-    label.data.fontSize = 0.9f;
-    label.data.alignment = TextAlignment::Bottom;
+    TextLabel& label = AddTextLabel(distance, "", 0.9f, TextAlignment::Bottom, true, Color{1.0f, 0.93f, 0.55f, 1.0f});
     label.data.offset = {0.0f, 0.7f};
-    label.data.bold = true;
-    label.data.color = Color{1.0f, 0.93f, 0.55f, 1.0f};
     label.data.outline = 0.12f;
     label.data.outlineColor = Color{0.12f, 0.05f, 0.16f, 0.85f};
     label.data.sortingOrder = kArrowOrder;

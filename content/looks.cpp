@@ -13,7 +13,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/render/animation_tracks.hpp"
-#include "platform/render/draw_list.hpp"
+#include "platform/render/mesh_builder.hpp"
 #include "platform/render/particle_emitter.hpp"
 #include "platform/render/shape_renderer.hpp"
 #include "platform/render/sprite_renderer.hpp"

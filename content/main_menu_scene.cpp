@@ -10,6 +10,7 @@
 #include "content/sounds.hpp"
 #include "content/stage_panel.hpp"
 #include "online/local_services.hpp"
+#include "platform/core/instance_call.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/render/camera.hpp"
@@ -35,42 +36,40 @@ constexpr float kViewBottom = -13.0f;
 constexpr float kSlideSeconds = 0.4f;
 // Panels rest this far beyond the screen's edges, canvas units (past the tallest and widest
 // windows).
-constexpr float kAbove = 2000.0f;
-constexpr float kRightOf = 900.0f;
+constexpr float kAbove = 4000.0f;
+constexpr float kRightOf = 4000.0f;
+// The cards of the menu's panels hang this far below the canvas's top edge: under the title.
+constexpr float kBelowTitle = 310.0f;
 
-// Calls `handler` on the menu's controller, if it still lives.
-std::function<void()> OnMenu(void (UIMainMenuController::*handler)()) {
-    return [handler] {
-        if (UIMainMenuController::Instance) (UIMainMenuController::Instance.Get()->*handler)();
-    };
-}
-std::function<void()> OnMenu(void (UIMainMenuController::*handler)(bool), bool argument) {
-    return [handler, argument] {
-        if (UIMainMenuController::Instance) (UIMainMenuController::Instance.Get()->*handler)(argument);
-    };
+// A panel that slides in from `hidden` over everything, dimming it, with an opaque card under the
+// title; returns the card.
+GameObject& ModalCard(GameObject& canvas, std::string name, Vec2 hidden, const char* slideIn, const char* slideOut,
+                      Vec2 size) {
+    GameObject& panel = menu::Cover(canvas, std::move(name));
+    panel.GetComponent<RectTransform>()->data.anchoredPosition = hidden;
+    menu::Fill(panel, menu::kShade, 0.0f);
+    Animator& animator = panel.AddComponent<Animator>();
+    animator.data.states = {RestState("Hidden", hidden), SlideState(slideIn, hidden, {0.0f, 0.0f}, kSlideSeconds),
+                            SlideState(slideOut, {0.0f, 0.0f}, hidden, kSlideSeconds)};
+    animator.data.defaultState = "Hidden";
+    GameObject& card = menu::Box(panel, "Card", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kBelowTitle}, size});
+    menu::Fill(card, menu::kCard, 40.0f);
+    return card;
 }
 
-// A panel that drops from above the screen over everything, dimming it: a question.
+// A question that drops from above the screen.
 GameObject& Question(GameObject& canvas, std::string name, const char* slideIn, const char* slideOut,
                      const std::string& title, const std::string& text, const std::string& yes,
                      std::function<void()> onYes, const std::string& no, std::function<void()> onNo) {
-    GameObject& panel = menu::Cover(canvas, std::move(name));
-    panel.GetComponent<RectTransform>()->data.anchoredPosition = {0.0f, kAbove};
-    menu::Fill(panel, menu::kShade, 0.0f);
-    Animator& animator = panel.AddComponent<Animator>();
-    animator.data.states = {RestState("Hidden", {0.0f, kAbove}),
-                            SlideState(slideIn, {0.0f, kAbove}, {0.0f, 0.0f}, kSlideSeconds),
-                            SlideState(slideOut, {0.0f, 0.0f}, {0.0f, kAbove}, kSlideSeconds)};
-    animator.data.defaultState = "Hidden";
-
-    GameObject& card = menu::Box(panel, "Card", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {1180.0f, 600.0f}});
-    menu::Fill(card, menu::kCard, 40.0f);
+    GameObject& card = ModalCard(canvas, std::move(name), {0.0f, kAbove}, slideIn, slideOut, {1180.0f, 600.0f});
+    GameObject& panel = *card.Parent();
     menu::Label(menu::Box(card, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -50.0f}, {1060.0f, 90.0f}}), title, 68.0f,
                 TextAlignment::Center, true);
     menu::Label(menu::Box(card, "Text", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -160.0f}, {1060.0f, 220.0f}}), text, 40.0f,
                 TextAlignment::Top, false, menu::kSoftText);
     menu::TextButton(card, "Yes", {{0.5f, 0.0f}, {1.0f, 0.0f}, {-20.0f, 56.0f}, {440.0f, 120.0f}}, yes, menu::kAccent,
-                     std::move(onYes));
+                     std::move(onYes))
+        .control.mainControl = true;
     menu::TextButton(card, "No", {{0.5f, 0.0f}, {0.0f, 0.0f}, {20.0f, 56.0f}, {440.0f, 120.0f}}, no, menu::kInset,
                      std::move(onNo));
     return panel;
@@ -78,53 +77,49 @@ GameObject& Question(GameObject& canvas, std::string name, const char* slideIn, 
 
 // One row of the settings panel: a name on the left, a control on the right.
 GameObject& SettingsRow(GameObject& panel, const std::string& name, float y) {
-    GameObject& row = menu::Box(panel, name, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {560.0f, 130.0f}});
+    GameObject& row = menu::Box(panel, name, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {560.0f, 120.0f}});
     menu::Label(menu::Box(row, "Name", {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {300.0f, 100.0f}}), name, 46.0f,
                 TextAlignment::Left);
     return row;
 }
 
 GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
-    GameObject& panel = menu::Box(canvas, "Settings", {{1.0f, 0.5f}, {1.0f, 0.5f}, {kRightOf, 0.0f}, {660.0f, 900.0f}});
-    menu::Fill(panel, menu::kCard, 40.0f);
-    Animator& animator = panel.AddComponent<Animator>();
-    const Vec2 hidden{kRightOf, 0.0f};
-    const Vec2 shown{-60.0f, 0.0f};
-    animator.data.states = {RestState("Hidden", hidden),
-                            SlideState("SettingsPanelSlideIn", hidden, shown, kSlideSeconds),
-                            SlideState("SettingsPanelSlideOut", shown, hidden, kSlideSeconds)};
-    animator.data.defaultState = "Hidden";
-    d.settingsPannel = &panel;
+    GameObject& panel = ModalCard(canvas, "Settings", {kRightOf, 0.0f}, "SettingsPanelSlideIn", "SettingsPanelSlideOut",
+                                  {660.0f, 740.0f});
+    d.settingsPannel = panel.Parent();
 
-    menu::Label(menu::Box(panel, "Title", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -40.0f}, {440.0f, 100.0f}}), "Settings",
+    menu::Label(menu::Box(panel, "Title", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -30.0f}, {440.0f, 100.0f}}), "Settings",
                 70.0f, TextAlignment::Left, true);
     menu::IconButton(panel, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-32.0f, -32.0f}, {110.0f, 110.0f}}, art::kIconClose,
-                     menu::kInset, OnMenu(&UIMainMenuController::BtnSettingsExit_Click));
+                     menu::kInset, OnInstance(&UIMainMenuController::BtnSettingsExit_Click))
+        .control.readLast = true;
 
-    GameObject& sound = SettingsRow(panel, "Sound", -190.0f);
+    GameObject& sound = SettingsRow(panel, "Sound", -150.0f);
     GameObject& backing = menu::Box(sound, "Switch", {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f}});
     menu::Fill(backing, menu::kInset).data.raycastTarget = false;
     // The switch's own image is its off or on picture, on a backing of its own.
     GameObject& face = menu::Icon(backing, art::kIconSoundOn, 0.8f);
     Switch& toggle = face.AddComponent<Switch>();
+    toggle.control.mainControl = true;
     toggle.data.pictures = {Resources::LoadPicture(art::kIconSoundOff), Resources::LoadPicture(art::kIconSoundOn)};
     toggle.AddListener([](bool) {
         if (UIMainMenuController::Instance) UIMainMenuController::Instance->BtnSound_Click();
     });
     d.audioButton = &toggle;
 
-    GameObject& zoom = SettingsRow(panel, "Camera zoom", -340.0f);
+    GameObject& zoom = SettingsRow(panel, "Camera zoom", -280.0f);
     Button& zoomButton =
         menu::TextButton(zoom, "Level", {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, 120.0f}}, "High",
-                         menu::kInset, OnMenu(&UIMainMenuController::BtnCameraZoom_Click), 44.0f);
+                         menu::kInset, OnInstance(&UIMainMenuController::BtnCameraZoom_Click), 44.0f);
     d.cameraZoomLevelText = zoomButton.Object().GetComponentInChildren<TextLabel>();
 
-    menu::TextButton(panel, "WithdrawConsent", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -500.0f}, {560.0f, 110.0f}},
-                     "Withdraw consent", menu::kInset, OnMenu(&UIMainMenuController::BtnRevokeConsent_Click), 42.0f);
-    menu::TextButton(panel, "Imprint", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 170.0f}, {560.0f, 90.0f}}, "Imprint",
-                     menu::kInset, OnMenu(&UIMainMenuController::BtnImprint_Click), 38.0f);
-    menu::TextButton(panel, "PrivacyPolicy", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {560.0f, 90.0f}},
-                     "Privacy policy", menu::kInset, OnMenu(&UIMainMenuController::BtnPrivacyPolicy_Click), 38.0f);
+    menu::TextButton(panel, "WithdrawConsent", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -410.0f}, {560.0f, 100.0f}},
+                     "Withdraw consent", menu::kInset, OnInstance(&UIMainMenuController::BtnRevokeConsent_Click),
+                     42.0f);
+    menu::TextButton(panel, "Imprint", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 130.0f}, {560.0f, 90.0f}}, "Imprint",
+                     menu::kInset, OnInstance(&UIMainMenuController::BtnImprint_Click), 38.0f);
+    menu::TextButton(panel, "PrivacyPolicy", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 30.0f}, {560.0f, 90.0f}},
+                     "Privacy policy", menu::kInset, OnInstance(&UIMainMenuController::BtnPrivacyPolicy_Click), 38.0f);
     return panel;
 }
 
@@ -159,10 +154,7 @@ void BuildMainMenuScene(Scene& scene) {
     auto& d = controller.data;
 
     GameObject& title = menu::Box(canvas, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {1500.0f, 220.0f}});
-    TextLabel& titleLabel = title.AddComponent<TextLabel>();
-    titleLabel.data.text = "RETROBURN";
-    titleLabel.data.fontSize = 200.0f;
-    titleLabel.data.bold = true;
+    TextLabel& titleLabel = AddTextLabel(title, "RETROBURN", 200.0f, TextAlignment::Center, true);
     titleLabel.data.outline = 0.04f;
     titleLabel.data.outlineColor = Color{0.1f, 0.03f, 0.14f, 0.9f};
     titleLabel.data.gradient = {true, Color{1.0f, 1.0f, 1.0f, 1.0f}, Color{1.0f, 0.9f, 0.55f, 1.0f},
@@ -173,14 +165,15 @@ void BuildMainMenuScene(Scene& scene) {
         .data.outline = 0.06f;
 
     menu::TextButton(canvas, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {600.0f, 170.0f}}, "Play",
-                     menu::kAccent, OnMenu(&UIMainMenuController::BtnStart_Click), 96.0f);
+                     menu::kAccent, OnInstance(&UIMainMenuController::BtnStart_Click), 96.0f)
+        .control.mainControl = true;
 
     // The row of round buttons under the start button.
     const std::pair<const char*, std::pair<const char*, std::function<void()>>> icons[] = {
-        {"SettingsButton", {art::kIconSettings, OnMenu(&UIMainMenuController::BtnSettings_Click)}},
-        {"LeaderboardButton", {art::kIconLeaderboard, OnMenu(&UIMainMenuController::BtnLeaderboard_Click)}},
-        {"AchievementsButton", {art::kIconAchievements, OnMenu(&UIMainMenuController::BtnAchievements_Click)}},
-        {"RateButton", {art::kIconStar, OnMenu(&UIMainMenuController::BtnRateGame_Click)}},
+        {"SettingsButton", {art::kIconSettings, OnInstance(&UIMainMenuController::BtnSettings_Click)}},
+        {"LeaderboardButton", {art::kIconLeaderboard, OnInstance(&UIMainMenuController::BtnLeaderboard_Click)}},
+        {"AchievementsButton", {art::kIconAchievements, OnInstance(&UIMainMenuController::BtnAchievements_Click)}},
+        {"RateButton", {art::kIconStar, OnInstance(&UIMainMenuController::BtnRateGame_Click)}},
     };
     for (std::size_t i = 0; i < std::size(icons); ++i) {
         const float x = (static_cast<float>(i) - 1.5f) * 190.0f;
@@ -190,16 +183,17 @@ void BuildMainMenuScene(Scene& scene) {
 
     for (int s = 0; s < kStageCount; ++s) d.levelStages.push_back(&BuildStagePanel(canvas, static_cast<Stage>(s)));
     SettingsPanel(canvas, d);
-    d.rateAfterTimePanel = &Question(canvas, "RateQuestion", "SlideIn", "SlideOut", "Enjoying Retroburn?",
-                                     "A rating in the store helps the game find more pilots.\nIt only takes a moment.",
-                                     "Rate it", OnMenu(&UIMainMenuController::BtnRateAfterTime_Click, true), "Not now",
-                                     OnMenu(&UIMainMenuController::BtnRateAfterTime_Click, false));
+    d.rateAfterTimePanel =
+        &Question(canvas, "RateQuestion", "SlideIn", "SlideOut", "Enjoying Retroburn?",
+                  "A rating in the store helps the game find more pilots.\nIt only takes a moment.", "Rate it",
+                  std::bind_front(OnInstance(&UIMainMenuController::BtnRateAfterTime_Click), true), "Not now",
+                  std::bind_front(OnInstance(&UIMainMenuController::BtnRateAfterTime_Click), false));
     d.consentPanel = &Question(canvas, "ConsentQuestion", "ConsentSlideIn", "ConsentSlideOut", "Ads that suit you?",
                                "Retroburn is free and shows ads. May the ad network use data about you\nto choose ads "
                                "that suit you? Either way you get the whole game,\nand you can change your answer in "
                                "the settings.",
-                               "Yes, suit me", OnMenu(&UIMainMenuController::GetConsent, true), "No, thanks",
-                               OnMenu(&UIMainMenuController::GetConsent, false));
+                               "Yes, suit me", std::bind_front(OnInstance(&UIMainMenuController::GetConsent), true),
+                               "No, thanks", std::bind_front(OnInstance(&UIMainMenuController::GetConsent), false));
 }
 
 }  // namespace rb

@@ -51,13 +51,7 @@ Image& PictureFill(GameObject& object, const std::string& picturePath, Color col
 
 TextLabel& Label(GameObject& object, std::string text, float fontSize, TextAlignment alignment, bool bold,
                  Color color) {
-    GameObject& holder = Cover(object, "Text");
-    TextLabel& label = holder.AddComponent<TextLabel>();
-    label.data.text = std::move(text);
-    label.data.fontSize = fontSize;
-    label.data.alignment = alignment;
-    label.data.bold = bold;
-    label.data.color = color;
+    TextLabel& label = AddTextLabel(Cover(object, "Text"), std::move(text), fontSize, alignment, bold, color);
     label.data.shrinkToFit = true;
     return label;
 }

@@ -17,7 +17,7 @@ class GameObject;
 namespace menu {
 
 // The menu's colours.
-inline constexpr Color kCard{0.07f, 0.05f, 0.11f, 0.9f};
+inline constexpr Color kCard{0.07f, 0.05f, 0.11f, 1.0f};
 inline constexpr Color kInset{0.16f, 0.13f, 0.22f, 1.0f};
 inline constexpr Color kAccent{0.99f, 0.6f, 0.24f, 1.0f};
 inline constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};

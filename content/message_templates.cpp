@@ -23,14 +23,10 @@ RectTransform& Stretch(GameObject& object, Vec2 inset) {
 }  // namespace
 
 void BuildAnimatedTextTemplate(GameObject& root) {
-    TextLabel& label = root.AddComponent<TextLabel>();
     // World units: about a twentieth of the phone-sized view's 24 units of height, standing above
     // the point it is shown at, so that it clears the rocket's nose.
-    label.data.fontSize = 1.3f;
-    label.data.alignment = TextAlignment::Bottom;
+    TextLabel& label = AddTextLabel(root, "", 1.3f, TextAlignment::Bottom, true, Color{1.0f, 1.0f, 1.0f, 1.0f});
     label.data.offset = {0.0f, 1.5f};
-    label.data.bold = true;
-    label.data.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
     label.data.gradient = {true, Color{1.0f, 1.0f, 1.0f, 1.0f}, Color{1.0f, 1.0f, 1.0f, 1.0f},
                            Color{1.0f, 0.86f, 0.45f, 1.0f}, Color{1.0f, 0.86f, 0.45f, 1.0f}};
     label.data.outline = 0.1f;
@@ -58,11 +54,7 @@ void BuildToastMessageTemplate(GameObject& root) {
     Stretch(content, {36.0f, 12.0f});
     GameObject& text = content.CreateChild("Text");
     Stretch(text, {0.0f, 0.0f});
-    TextLabel& label = text.AddComponent<TextLabel>();
-    label.data.fontSize = 46.0f;
-    label.data.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
-    label.data.alignment = TextAlignment::Center;
-    label.data.shrinkToFit = true;
+    AddTextLabel(text, "", 46.0f, TextAlignment::Center, false, Color{1.0f, 1.0f, 1.0f, 1.0f}).data.shrinkToFit = true;
 }
 
 }  // namespace rb

@@ -40,10 +40,13 @@ GameObject& ScreenCard(const std::string& name, const std::string& title) {
     menu::Label(menu::Box(card, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -20.0f}, {1200.0f, 90.0f}}), title, 72.0f,
                 TextAlignment::Center, true);
     const Ref<ServiceScreen> self(&screen);
-    menu::IconButton(card, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-20.0f, -20.0f}, {90.0f, 90.0f}}, "Menu/Close",
-                     menu::kInset, [self] {
-                         if (self) self->Close();
-                     });
+    // Enter closes a screen that is only read; paging comes before it.
+    Button& close = menu::IconButton(card, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-20.0f, -20.0f}, {90.0f, 90.0f}},
+                                     "Menu/Close", menu::kInset, [self] {
+                                         if (self) self->Close();
+                                     });
+    close.control.mainControl = true;
+    close.control.readLast = true;
     return card;
 }
 

@@ -1,6 +1,8 @@
 #include "content/sounds.hpp"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -22,10 +24,12 @@ constexpr float kMusicVolume = 0.6f;
 void RegisterSounds(Engine& engine) {
     const std::filesystem::path dir = AssetDir() / "sound";
     AudioSystem& audio = engine.System<AudioSystem>();
-    const std::pair<const char*, const char*> files[] = {
+    const std::pair<const char*, const char*> music[] = {
         {kMusic[0], "drift.wav"},
         {kMusic[1], "orbit.wav"},
         {kMusic[2], "nebula.wav"},
+    };
+    const std::pair<const char*, const char*> effects[] = {
         {GameSounds::kMainEngine, "main_engine.wav"},
         {GameSounds::kSideThruster, "side_thruster.wav"},
         {GameSounds::kTouchdown, "touchdown.wav"},
@@ -35,7 +39,13 @@ void RegisterSounds(Engine& engine) {
         {GameSounds::kMeteoriteHit, "meteorite_hit.wav"},
         {GameSounds::kClick, "click.wav"},
     };
-    for (const auto& [path, file] : files) audio.AddClip(path, dir / file);
+    for (const auto& [path, file] : music) audio.AddClip(path, dir / file);
+    std::vector<std::string> effectPaths;
+    for (const auto& [path, file] : effects) {
+        audio.AddClip(path, dir / file);
+        effectPaths.emplace_back(path);
+    }
+    audio.PrepareEffects(std::move(effectPaths));
     engine.System<InterfaceEvents>().clickSound = GameSounds::kClick;
 }
 

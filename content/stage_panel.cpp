@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/art/art.hpp"
+#include "content/levels.hpp"
 #include "content/menu_widgets.hpp"
 #include "foundation/class_extensions.hpp"
 #include "foundation/constants.hpp"
@@ -56,94 +57,85 @@ std::vector<AnimationState> PanelStates() {
 
 Place TopLeft(Vec2 at, Vec2 size) { return {{0.0f, 1.0f}, {0.0f, 1.0f}, at, size}; }
 
-}  // namespace
-
-GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
-    const Color stageColor = Constants::StageColor[static_cast<std::size_t>(stage)];
-    const bool hasLevels = HasLevels(stage);
-    const std::string name = ClassExtensions::GetStageName(stage);
-
-    GameObject& panel =
-        menu::Box(canvas, "Stage" + name, {{0.5f, 0.5f}, {0.5f, 0.5f}, {-kOffScreen, 0.0f}, kPanelSize});
-    menu::Fill(panel, WithAlpha(menu::kCard, 1.0f), 40.0f);
-    Animator& animator = panel.AddComponent<Animator>();
-    animator.data.states = PanelStates();
-    animator.data.defaultState = "Hidden";
-    UIStageController& controller = panel.AddComponent<UIStageController>();
-    auto& d = controller.data;
-    d.myStage = stage;
-
-    // Title and points.
+// The stage's name and points, the exit button and the arrows that turn the carousel.
+void BuildHeading(GameObject& panel, UIStageController::Data& d, const std::string& name, Color stageColor) {
     GameObject& title = menu::Box(panel, "Title", TopLeft({60.0f, -40.0f}, {900.0f, 100.0f}));
-    TextLabel& titleLabel = title.AddComponent<TextLabel>();
-    titleLabel.data.text = name;
-    titleLabel.data.fontSize = 88.0f;
-    titleLabel.data.bold = true;
-    titleLabel.data.alignment = TextAlignment::Left;
-    titleLabel.data.color = Lighter(stageColor, 0.35f);
+    AddTextLabel(title, name, 88.0f, TextAlignment::Left, true, Lighter(stageColor, 0.35f));
     d.stageTitle = &title;
     GameObject& points = menu::Box(panel, "Points", TopLeft({64.0f, -142.0f}, {900.0f, 56.0f}));
-    TextLabel& pointsLabel = points.AddComponent<TextLabel>();
-    pointsLabel.data.fontSize = 44.0f;
-    pointsLabel.data.alignment = TextAlignment::Left;
-    pointsLabel.data.color = menu::kSoftText;
+    AddTextLabel(points, "", 44.0f, TextAlignment::Left, false, menu::kSoftText);
     d.stagePoints = &points;
 
     d.exitButton = &menu::IconButton(panel, "Exit", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-32.0f, -32.0f}, {110.0f, 110.0f}},
                                      art::kIconClose, menu::kInset, nullptr)
                         .Object();
+    d.exitButton->GetComponent<Button>()->control.readLast = true;
     d.leftButton = &menu::IconButton(panel, "Left", {{0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, 0.0f}, {100.0f, 200.0f}},
                                      art::kIconLeft, stageColor, nullptr)
                         .Object();
     d.rightButton = &menu::IconButton(panel, "Right", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-24.0f, 0.0f}, {100.0f, 200.0f}},
                                       art::kIconRight, stageColor, nullptr)
                          .Object();
+}
 
-    // The level grid, levels counted from 1 on the buttons.
+// The level grid, levels counted from 1 on the buttons.
+void BuildLevelGrid(GameObject& panel, UIStageController::Data& d, Color stageColor) {
     GameObject& grid = menu::Box(panel, "Levels", TopLeft(kGridTopLeft, {kGridWidth, 5 * kCell.y + 4 * kGap.y}));
     for (int j = 0; j < static_cast<int>(Constants::LevelsPerStage); ++j) {
         const Vec2 at{static_cast<float>(j % kColumns) * (kCell.x + kGap.x),
                       -static_cast<float>(j / kColumns) * (kCell.y + kGap.y)};
         Button& button = menu::TextButton(grid, "Level" + std::to_string(j + 1), TopLeft(at, kCell),
                                           std::to_string(j + 1), Lighter(stageColor, 0.1f), nullptr, 44.0f);
+        button.control.mainControl = true;
         d.levelButtons.push_back(&button.Object());
     }
+}
 
-    // What the strip under the grid says before a level is chosen.
+// What the strip under the grid says before a level is chosen.
+void BuildHint(GameObject& panel, Stage stage) {
     GameObject& hint = menu::Box(panel, "Hint", {{0.0f, 0.0f}, {0.0f, 0.0f}, kStripAt, {kGridWidth, kStripHeight}});
     menu::Label(hint,
-                hasLevels
+                HasLevels(stage)
                     ? "Choose a level: each one you land opens the next."
                     : "The " + std::string(StageDisplayName(stage)) +
                           " stage is still to come: its levels are being built,\nso every level is locked for now.",
                 40.0f, TextAlignment::Center, false, menu::kSoftText);
+}
 
-    // The level start panel.
+// The level start panel, in the strip under the grid.
+void BuildStartPanel(GameObject& panel, UIStageController& controller) {
+    auto& d = controller.data;
+    Ref<UIStageController> self(&controller);
     GameObject& start = menu::Box(
         panel, "StartPanel", {{0.0f, 0.0f}, {0.0f, 0.0f}, {kStripAt.x, kStartPanelHidden}, {kGridWidth, kStripHeight}});
     menu::Fill(start, menu::kInset);
-    GameObject& levelTitle = menu::Box(start, "Level", TopLeft({40.0f, -24.0f}, {420.0f, 72.0f}));
-    TextLabel& levelTitleLabel = levelTitle.AddComponent<TextLabel>();
-    levelTitleLabel.data.fontSize = 60.0f;
-    levelTitleLabel.data.bold = true;
-    levelTitleLabel.data.alignment = TextAlignment::Left;
-    d.levelTitle = &levelTitleLabel;
-    GameObject& levelPoints = menu::Box(start, "LevelPoints", TopLeft({40.0f, -100.0f}, {420.0f, 56.0f}));
-    TextLabel& levelPointsLabel = levelPoints.AddComponent<TextLabel>();
-    levelPointsLabel.data.fontSize = 42.0f;
-    levelPointsLabel.data.alignment = TextAlignment::Left;
-    levelPointsLabel.data.color = menu::kSoftText;
-    d.levelPoints = &levelPointsLabel;
+    GameObject& levelTitle = menu::Box(start, "Level", TopLeft({40.0f, -24.0f}, {300.0f, 72.0f}));
+    d.levelTitle = &AddTextLabel(levelTitle, "", 60.0f, TextAlignment::Left, true);
+    GameObject& levelPoints = menu::Box(start, "LevelPoints", TopLeft({40.0f, -100.0f}, {300.0f, 56.0f}));
+    d.levelPoints = &AddTextLabel(levelPoints, "", 42.0f, TextAlignment::Left, false, menu::kSoftText);
+    // Before Start in reading order; hidden while the chosen level has no best landing.
+    d.watchBestButton =
+        &menu::TextButton(start, "WatchBest", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-470.0f, 0.0f}, {240.0f, 124.0f}},
+                          "Watch best", menu::kCard, nullptr, 40.0f)
+             .Object();
+    d.watchBestButton->SetActive(false);
+    d.levelHashOf = CurrentLevelHash;
     d.startButton = &menu::TextButton(start, "Start", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-150.0f, 0.0f}, {320.0f, 124.0f}},
                                       "Start", menu::kAccent, nullptr, 64.0f)
                          .Object();
-    Ref<UIStageController> self(&controller);
+    d.startButton->GetComponent<Button>()->control.mainControl = true;
     menu::IconButton(start, "Close", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-20.0f, 0.0f}, {100.0f, 100.0f}}, art::kIconClose,
-                     menu::kCard, [self] {
+                     menu::kCard,
+                     [self] {
                          if (self) self->BtnExit_Click();
-                     });
+                     })
+        .control.readLast = true;
+}
 
-    // The leaderboard.
+// The stage's leaderboard and the button that signs in to it.
+void BuildLeaderboard(GameObject& panel, UIStageController& controller) {
+    auto& d = controller.data;
+    Ref<UIStageController> self(&controller);
     GameObject& board =
         menu::Box(panel, "Leaderboard", TopLeft({kBoardLeft, -230.0f}, {kBoardWidth, 60.0f + 10 * kRowHeight}));
     GameObject& header = menu::Box(board, "Header", TopLeft({0.0f, 0.0f}, {kBoardWidth, 60.0f}));
@@ -168,10 +160,8 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
             {"Points", TopLeft({350.0f, 0.0f}, {130.0f, kRowHeight})},
         };
         for (const auto& [cell, place] : cells) {
-            TextLabel& label = menu::Box(row, cell, place).AddComponent<TextLabel>();
-            label.data.fontSize = 36.0f;
-            label.data.alignment = std::string(cell) == "Points" ? TextAlignment::Right : TextAlignment::Left;
-            label.data.shrinkToFit = true;
+            const TextAlignment alignment = std::string(cell) == "Points" ? TextAlignment::Right : TextAlignment::Left;
+            AddTextLabel(menu::Box(row, cell, place), "", 36.0f, alignment).data.shrinkToFit = true;
         }
         d.ranks.push_back(&row);
     }
@@ -183,6 +173,28 @@ GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
                          },
                          36.0f)
                          .Object();
+}
+
+}  // namespace
+
+GameObject& BuildStagePanel(GameObject& canvas, Stage stage) {
+    const Color stageColor = Constants::StageColor[static_cast<std::size_t>(stage)];
+    const std::string name = ClassExtensions::GetStageName(stage);
+
+    GameObject& panel =
+        menu::Box(canvas, "Stage" + name, {{0.5f, 0.5f}, {0.5f, 0.5f}, {-kOffScreen, 0.0f}, kPanelSize});
+    menu::Fill(panel, WithAlpha(menu::kCard, 1.0f), 40.0f);
+    Animator& animator = panel.AddComponent<Animator>();
+    animator.data.states = PanelStates();
+    animator.data.defaultState = "Hidden";
+    UIStageController& controller = panel.AddComponent<UIStageController>();
+    controller.data.myStage = stage;
+
+    BuildHeading(panel, controller.data, name, stageColor);
+    BuildLevelGrid(panel, controller.data, stageColor);
+    BuildHint(panel, stage);
+    BuildStartPanel(panel, controller);
+    BuildLeaderboard(panel, controller);
     return panel;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/storage/save_failures.hpp"
 #include "ui/game/ui_win_panel_controller.hpp"
 #include "ui/menu/scene_transition.hpp"
+#include "ui/menu/ui_main_menu_controller.hpp"
 
 namespace rb {
 
@@ -153,7 +154,10 @@ void FlightRecorder::GoBack() {
     leaving = true;
     Time::SetTimeScale(1.0f);
     switch (back) {
-        case Return::menu: SceneTransition::StartTransition(Constants::Scene_MainMenu); break;
+        case Return::menu:
+            UIMainMenuController::ReopenLevelOnStart();
+            SceneTransition::StartTransition(Constants::Scene_MainMenu);
+            break;
         case Return::freshStart: SceneTransition::StartTransition(Constants::Scene_Game); break;
         case Return::winPanel:
             if (Rocket* rocket = Rocket::Instance.Get()) rocket->Freeze();

@@ -74,8 +74,10 @@ public:
     void GoBack();
     // The flight so far.
     const Replay& Recording() const { return recording; }
-    // The replay that flies, in a replay.
-    const Replay* Playing() const { return mode == Mode::replay ? &playing : nullptr; }
+    // The flight as it was flown: the replay that flies, or the one recorded.
+    const Replay& Flown() const { return mode == Mode::replay ? playing : recording; }
+    // A replay or demonstration is on its way back (the win panel of a watched replay is shown again).
+    bool WentBack() const { return leaving; }
 
 protected:
     void OnCreate() override;

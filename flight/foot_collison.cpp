@@ -19,6 +19,7 @@ bool IsPlatform(const Contact& contact) { return contact.other && contact.other-
 
 void FootCollison::OnContactBegin(const Contact& contact) {
     if (!IsPlatform(contact)) return;
+    platform = contact.other;
     if (Rocket* rocket = Rocket::Instance.Get()) rocket->SetLandedOnPlatform(&Object());
     if (isLanded) return;
     isLanded = true;
@@ -32,6 +33,7 @@ void FootCollison::OnContactEnd(const Contact& contact) {
     if (!IsPlatform(contact)) return;
     if (Rocket* rocket = Rocket::Instance.Get()) rocket->SetLandedOnPlatform(nullptr);
     isLanded = false;
+    platform = nullptr;
 }
 
 }  // namespace rb

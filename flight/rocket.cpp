@@ -1,10 +1,12 @@
 #include "flight/rocket.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "flight/explosion.hpp"
 #include "flight/flight_recorder.hpp"
+#include "flight/foot_collison.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/number_format.hpp"
 #include "online/achievement_controller.hpp"
@@ -95,8 +97,9 @@ void Rocket::OnFixedUpdate() {
 }
 
 rb::UserInput Rocket::HeldControls() const {
-    return {Input::GetKey(Key::Left) || UserInput.left, Input::GetKey(Key::Right) || UserInput.right,
-            Input::GetKey(Key::Up) || UserInput.up};
+    return {Input::GetAction(Action::LeftThruster) || UserInput.left,
+            Input::GetAction(Action::RightThruster) || UserInput.right,
+            Input::GetAction(Action::MainEngine) || UserInput.up};
 }
 
 void Rocket::Movement(const rb::UserInput& held) {
@@ -157,8 +160,16 @@ void Rocket::CheckOutsideRoom() {
     isOneFrameOutside = true;
 }
 
+bool Rocket::StandsOnPlatform() const {
+    const GameObject* foot = landedOnPlatform.Get();
+    const FootCollison* contact = foot != nullptr ? foot->GetComponent<FootCollison>() : nullptr;
+    const GameObject* platform = contact != nullptr ? contact->Platform() : nullptr;
+    if (platform == nullptr) return false;
+    return Vec2::Dot(Object().Up(), platform->Up()) >= std::cos(kUprightLimit * kDegToRad);
+}
+
 void Rocket::CheckWin() {
-    if (!landedOnPlatform || disableMovement) {
+    if (!StandsOnPlatform() || disableMovement) {
         stayTimeCurr = 0.0f;
         win1 = win2 = win3 = false;
         return;
@@ -230,7 +241,9 @@ void Rocket::LandedSuccessfully() {
         // can give.
         if (store->VerifyPoints()) {
             const float total = store->GetStagePoints(selectedStage);
-            if (games != nullptr) games->PostScore(selectedStage, static_cast<int>(total));
+            // Every level within a landing's points keeps the total far inside an int.
+            const std::optional<int> score = IntIfFits(total);
+            if (games != nullptr && score) games->PostScore(selectedStage, *score);
             if (AchievementController* achievements = AchievementController::Instance.Get()) {
                 achievements->CheckPoints(total);
             }

@@ -47,6 +47,12 @@ public:
     // The foot that touched a platform last; empty while no foot stands on one.
     GameObject* LandedOnPlatform() const { return landedOnPlatform.Get(); }
     void SetLandedOnPlatform(GameObject* foot) { landedOnPlatform = foot; }
+    // How far the hull may lean from the up of the platform under it and still stand, degrees.
+    // The rocket tips over its feet at about 25°, so a rocket beyond this limit is falling or lying;
+    // the margin keeps a swinging platform's own turning from lifting a rocket off it.
+    static constexpr float kUprightLimit = 35.0f;
+    // A foot is on a platform and the hull leans less than kUprightLimit from that platform's up.
+    bool StandsOnPlatform() const;
 
     // End the level as lost or won; each acts only on the first call of either.
     void LandingFailed();

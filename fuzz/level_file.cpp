@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     engine.LoadScene("Fuzz");
     constexpr int kFrames = 240;
     for (int i = 0; i < kFrames; ++i) {
-        engine.input.SetKey(rb::Key::Up, i < kFrames / 2);
-        engine.input.SetKey(rb::Key::Left, i >= kFrames / 3 && i < kFrames * 2 / 3);
-        engine.input.SetKey(rb::Key::Right, i >= kFrames * 2 / 3);
+        engine.input.Script(rb::Action::MainEngine, i < kFrames / 2);
+        engine.input.Script(rb::Action::LeftThruster, i >= kFrames / 3 && i < kFrames * 2 / 3);
+        engine.input.Script(rb::Action::RightThruster, i >= kFrames * 2 / 3);
         engine.RunFrame(1.0 / 60.0);
     }
     quiet.Clear();

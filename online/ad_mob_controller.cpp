@@ -1,5 +1,7 @@
 #include "online/ad_mob_controller.hpp"
 
+#include <algorithm>
+
 #include "foundation/constants.hpp"
 #include "online/firebase_controller.hpp"
 #include "platform/core/engine.hpp"
@@ -123,6 +125,14 @@ void AdMobController::TryToShowAd() {
     const FirebaseController* remote = FirebaseController::Instance.Get();
     const int interval =
         remote != nullptr ? remote->RemoteInt(Constants::Remote_AdIntervall, kDefaultAdInterval) : kDefaultAdInterval;
+    // The count runs from 0 to the interval; anything else came from a damaged or edited file
+    // (2147483647 would overflow, a negative count would hold the ads back for years).
+    if (count < 0 || count >= interval) {
+        const int settled = std::clamp(count, 0, interval - 1);
+        Log::Warning("the preference \"ACnt\" holds " + std::to_string(count) + ", outside 0.." +
+                     std::to_string(interval - 1) + "; counting on from " + std::to_string(settled));
+        count = settled;
+    }
     ++count;
     if (count >= interval) {
         Log::Info("showAd");

@@ -1,5 +1,6 @@
 #include "progress/stage_data_codec.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -126,6 +127,13 @@ std::string Shown(const json& value) {
     return text.size() <= kLongest ? text : text.substr(0, kLongest) + "...";
 }
 
+// A float as the file would hold it, in its shortest form ("3e+38", "inf", "nan").
+std::string ShortText(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
 // The object at `where` after checking that it is a record of type `type`.
 const json& Record(const json& value, const std::string& where, const char* type) {
     if (!value.is_object()) Fail(where, std::string("expected a ") + type + " object, found " + Shown(value));
@@ -223,7 +231,16 @@ StageData ReadStageData(const json& root, std::vector<std::string>& warnings) {
     data.levels.clear();
     const json& levels = ReadList(record, "", "levels");
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        data.levels.push_back(ReadLevel(levels[i], "/levels/" + std::to_string(i)));
+        const std::string where = "/levels/" + std::to_string(i);
+        Level level = ReadLevel(levels[i], where);
+        // No landing scores below 0 or not a number; such a level holds no points. Values above
+        // a landing's maximum stay, for the check that keeps them off the leaderboard.
+        if (!(level.points >= 0.0f)) {
+            warnings.push_back(where + "/points holds " + ShortText(level.points) +
+                               ", which no landing scores; the level counts 0 points");
+            level.points = 0.0f;
+        }
+        data.levels.push_back(level);
     }
     data.ranks.clear();
     const json& ranks = ReadList(record, "", "ranks");
@@ -233,10 +250,14 @@ StageData ReadStageData(const json& root, std::vector<std::string>& warnings) {
 
     const std::string levelRepair =
         Repair(data.levels, StageData::kLevelCount, Level(false, 0.0f), "levels", "locked levels");
-    if (!levelRepair.empty()) {
-        // So that the total counts exactly the levels kept.
-        data.UpdateStagePoints();
-        warnings.push_back(levelRepair + "; recomputed the stage points");
+    if (!levelRepair.empty()) warnings.push_back(levelRepair);
+    // The stage's points are the sum of its levels' by definition: a stored total that is not (a
+    // hand-edited 3e38, a NaN) would reach the leaderboard as it stands.
+    const float stored = data.points;
+    data.UpdateStagePoints();
+    if (stored != data.points) {
+        warnings.push_back("/points holds " + ShortText(stored) + ", not the sum of the levels' points; it is " +
+                           ShortText(data.points) + " now");
     }
     const std::string rankRepair =
         Repair(data.ranks, StageData::kRankCount, StageData::PlaceholderRank(), "leaderboard rows", "placeholder rows");

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/audio_device.hpp"
@@ -26,6 +27,10 @@ public:
     // The clip, or nullptr with one error line per path when it is not registered or unreadable.
     const AudioClip* Clip(const std::string& path);
 
+    // The clips at `paths` are effects: every device installed from now on gets them ready as it
+    // is installed, so that no effect is read from its file when it first sounds (a landing's
+    // win, a crash).
+    void PrepareEffects(std::vector<std::string> paths) { effects = std::move(paths); }
     // Plays on `device` from now on; nullptr goes back to a device without output. Voices of the
     // old device are gone.
     void UseDevice(std::unique_ptr<AudioDevice> device);
@@ -41,6 +46,7 @@ public:
 private:
     std::map<std::string, std::filesystem::path> files;
     std::map<std::string, std::unique_ptr<AudioClip>> clips;  // nullptr: asked for and unreadable
+    std::vector<std::string> effects;
     // Declared after the clips: a device's voices end before the clips they read.
     std::unique_ptr<AudioDevice> device;
     bool paused = false;

@@ -26,6 +26,9 @@ public:
     // Starts `clip` from its beginning; 0 when it cannot sound (no free voice, or an effect while
     // the audio pause is on: effects started then stay silent instead of sounding later).
     virtual int Start(const AudioClip& clip, const VoiceSettings& settings) = 0;
+    // Gets `clip` ready to start as an effect without reading anything then, so that its first
+    // start holds up no frame.
+    virtual void Prepare(const AudioClip& /*clip*/) {}
     virtual void Stop(int voice) = 0;
     // Lowers the voice's volume to 0 over `seconds`, then stops it.
     virtual void FadeOut(int voice, float seconds) = 0;

@@ -1,12 +1,21 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
 
 namespace rb {
 
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDegToRad = kPi / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / kPi;
+
+// `value` cut to a whole number, when that fits an int; nothing for a value that does not (NaN, an
+// infinity, 3e38), whose conversion would be undefined.
+inline std::optional<int> IntIfFits(float value) {
+    // -2^31 and 2^31 are exact floats.
+    if (!(value >= -2147483648.0f && value < 2147483648.0f)) return std::nullopt;
+    return static_cast<int>(value);
+}
 
 struct Vec2 {
     float x = 0.0f;

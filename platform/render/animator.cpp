@@ -42,6 +42,11 @@ const AnimationState* Animator::FindState(const std::string& name) const {
     return nullptr;
 }
 
+void Animator::PlayOn(GameObject* object, const std::string& state, int layer, float normalizedTime) {
+    if (object == nullptr) return;
+    if (Animator* animator = object->GetComponent<Animator>()) animator->Play(state, layer, normalizedTime);
+}
+
 void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
     const AnimationState* state = FindState(stateName);
     if (state == nullptr) {

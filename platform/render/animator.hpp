@@ -48,6 +48,8 @@ public:
 
     // Plays `state` on `layer` from `normalizedTime` (0 = start, 1 = end); an unknown state is a warning.
     void Play(const std::string& state, int layer = 0, float normalizedTime = 0.0f);
+    // Plays `state` on the animator of `object`; nothing when `object` is null or has no animator.
+    static void PlayOn(GameObject* object, const std::string& state, int layer = 0, float normalizedTime = 0.0f);
     // The current state's name on the layer, or "" when nothing plays there.
     const std::string& CurrentStateName(int layer = 0) const;
     // Time in the current state divided by its length: 0..1 for a state that does not loop (held at 1

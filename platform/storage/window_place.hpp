@@ -4,6 +4,9 @@
 
 namespace rb {
 
+// In the data directory: where the window stood when the game last closed.
+constexpr const char* kWindowPlaceFileName = "window.json";
+
 // Where the window stands on the desktop, in the desktop's coordinates: its size and position
 // while not full screen, and whether it is full screen.
 struct WindowPlace {

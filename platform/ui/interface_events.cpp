@@ -34,12 +34,13 @@ void InterfaceEvents::Remove(Selectable& control) {
 
 void InterfaceEvents::SetFocus(Selectable* control) {
     focused = control;
-    focusVisible = control != nullptr;
+    if (control != nullptr) lead = Lead::Keys;
 }
 
 void InterfaceEvents::BeforeUpdates() {
     placesLaidOut = false;
     HandlePointers();
+    FollowTheView();
     HandleKeys();
 }
 
@@ -71,7 +72,11 @@ void InterfaceEvents::CollectPlaces() const {
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->data.sortingOrder < b->data.sortingOrder; });
-    for (const Canvas* canvas : canvases) Visit(canvas->Object(), nullptr, canvas->data.arrowKeysStartFocus);
+    canvasRoots.clear();
+    for (const Canvas* canvas : canvases) {
+        canvasRoots.push_back(&canvas->Object());
+        Visit(canvas->Object(), nullptr, canvas->data.arrowKeysStartFocus);
+    }
 }
 
 void InterfaceEvents::Visit(const GameObject& object, Selectable* control, bool arrowKeys) const {
@@ -136,7 +141,7 @@ void InterfaceEvents::HandlePointers() {
     for (const PointerState& pointer : pointers) {
         Selectable* over = ControlAt(pointer.position);
         if (pointer.pressed) {
-            focusVisible = false;
+            lead = Lead::Pointer;
             if (over != nullptr && over->IsInteractable() && over->IsLive()) {
                 held[pointer.id] = over;
                 Press(*over, pointer.id);
@@ -159,41 +164,90 @@ void InterfaceEvents::HandlePointers() {
 // ---------------------------------------------------------------- keyboard
 
 bool InterfaceEvents::Reachable(const Selectable& control) const {
-    if (!control.IsLive() || !control.IsInteractable() || !control.control.focusable) return false;
     const Place* place = PlaceOf(control);
-    if (place == nullptr) return false;
-    const Vec2 centre = place->rect.Center();
+    return place != nullptr && Reachable(*place);
+}
+
+bool InterfaceEvents::Reachable(const Place& place) const {
+    const Selectable& control = *place.control;
+    if (!control.IsLive() || !control.IsInteractable() || !control.control.focusable) return false;
+    const Vec2 centre = place.rect.Center();
     return Contains(Canvas::ScreenRect(), centre) && ControlAt(centre) == &control;
 }
 
+namespace {
+
+// A part of the screen read as one: a control, or a panel with the controls inside it.
+struct Block {
+    Rect rect;  // around its controls
+    bool last = false;
+    std::vector<Selectable*> controls;
+};
+
+Rect Around(Rect a, Rect b) {
+    const float x0 = std::min(a.x, b.x);
+    const float y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.width, b.x + b.width);
+    const float y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Puts the blocks in reading order: rows from the top, left to right within a row. A row is what
+// overlaps it from top to bottom, so a column beside a grid shares the grid's row. Close buttons
+// go after the rest.
+void ReadingOrder(std::vector<Block>& blocks) {
+    auto top = [](const Block& b) { return b.rect.y + b.rect.height; };
+    std::stable_sort(blocks.begin(), blocks.end(), [&](const Block& a, const Block& b) { return top(a) > top(b); });
+    for (std::size_t rowStart = 0; rowStart < blocks.size();) {
+        float bottom = blocks[rowStart].rect.y;
+        std::size_t rowEnd = rowStart + 1;
+        for (; rowEnd < blocks.size() && top(blocks[rowEnd]) > bottom; ++rowEnd) {
+            bottom = std::min(bottom, blocks[rowEnd].rect.y);
+        }
+        std::stable_sort(blocks.begin() + static_cast<std::ptrdiff_t>(rowStart),
+                         blocks.begin() + static_cast<std::ptrdiff_t>(rowEnd),
+                         [](const Block& a, const Block& b) { return a.rect.Center().x < b.rect.Center().x; });
+        rowStart = rowEnd;
+    }
+    std::stable_partition(blocks.begin(), blocks.end(), [](const Block& b) { return !b.last; });
+}
+
+}  // namespace
+
 std::vector<Selectable*> InterfaceEvents::FocusOrder() const {
-    struct Entry {
-        Selectable* control;
-        Rect rect;
-    };
-    std::vector<Entry> entries;
+    std::map<const GameObject*, const Place*> reachable;
     for (const Place& place : Places()) {
-        if (place.control != nullptr && place.object == &place.control->Object() && Reachable(*place.control)) {
-            entries.push_back({place.control, place.rect});
+        if (place.control != nullptr && place.object == &place.control->Object() && Reachable(place)) {
+            reachable[place.object] = &place;
         }
     }
-    // Top to bottom first; controls whose centres lie within half a height of the first of a row
-    // share that row and go left to right.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.rect.Center().y > b.rect.Center().y; });
-    std::vector<Selectable*> order;
-    for (std::size_t rowStart = 0; rowStart < entries.size();) {
-        const Rect first = entries[rowStart].rect;
-        std::size_t rowEnd = rowStart + 1;
-        while (rowEnd < entries.size() && first.Center().y - entries[rowEnd].rect.Center().y <=
-                                              0.5f * std::min(first.height, entries[rowEnd].rect.height)) {
-            ++rowEnd;
+    // A control is read whole, its children included; any other object is read as its children,
+    // each child's controls together.
+    auto read = [&](auto&& self, const GameObject& object) -> Block {
+        if (const auto found = reachable.find(&object); found != reachable.end()) {
+            const Place& place = *found->second;
+            return {place.rect, place.control->control.readLast, {place.control}};
         }
-        std::stable_sort(entries.begin() + static_cast<std::ptrdiff_t>(rowStart),
-                         entries.begin() + static_cast<std::ptrdiff_t>(rowEnd),
-                         [](const Entry& a, const Entry& b) { return a.rect.Center().x < b.rect.Center().x; });
-        for (std::size_t i = rowStart; i < rowEnd; ++i) order.push_back(entries[i].control);
-        rowStart = rowEnd;
+        std::vector<Block> parts;
+        for (const auto& child : object.Children()) {
+            if (!child->ActiveInHierarchy() || child->IsDestroyed()) continue;
+            Block part = self(self, *child);
+            if (!part.controls.empty()) parts.push_back(std::move(part));
+        }
+        ReadingOrder(parts);
+        Block whole;
+        whole.last = !parts.empty();
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            whole.rect = i == 0 ? parts[i].rect : Around(whole.rect, parts[i].rect);
+            whole.last = whole.last && parts[i].last;
+            whole.controls.insert(whole.controls.end(), parts[i].controls.begin(), parts[i].controls.end());
+        }
+        return whole;
+    };
+    std::vector<Selectable*> order;
+    for (const GameObject* root : canvasRoots) {
+        const Block block = read(read, *root);
+        order.insert(order.end(), block.controls.begin(), block.controls.end());
     }
     return order;
 }
@@ -242,16 +296,79 @@ bool InterfaceEvents::ArrowKeysCanStartFocus() const {
                        [](const Canvas* canvas) { return canvas->data.arrowKeysStartFocus && canvas->IsLive(); });
 }
 
+// Looks only while some main control is in view: a flight, whose panels wait off the screen, is
+// not laid out every frame. A view counts once it stood still for a frame, so that the controls a
+// sliding panel sweeps over (or that a carousel's gap shows for a moment) never take the focus.
+void InterfaceEvents::FollowTheView() {
+    const Rect screen = Canvas::ScreenRect();
+    const bool mainInView = std::any_of(controls.begin(), controls.end(), [&](const Selectable* control) {
+        if (!control->control.mainControl || !control->IsLive() || !control->IsInteractable()) return false;
+        const auto* rect = control->Object().GetComponent<RectTransform>();
+        return rect != nullptr && Contains(screen, rect->CanvasRect().Center());
+    });
+    if (!mainInView) {
+        lastView.clear();
+        settledView.clear();
+        return;
+    }
+    std::vector<InView> view;
+    for (Selectable* control : FocusOrder()) view.push_back({control, PlaceOf(*control)->rect});
+    const bool still = view == lastView;
+    lastView = view;
+    if (!still || view == settledView) return;
+
+    auto settled = [&](const Selectable* control) {
+        return std::any_of(settledView.begin(), settledView.end(),
+                           [&](const InView& v) { return v.control.Get() == control; });
+    };
+    Selectable* next = nullptr;
+    for (const InView& v : view) {
+        if (v.control->control.mainControl && !settled(v.control.Get())) {
+            next = v.control.Get();
+            break;
+        }
+    }
+    Selectable* current = focused.Get();
+    const auto shown =
+        std::find_if(view.begin(), view.end(), [&](const InView& v) { return v.control.Get() == current; });
+    if (shown != view.end()) {
+        focusPlace = shown->rect.Center();
+    } else if (next == nullptr && (current != nullptr || focusLost)) {
+        // The focus went with its panel: to what came into view nearest to where it was, else
+        // to the first main control.
+        float nearest = std::numeric_limits<float>::max();
+        for (const InView& v : view) {
+            const float distance = (v.rect.Center() - focusPlace).Length();
+            if (!settled(v.control.Get()) && distance < nearest) {
+                nearest = distance;
+                next = v.control.Get();
+            }
+        }
+        for (auto it = view.begin(); next == nullptr && it != view.end(); ++it) {
+            if (it->control->control.mainControl) next = it->control.Get();
+        }
+    }
+    settledView = std::move(view);
+    focusLost = false;
+    if (next != nullptr) focused = next;
+}
+
 void InterfaceEvents::HandleKeys() {
     const InputState& input = Engine::Current().input;
     auto down = [&](Key key) { return input.pressed[static_cast<std::size_t>(key)]; };
     auto up = [&](Key key) { return input.released[static_cast<std::size_t>(key)]; };
 
-    if (focused.Get() != nullptr && !Reachable(*focused.Get())) focused.Reset();
+    if (focused.Get() != nullptr && !Reachable(*focused.Get())) {
+        focused.Reset();
+        focusLost = true;
+    }
+    const bool keysLead = lead == Lead::Keys;
 
     if (down(Key::Tab)) {
-        MoveFocusInOrder(input.held[static_cast<std::size_t>(Key::Shift)] ? -1 : 1);
-        focusVisible = true;
+        // The first key shows where the focus is before it moves it.
+        if (keysLead || focused.Get() == nullptr)
+            MoveFocusInOrder(input.held[static_cast<std::size_t>(Key::Shift)] ? -1 : 1);
+        lead = Lead::Keys;
     } else {
         Vec2 direction;
         if (down(Key::Up)) direction = {0.0f, 1.0f};
@@ -259,24 +376,29 @@ void InterfaceEvents::HandleKeys() {
         if (down(Key::Left)) direction = {-1.0f, 0.0f};
         if (down(Key::Right)) direction = {1.0f, 0.0f};
         if (direction != Vec2{}) {
-            if (focusVisible && focused.Get() != nullptr) {
+            if (keysLead && focused.Get() != nullptr) {
                 MoveFocusToward(direction);
-            } else if (focusVisible || ArrowKeysCanStartFocus()) {
-                const auto order = FocusOrder();
-                const auto first = std::find_if(order.begin(), order.end(), [&](Selectable* c) {
-                    return focusVisible || PlaceOf(*c)->arrowKeysStartFocus;
-                });
-                if (first != order.end()) {
-                    focused = *first;
-                    focusVisible = true;
+            } else if (keysLead || ArrowKeysCanStartFocus()) {
+                if (focused.Get() == nullptr) {
+                    const auto order = FocusOrder();
+                    const auto first = std::find_if(order.begin(), order.end(), [&](Selectable* c) {
+                        return keysLead || PlaceOf(*c)->arrowKeysStartFocus;
+                    });
+                    if (first != order.end()) focused = *first;
                 }
+                if (focused.Get() != nullptr) lead = Lead::Keys;
             }
         }
     }
 
-    if (down(Key::Submit) && FocusVisible()) {
-        held[kSubmitKey] = focused.Get();
-        Press(*focused.Get(), kSubmitKey);
+    if (down(Key::Submit) && focused.Get() != nullptr) {
+        // After a pointer press Enter first shows where the focus is.
+        const bool press = lead != Lead::Pointer;
+        lead = Lead::Keys;
+        if (press) {
+            held[kSubmitKey] = focused.Get();
+            Press(*focused.Get(), kSubmitKey);
+        }
     }
     if (up(Key::Submit)) {
         const auto key = held.find(kSubmitKey);

@@ -21,13 +21,18 @@ class GameObject;
 // descendants goes to that control, a press landing on any other image goes nowhere (a panel's
 // backing hides what lies under it). A click is a press let go over the same control.
 //
-// Keyboard: Tab and Shift+Tab move the focus through the controls in reading order (top to
-// bottom, then left to right); the arrow keys move it to the nearest control in their direction
-// once the focus is visible (or, on a canvas with arrowKeysStartFocus, to its first control);
-// Enter or Space hold and click the focused control. A control can take the focus only while it
-// is pressable, focusable, inside the screen and not covered where its centre is. The focus ring
-// shows after a key moved the focus and hides at the next pointer press. Escape stays the back
-// key, read by the game through Input::BackPressed().
+// Keyboard: Tab and Shift+Tab move the focus through the controls in reading order (left to
+// right, top to bottom, each panel read whole before the next, its close button last); the arrow
+// keys move it to the nearest control in their direction once the focus is visible (or, on a
+// canvas with arrowKeysStartFocus, show it); Enter or Space hold and click the focused control. A
+// control can take the focus only while it is pressable, focusable, inside the screen and not
+// covered where its centre is. When a main control comes into view (its panel slid in, it
+// appeared, what covered it went away) the focus goes to it; when the focus is lost with its
+// panel, it goes to what came into view nearest to where it was (the same arrow of the next
+// stage). The focus ring shows while the keys lead: from the first key that moves or presses
+// the focus until the next pointer press. Enter presses the focused control unless a pointer
+// was used since the keys last were; then it only shows the ring. Escape stays the back key,
+// read by the game through Input::BackPressed().
 class InterfaceEvents : public EngineSystem {
 public:
     // The holder id of the submit key (pointers have ids from 0).
@@ -38,7 +43,7 @@ public:
     // The control with the keyboard focus, or nullptr.
     Selectable* Focused() const { return focused.Get(); }
     // The focus ring is shown.
-    bool FocusVisible() const { return focusVisible && focused.Get() != nullptr; }
+    bool FocusVisible() const { return lead == Lead::Keys && focused.Get() != nullptr; }
     // Gives `control` the focus and shows the ring (a menu opening a panel can focus its first
     // control); nullptr clears the focus.
     void SetFocus(Selectable* control);
@@ -77,8 +82,12 @@ private:
     bool ArrowKeysCanStartFocus() const;
     void Visit(const GameObject& object, Selectable* control, bool arrowKeys) const;
     void HandlePointers();
+    // Moves the focus to a main control that came into view, or after a lost focus to what came
+    // into view in its place.
+    void FollowTheView();
     void HandleKeys();
     bool Reachable(const Selectable& control) const;
+    bool Reachable(const Place& place) const;
     void MoveFocusInOrder(int step);
     void MoveFocusToward(Vec2 direction);
     const Place* PlaceOf(const Selectable& control) const;
@@ -86,13 +95,25 @@ private:
     static void Press(Selectable& control, int holder);
     static void Release(Selectable& control, int holder, bool over);
 
-    std::vector<Selectable*> controls;        // every live control, in creation order
-    std::vector<const Canvas*> madeCanvases;  // every canvas not yet destroyed, live or not
-    mutable std::vector<Place> places;        // in drawing order: the last is on top
-    mutable bool placesLaidOut = false;       // this frame
-    std::map<int, Ref<Selectable>> held;      // what each pointer (and the submit key) holds
+    std::vector<Selectable*> controls;                   // every live control, in creation order
+    std::vector<const Canvas*> madeCanvases;             // every canvas not yet destroyed, live or not
+    mutable std::vector<Place> places;                   // in drawing order: the last is on top
+    mutable std::vector<const GameObject*> canvasRoots;  // the canvases' objects, in drawing order
+    mutable bool placesLaidOut = false;                  // this frame
+    std::map<int, Ref<Selectable>> held;                 // what each pointer (and the submit key) holds
     Ref<Selectable> focused;
-    bool focusVisible = false;
+    // Which hand leads: the keys show the focus ring, a pointer press hides it.
+    enum class Lead { None, Keys, Pointer } lead = Lead::None;
+    // The controls that could take the focus in a frame, with their places.
+    struct InView {
+        Ref<Selectable> control;
+        Rect rect;
+        friend bool operator==(const InView& a, const InView& b) { return a.control == b.control && a.rect == b.rect; }
+    };
+    std::vector<InView> lastView;     // of the frame before
+    std::vector<InView> settledView;  // the last view that stood still
+    Vec2 focusPlace;                  // the centre of the focused control when last seen, canvas units
+    bool focusLost = false;           // the focus went out of view since the last settled view
 };
 
 }  // namespace rb

@@ -31,6 +31,11 @@ public:
     struct Common {
         bool interactable = true;  // the pressable flag: false looks disabled and ignores every input
         bool focusable = true;     // reached by Tab and the arrow keys
+        // The main control of its panel: the focus goes to it when it comes into view (a panel
+        // slides in, a button appears, what covered it goes away).
+        bool mainControl = false;
+        // A close button: read last among the controls of its panel.
+        bool readLast = false;
         ControlLooks looks;
     } control;
 

@@ -51,4 +51,8 @@ public:
     Color CornerColor(bool top, bool left) const;
 };
 
+// Adds a label to `object` with the fields nearly every label sets; the others keep their defaults.
+TextLabel& AddTextLabel(GameObject& object, std::string text, float fontSize,
+                        TextAlignment alignment = TextAlignment::Center, bool bold = false, Color color = {});
+
 }  // namespace rb

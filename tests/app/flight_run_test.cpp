@@ -87,9 +87,9 @@ TEST(InputScript, APilotHoldsTheKeysOfEverySpanItsTimeFallsIn) {
         InputState input;
         pilot.Steer(seconds, input);
         std::string held;
-        for (const auto& [key, name] :
-             {std::pair{Key::Up, 'U'}, std::pair{Key::Right, 'R'}, std::pair{Key::Left, 'L'}}) {
-            if (input.held[static_cast<std::size_t>(key)]) held += name;
+        for (const auto& [key, name] : {std::pair{Action::MainEngine, 'U'}, std::pair{Action::RightThruster, 'R'},
+                                        std::pair{Action::LeftThruster, 'L'}}) {
+            if (input.scripted[static_cast<std::size_t>(key)]) held += name;
         }
         EXPECT_EQ(held, keys) << "at " << seconds << " s";
     }

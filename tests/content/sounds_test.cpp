@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "content/content.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/audio/headless_audio.hpp"
@@ -34,6 +37,29 @@ TEST(Sounds, EveryRenderedSoundIsRegistered) {
         ASSERT_NE(clip, nullptr) << path;
         EXPECT_GT(clip->Length(), 0.05) << path;
     }
+}
+
+// A sound card that notes which clips it was asked to get ready.
+class PreparingAudio : public HeadlessAudio {
+public:
+    explicit PreparingAudio(std::set<std::string>& prepared) : prepared(prepared) {}
+    void Prepare(const AudioClip& clip) override { prepared.insert(clip.Path()); }
+
+private:
+    std::set<std::string>& prepared;
+};
+
+// The first landing, crash or click sounds at once: a sound card gets every effect ready as it is
+// installed, and leaves the music to be streamed from its files.
+TEST(Sounds, ASoundCardGetsEveryEffectReadyAsItIsInstalled) {
+    test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    RegisterContent(*engine);
+    std::set<std::string> prepared;
+    engine->System<AudioSystem>().UseDevice(std::make_unique<PreparingAudio>(prepared));
+    EXPECT_EQ(prepared,
+              (std::set<std::string>{"Sounds/MainEngine", "Sounds/SideThruster", "Sounds/Touchdown", "Sounds/Tick",
+                                     "Sounds/Win", "Sounds/Explosion", "Sounds/MeteoriteHit", "Sounds/Click"}));
 }
 
 }  // namespace

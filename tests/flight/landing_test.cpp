@@ -3,9 +3,12 @@
 #include <string>
 
 #include "flight/box.hpp"
+#include "flight/platform_lin_movement.hpp"
+#include "flight/platform_rot_movement.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/ui/text_label.hpp"
 #include "progress/file_manager.hpp"
@@ -143,6 +146,61 @@ TEST(Landing, StoredPointsAboveTheMostALandingGivesStopTheUploadWithAToast) {
     const TextLabel* text = toast->GetComponentInChildren<TextLabel>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->Text(), "no leaderboard upload (points not legit)");
+}
+
+TEST(Landing, AFootStandsOnlyWhileTheHullIsUprightToItsPlatform) {
+    // The rocket floats weightless above the pad with a foot's contact sent by hand, and is turned
+    // every frame to the given tilt from the pad's own up, so only the upright rule decides.
+    const struct {
+        const char* pad;
+        const char* components;
+    } pads[] = {
+        {"flat", ""},
+        {"swinging", R"(, "components": {"PlatformRotMovement": {"amplitude": 25, "speed": 0.03}})"},
+        {"sliding", R"(, "components": {"PlatformLinMovement": {"amplitude": 3, "moveHori": true, "speed": 0.03}})"},
+    };
+    const struct {
+        float tilt;  // degrees from the pad's up, counter-clockwise
+        bool stands;
+    } tilts[] = {{0.0f, true},   {20.0f, true},   {-20.0f, true}, {33.0f, true},   {-33.0f, true},
+                 {37.0f, false}, {-37.0f, false}, {90.0f, false}, {-90.0f, false}, {180.0f, false}};
+    for (const auto& pad : pads) {
+        for (const auto& c : tilts) {
+            test::TempDir dir;
+            test::TestEngine engine(dir.Path());
+            test::UseLevel(*engine, Stage::moon, 0,
+                           std::string(R"({"rocket": {"position": [0, 12]}, "objects": [
+                               {"name": "Pad", "tag": "Platform", "position": [0, 2.3], "body": "kinematic",
+                                "shapes": [{"type": "box", "size": [5, 0.6]}])") +
+                               pad.components + "}]}");
+            PlayerPrefs::SetInt(Constants::PlayerPref_tutorial, 0);
+            engine->LoadScene(Constants::Scene_Game);
+            engine.Frames(1);
+            Physics2D::SetGravity({});
+            Rocket& rocket = *Rocket::Instance;
+            GameObject& platform = *Scenes::FindWithTag("Platform");
+            Engine::SendContact(*rocket.Object().Find("FootLeft"), Contact{&platform, {}, {}, {}}, true);
+            for (int frame = 0; frame < 260 && !rocket.DisableMovement(); ++frame) {
+                rocket.Object().SetRotation(platform.Rotation() + c.tilt);
+                engine.Frames(1);
+            }
+            EXPECT_EQ(rocket.DisableMovement(), c.stands) << pad.pad << " pad, " << c.tilt << " degrees";
+        }
+    }
+}
+
+TEST(Landing, ARocketFallingOntoItsSideAtThePadsEdgeNeverWins) {
+    // Lying across the pad's edge, a foot can rest on the pad while the hull lies on the ground.
+    for (const float x : {2.4f, 2.9f, 3.4f}) {
+        for (const float rotation : {70.0f, 90.0f, 110.0f}) {
+            for (const float side : {1.0f, -1.0f}) {
+                const std::string rocket = R"({"position": [)" + std::to_string(side * x) + R"(, 4.5], "rotation": )" +
+                                           std::to_string(-side * rotation) + "}";
+                const FlightResult result = Flight(Level(rocket), "", 8.0);
+                EXPECT_NE(result.outcome, "won") << "at x " << side * x << ", turned " << -side * rotation;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -40,6 +40,33 @@ TEST(AdMobControllerTest, EveryEighthSceneChangeAttemptsAnInterstitialAcrossRest
     EXPECT_EQ(shown, 2);
 }
 
+// A count beyond the interval, hand-edited or damaged in the preferences file, neither overflows
+// nor holds the ads back: it is settled into 0..7 before it is counted on.
+TEST(AdMobControllerTest, AStoredCountOutsideTheIntervalIsSettledBeforeItIsCounted) {
+    const struct {
+        long long stored;
+        int after;  // the count after one scene change
+        bool warned;
+    } cases[] = {
+        {3, 4, false}, {2147483647, 0, true}, {8, 0, true}, {-2147483648LL, 1, true}, {-5, 1, true},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        test::WriteText(dir.Path() / "prefs.json",
+                        "{\"ints\": {\"Init\": 0, \"ACnt\": " + std::to_string(c.stored) + "}}");
+        test::OnlineFixture online{dir.Path()};
+        online.Start();
+        online.Frames(1);
+        online.Settle();
+        AdMobController::Instance->TryToShowAd();
+        EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_adCounter, -1), c.after) << c.stored;
+        EXPECT_EQ(online.log.Count("showAd"), c.after == 0 ? 1 : 0) << c.stored;
+        EXPECT_EQ(online.log.Contains(LogLevel::Warning, "the preference \"ACnt\" holds " + std::to_string(c.stored)),
+                  c.warned)
+            << c.stored;
+    }
+}
+
 TEST(AdMobControllerTest, TheCounterStartsAgainWhenNoInterstitialIsReady) {
     test::TempDir dir;
     test::OnlineFixture online{dir.Path(), LocalAdNetwork::Mode::none};
@@ -81,8 +108,7 @@ TEST(AdMobControllerTest, RequestsAreNonPersonalisedWithoutConsent) {
 // The network starts under the app's id and each kind of ad loads under its own unit, all as the
 // deployment settings file names them.
 TEST(AdMobControllerTest, TheNetworkAndEachAdUseTheIdsOfTheDeploymentSettings) {
-    const auto settings =
-        nlohmann::json::parse(test::ReadText(AssetDir() / "settings/deployment.json"));
+    const auto settings = nlohmann::json::parse(test::ReadText(AssetDir() / "settings/deployment.json"));
     test::TempDir dir;
     test::OnlineFixture online{dir.Path()};
     online.Start();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/flight_run.hpp"
 #include "content/content.hpp"
 #include "foundation/constants.hpp"
 #include "online/google_play_games_controller.hpp"
@@ -9,7 +10,6 @@
 #include "progress/stage_data_codec.hpp"
 #include "tests/support/online_fixture.hpp"
 #include "tests/support/test_engine.hpp"
-#include "app/flight_run.hpp"
 #include "ui/game/ui_game_controller.hpp"
 
 namespace rb {
@@ -83,6 +83,33 @@ TEST(OnlineRoundTrip, SignInWinPostFetchAndSkipLeaveTheirTracesInTheDataDirector
     EXPECT_EQ(event["parameter"], "event_skip_level_param");
     EXPECT_EQ(event["value"], "Moon_1");
     EXPECT_FALSE(std::getline(events, line));
+}
+
+// A stage total no landing makes, hand-edited into the save file, never reaches the leaderboard:
+// the next win posts the sum of the levels' points.
+TEST(OnlineRoundTrip, AStageTotalOutOfRangeInTheSaveFileIsNotPostedAsItStands) {
+    for (const nlohmann::json& total :
+         {nlohmann::json(3e38), nlohmann::json("Infinity"), nlohmann::json("NaN"), nlohmann::json(2147483648.0)}) {
+        test::TempDir dir;
+        StageData saved;
+        saved.levels[5] = Level(true, 500.0f);
+        nlohmann::json edited = nlohmann::json::parse(EncodeStageData(saved));
+        edited["points"] = total;
+        test::WriteText(dir.Path() / Constants::PathMoon, edited.dump());
+        test::TestEngine engine{dir.Path()};
+        RegisterContent(*engine);
+        engine->LoadScene(Constants::Scene_MainMenu);
+        engine.Frames(2);
+        test::SettleLocalServices(*engine, [&engine] { engine.Frames(1); });
+        FlightRun run;
+        run.autopilot = true;
+        const FlightResult won = Fly(*engine, run);
+        ASSERT_EQ(won.outcome, "won") << total;
+        const auto state = nlohmann::json::parse(test::ReadText(dir.Path() / "games_service.json"));
+        const auto& board = state["leaderboards"][GooglePlayGamesIDS::leaderboard_moon];
+        ASSERT_EQ(board.size(), 1u) << total;
+        EXPECT_EQ(board.begin().value().get<std::int64_t>(), static_cast<std::int64_t>(500.0f + won.points)) << total;
+    }
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "app/flight_run.hpp"
 #include "content/content.hpp"
 #include "flight/rocket.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/audio/headless_audio.hpp"
 #include "tests/support/test_engine.hpp"
-#include "app/flight_run.hpp"
 
 namespace rb {
 namespace {
@@ -23,7 +23,7 @@ protected:
     }
     // Voices sounding after `frames` frames with the main engine's key held or not.
     int Fly(int frames, bool up) {
-        HeadlessBackend keys([up](std::uint64_t, InputState& input) { input.SetKey(Key::Up, up); });
+        HeadlessBackend keys([up](std::uint64_t, InputState& input) { input.SetKey("Up", up); });
         RunLoop(*engine, keys, static_cast<std::uint64_t>(frames));
         return static_cast<HeadlessAudio&>(Audio::Device()).VoiceCount();
     }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -73,13 +75,10 @@ TEST(StageDataCodecTest, EveryValueReadsBackExactly) {
                                     std::numeric_limits<float>::denorm_min(),
                                     std::numeric_limits<float>::min(),
                                     std::numeric_limits<float>::max(),
-                                    std::numeric_limits<float>::lowest(),
                                     std::numeric_limits<float>::infinity(),
-                                    -std::numeric_limits<float>::infinity(),
                                     std::bit_cast<float>(0x3eaaaaabu),
                                     std::bit_cast<float>(0x4479fff0u)};
     StageData data;
-    data.points = 1234.5678f;
     for (std::size_t i = 0; i < floats.size(); ++i) data.levels[i] = Level(i % 2 == 0, floats[i]);
     // Pseudo-random bit patterns: mantissas that need all nine significant digits.
     std::uint32_t bits = 0x12345678u;
@@ -87,6 +86,7 @@ TEST(StageDataCodecTest, EveryValueReadsBackExactly) {
         bits = bits * 1664525u + 1013904223u;
         data.levels[i].points = std::bit_cast<float>(bits & 0x7f7fffffu);  // finite, positive
     }
+    data.UpdateStagePoints();
     data.ranks[0] = Rank("Ünïcødé \"quoted\" \\ back\nslash\t🚀", std::numeric_limits<std::int64_t>::min(),
                          std::numeric_limits<std::int32_t>::max(), true);
     data.ranks[1] = Rank("", std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int32_t>::min(), false);
@@ -101,11 +101,61 @@ TEST(StageDataCodecTest, EveryValueReadsBackExactly) {
             << "level " << i;
     }
     EXPECT_EQ(*decoded.record, data);
+}
 
-    data.levels[0].points = std::numeric_limits<float>::quiet_NaN();
-    const DecodedStageData withNaN = DecodeStageData(EncodeStageData(data));
-    ASSERT_TRUE(withNaN.record) << withNaN.error;
-    EXPECT_TRUE(std::isnan(withNaN.record->levels[0].points));
+// Numbers no game writes are faults of the file, settled where it is read: a level holds no
+// points below 0, and the stage's total is the sum of its levels', so a hand-edited total never
+// reaches the leaderboard. Levels above a landing's maximum stay, for the check that keeps them off
+// the leaderboard.
+TEST(StageDataCodecTest, NumbersNoGameWritesAreSettledWhereTheyAreRead) {
+    struct Case {
+        const char* name;
+        std::function<void(ordered_json&)> edit;
+        float level3;      // the points of level 3 read back
+        float total;       // the stage's points read back
+        const char* said;  // the warning
+    };
+    const auto level = [](double points) {
+        return [points](ordered_json& r) {
+            r["levels"][3]["points"] = points;
+            r["points"] = 700.0 + std::max(points, 0.0);
+        };
+    };
+    const auto text = [](const char* points) {
+        return [points](ordered_json& r) {
+            r["levels"][3]["points"] = points;
+            r["points"] = 700.0;
+        };
+    };
+    const auto total = [](ordered_json value) { return [value](ordered_json& r) { r["points"] = value; }; };
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"negative level", level(-5.0), 0.0f, 700.0f, "/levels/3/points holds -5, which no landing scores"},
+        {"minus infinity", text("-Infinity"), 0.0f, 700.0f, "/levels/3/points holds -inf"},
+        {"level not a number", text("NaN"), 0.0f, 700.0f, "/levels/3/points holds nan"},
+        {"total 3e38", total(3e38), 0.0f, 700.0f, "/points holds 3e+38, not the sum of the levels' points; it is 700"},
+        {"total infinity", total("Infinity"), 0.0f, 700.0f, "/points holds inf"},
+        {"total not a number", total("NaN"), 0.0f, 700.0f, "/points holds nan"},
+        {"total 2^31", total(2147483648.0), 0.0f, 700.0f, "/points holds 2147483648"},
+        {"level above a landing's maximum", level(3e38), 3e38f, 3e38f, nullptr},
+        {"level infinity", text("Infinity"), kInf, kInf, "/points holds 700, not the sum"},
+    };
+    for (const Case& c : cases) {
+        const DecodedStageData decoded = DecodeStageData(Edited([&](ordered_json& r) {
+            r["levels"][0]["points"] = 700.0;
+            r["points"] = 700.0;
+            c.edit(r);
+        }));
+        ASSERT_TRUE(decoded.record) << c.name << ": " << decoded.error;
+        EXPECT_EQ(decoded.record->levels[3].points, c.level3) << c.name;
+        EXPECT_EQ(decoded.record->points, c.total) << c.name;
+        if (c.said == nullptr) {
+            EXPECT_TRUE(decoded.warnings.empty()) << c.name << ": " << decoded.warnings[0];
+        } else {
+            ASSERT_EQ(decoded.warnings.size(), 1u) << c.name;
+            EXPECT_EQ(decoded.warnings[0].rfind(c.said, 0), 0u) << c.name << ": " << decoded.warnings[0];
+        }
+    }
 }
 
 TEST(StageDataCodecTest, ReadingStopsAtTheEndOfTheRecord) {
@@ -114,6 +164,7 @@ TEST(StageDataCodecTest, ReadingStopsAtTheEndOfTheRecord) {
     const std::string old = EncodeStageData(longer);
     StageData newer;
     newer.levels[3] = Level(true, 512.25f);
+    newer.UpdateStagePoints();
     const std::string fresh = EncodeStageData(newer);
     ASSERT_LT(fresh.size(), old.size());
 
@@ -189,10 +240,10 @@ TEST(StageDataCodecTest, ListsOfTheWrongLengthAreRepairedWithAWarning) {
     expected.levels[0] = Level(true, 300.0f);
     expected.points = 300.0f;
     EXPECT_EQ(*shortLists.record, expected);
-    EXPECT_EQ(
-        shortLists.warnings,
-        (std::vector<std::string>{"has 38 levels instead of 40; added 2 locked levels; recomputed the stage points",
-                                  "has 0 leaderboard rows instead of 10; added 10 placeholder rows"}));
+    EXPECT_EQ(shortLists.warnings,
+              (std::vector<std::string>{"has 38 levels instead of 40; added 2 locked levels",
+                                        "/points holds 99, not the sum of the levels' points; it is 300 now",
+                                        "has 0 leaderboard rows instead of 10; added 10 placeholder rows"}));
 
     const DecodedStageData longLists = DecodeStageData(Edited([](ordered_json& r) {
         ordered_json extra = r["levels"][0];
@@ -205,7 +256,8 @@ TEST(StageDataCodecTest, ListsOfTheWrongLengthAreRepairedWithAWarning) {
     ASSERT_TRUE(longLists.record) << longLists.error;
     EXPECT_EQ(*longLists.record, StageData()) << "the dropped levels' points leave the total";
     EXPECT_EQ(longLists.warnings,
-              (std::vector<std::string>{"has 45 levels instead of 40; dropped the last 5; recomputed the stage points",
+              (std::vector<std::string>{"has 45 levels instead of 40; dropped the last 5",
+                                        "/points holds 5000, not the sum of the levels' points; it is 0 now",
                                         "has 12 leaderboard rows instead of 10; dropped the last 2"}));
 }
 

@@ -14,7 +14,7 @@ Vec2 CentreOf(const GameObject& object) {
 
 void UiDriver::Frames(int count) {
     HeadlessBackend backend([this](std::uint64_t, InputState& input) {
-        for (std::size_t k = 0; k < keys.size(); ++k) input.SetKey(static_cast<Key>(k), keys[k]);
+        for (const auto& [name, down] : keys) input.SetKey(std::string_view(name), down);
         for (const Held& p : pointers) input.SetPointer(p.id, p.position, p.down);
         input.focusLost = focusLost;
         focusLost = false;
@@ -58,13 +58,13 @@ void UiDriver::Click(Vec2 position, int pointer) {
 
 void UiDriver::Click(const GameObject& control, int pointer) { Click(CentreOf(control), pointer); }
 
-void UiDriver::KeyDown(Key key) {
-    keys[static_cast<std::size_t>(key)] = true;
+void UiDriver::KeyDown(std::string_view name) {
+    keys[std::string(name)] = true;
     Frames(1);
 }
 
-void UiDriver::KeyUp(Key key) {
-    keys[static_cast<std::size_t>(key)] = false;
+void UiDriver::KeyUp(std::string_view name) {
+    keys[std::string(name)] = false;
     Frames(1);
 }
 
@@ -73,9 +73,9 @@ void UiDriver::LoseFocus() {
     Frames(1);
 }
 
-void UiDriver::Tap(Key key) {
-    KeyDown(key);
-    KeyUp(key);
+void UiDriver::Tap(std::string_view name) {
+    KeyDown(name);
+    KeyUp(name);
 }
 
 }  // namespace rb::test

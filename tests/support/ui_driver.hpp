@@ -1,7 +1,8 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/input/input.hpp"
@@ -30,10 +31,14 @@ public:
     void PointerMove(int pointer, Vec2 position);
     // The pointer up where it is; one frame. A finger is then gone.
     void PointerUp(int pointer);
-    // A key down for one frame, then up for one.
-    void Tap(Key key);
-    void KeyDown(Key key);
-    void KeyUp(Key key);
+    // A key down for one frame, then up for one; a Key goes by its KeyName, any other key by SDL's
+    // name ("W").
+    void Tap(Key key) { Tap(KeyName(key)); }
+    void KeyDown(Key key) { KeyDown(KeyName(key)); }
+    void KeyUp(Key key) { KeyUp(KeyName(key)); }
+    void Tap(std::string_view name);
+    void KeyDown(std::string_view name);
+    void KeyUp(std::string_view name);
     // The window loses the focus; one frame.
     void LoseFocus();
 
@@ -44,7 +49,7 @@ private:
         bool down;
     };
     TestEngine& engine;
-    std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};
+    std::map<std::string, bool, std::less<>> keys;  // by SDL's name: held or let go
     std::vector<Held> pointers;
     bool focusLost = false;  // in the next frame
 };

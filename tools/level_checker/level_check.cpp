@@ -292,17 +292,10 @@ std::string LevelTitle(Stage stage, int level) {
            "/" + LevelBaseName(level) + ")";
 }
 
-void CheckStart(Engine& engine, LevelCheck& check) {
-    std::vector<GameObject*> objects;
-    AllObjects(engine.ActiveScene().Root(), objects);
-    Rocket* rocket = Rocket::Instance.Get();
-    if (rocket == nullptr) {
-        check.problems.push_back("the level brings no rocket");
-        return;
-    }
-    const GameObject& hull = rocket->Object();
+namespace {
 
-    // Hazards in a fixed order, each named once.
+// The hazards a level uses, in a fixed order, each named once.
+std::vector<std::string> HazardsOf(const std::vector<GameObject*>& objects) {
     const auto uses = [&](auto test) { return std::any_of(objects.begin(), objects.end(), test); };
     const std::pair<const char*, bool> hazards[] = {
         {"sliding", uses([](const GameObject* o) { return o->GetComponent<PlatformLinMovement>() != nullptr; })},
@@ -312,25 +305,15 @@ void CheckStart(Engine& engine, LevelCheck& check) {
         {"wall", uses([](const GameObject* o) { return o->GetComponent<WallCollision>() != nullptr; })},
         {"rock", uses([](const GameObject* o) { return o->tag == "Rock"; })},
     };
-    for (const auto& [name, used] : hazards) {
-        if (used) check.hazards.emplace_back(name);
+    std::vector<std::string> used;
+    for (const auto& [name, present] : hazards) {
+        if (present) used.emplace_back(name);
     }
+    return used;
+}
 
-    std::vector<Collider2D*> own;
-    std::vector<Collider2D*> others;
-    for (Collider2D* collider : engine.ActiveScene().Root().GetComponentsInChildren<Collider2D>()) {
-        if (Within(collider->Object(), hull)) {
-            own.push_back(collider);
-        } else if (collider->Object().GetComponent<MeteoritController>() == nullptr) {
-            others.push_back(collider);
-        }
-    }
-    const std::vector<Piece> rocketPieces = PiecesOf(own);
-    const std::vector<Piece> levelPieces = PiecesOf(others);
-    for (const Piece& piece : rocketPieces) check.shapes.push_back(Outline(piece, ShapeRole::Rocket));
-    for (const Piece& piece : levelPieces) check.shapes.push_back(Outline(piece, RoleOf(*piece.object, false)));
-
-    // Clear of everything at the start, and well clear of what is deadly over its whole travel.
+// Clear of everything at the start, and well clear of what is deadly over its whole travel.
+void CheckClearance(const std::vector<Piece>& rocketPieces, const std::vector<Piece>& levelPieces, LevelCheck& check) {
     std::set<const GameObject*> reported;
     for (const Piece& other : levelPieces) {
         if (reported.contains(other.object)) continue;
@@ -365,6 +348,10 @@ void CheckStart(Engine& engine, LevelCheck& check) {
         }
         reported.insert(other.object);
     }
+}
+
+// Meteorites appear well away from the rocket's start.
+void CheckMeteorites(const std::vector<GameObject*>& objects, const GameObject& hull, LevelCheck& check) {
     for (const GameObject* object : objects) {
         const auto* spawner = object->GetComponent<MeteoritSpawner>();
         if (spawner == nullptr) continue;
@@ -381,7 +368,10 @@ void CheckStart(Engine& engine, LevelCheck& check) {
                                      Rounded(StartRules::kDeadlyClearance) + " of the rocket's start");
         }
     }
+}
 
+// Exactly one landing platform.
+void CheckPlatforms(const std::vector<GameObject*>& objects, LevelCheck& check) {
     std::vector<std::string> platforms;
     for (const GameObject* object : objects) {
         if (object->tag == "Platform") platforms.push_back(Quoted(object->name));
@@ -394,7 +384,11 @@ void CheckStart(Engine& engine, LevelCheck& check) {
         check.problems.push_back("the level has " + std::to_string(platforms.size()) + " landing platforms (" + names +
                                  "); it needs exactly one");
     }
+}
 
+// A rock to fetch needs a box on the rocket and a way to it from the start.
+void CheckRocks(const std::vector<GameObject*>& objects, const GameObject& hull, const std::vector<Piece>& levelPieces,
+                LevelCheck& check) {
     std::vector<const GameObject*> rocks;
     for (const GameObject* object : objects) {
         if (object->tag == "Rock") rocks.push_back(object);
@@ -416,6 +410,39 @@ void CheckStart(Engine& engine, LevelCheck& check) {
             check.problems.push_back("the rock " + Quoted(rock->name) + " cannot be reached from the rocket's start");
         }
     }
+}
+
+}  // namespace
+
+void CheckStart(Engine& engine, LevelCheck& check) {
+    std::vector<GameObject*> objects;
+    AllObjects(engine.ActiveScene().Root(), objects);
+    Rocket* rocket = Rocket::Instance.Get();
+    if (rocket == nullptr) {
+        check.problems.push_back("the level brings no rocket");
+        return;
+    }
+    const GameObject& hull = rocket->Object();
+    check.hazards = HazardsOf(objects);
+
+    std::vector<Collider2D*> own;
+    std::vector<Collider2D*> others;
+    for (Collider2D* collider : engine.ActiveScene().Root().GetComponentsInChildren<Collider2D>()) {
+        if (Within(collider->Object(), hull)) {
+            own.push_back(collider);
+        } else if (collider->Object().GetComponent<MeteoritController>() == nullptr) {
+            others.push_back(collider);
+        }
+    }
+    const std::vector<Piece> rocketPieces = PiecesOf(own);
+    const std::vector<Piece> levelPieces = PiecesOf(others);
+    for (const Piece& piece : rocketPieces) check.shapes.push_back(Outline(piece, ShapeRole::Rocket));
+    for (const Piece& piece : levelPieces) check.shapes.push_back(Outline(piece, RoleOf(*piece.object, false)));
+
+    CheckClearance(rocketPieces, levelPieces, check);
+    CheckMeteorites(objects, hull, check);
+    CheckPlatforms(objects, check);
+    CheckRocks(objects, hull, levelPieces, check);
 }
 
 LevelCheck CheckLevel(const LevelJob& job) {

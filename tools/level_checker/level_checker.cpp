@@ -150,6 +150,89 @@ std::string PictureName(Stage stage, int level) {
     return name;
 }
 
+using ParValues = std::map<std::pair<Stage, int>, ParValue>;
+
+// Par values by stage and level; a damaged file fails the check but the levels are still flown.
+ParValues ReadPar(const std::filesystem::path& parFile, bool writePar, std::vector<std::string>& failures) {
+    ParValues par;
+    std::string error;
+    if (const std::optional<std::string> text = ReadWholeFile(parFile, error); !error.empty()) {
+        failures.push_back(parFile.string() + ": cannot be read: " + error);
+    } else if (text) {
+        if (const auto values = ParseParValues(*text, parFile.string(), error)) {
+            for (const ParValue& v : *values) par[{v.stage, v.level}] = v;
+        } else if (!writePar) {
+            failures.push_back(error);
+        }
+    }
+    return par;
+}
+
+// The table of every flight, and what of them is wrong.
+struct Tally {
+    std::string table;
+    int won = 0;
+    int failed = 0;
+    std::vector<std::string> unpaired;  // levels won without a par value
+};
+
+Tally TableOf(const std::vector<LevelCheck>& checks, const ParValues& par, bool writePar,
+              std::vector<std::string>& failures) {
+    std::ostringstream table;
+    char line[256];
+    std::snprintf(line, sizeof line, "%-5s %5s  %-9s %8s %6s %8s  %-6s %s\n", "stage", "level", "outcome", "seconds",
+                  "fuel", "points", "par", "hazards");
+    table << line;
+    Tally tally;
+    for (const LevelCheck& check : checks) {
+        const FlightResult& r = check.result;
+        const std::string title = LevelTitle(r.stage, r.level);
+        std::vector<std::string> wrong = check.problems;
+        if (check.problems.empty() || r.outcome != "undecided") {
+            if (r.outcome != "won") wrong.insert(wrong.begin(), r.outcome + " after " + Fixed(r.seconds, 2) + " s");
+        }
+        std::string parColumn = "none";
+        if (const auto it = par.find({r.stage, r.level}); it != par.end()) {
+            const double change = static_cast<double>(r.points) - it->second.points;
+            parColumn = std::fabs(change) < 0.005 ? "=" : (change > 0 ? "+" : "") + Fixed(change, 1);
+            const std::string drift = r.outcome == "won" && !writePar ? ParDrift(r, it->second) : "";
+            if (!drift.empty()) {
+                parColumn = "MOVED";
+                wrong.push_back("moved from its par value: " + drift +
+                                " (regenerate with --write-par if that is meant)");
+            }
+        } else if (r.outcome == "won") {
+            tally.unpaired.push_back(std::string(StageDisplayName(r.stage)) + " " + std::to_string(r.level));
+        }
+        std::snprintf(line, sizeof line, "%-5s %5d  %-9s %8.2f %6d %8.1f  %-6s %s\n", StageDisplayName(r.stage),
+                      r.level, r.outcome.c_str(), r.seconds, r.fuel, static_cast<double>(r.points), parColumn.c_str(),
+                      check.hazards.empty() ? "-" : Joined(check.hazards, ", ").c_str());
+        table << line;
+        if (r.outcome == "won") ++tally.won;
+        if (!wrong.empty()) ++tally.failed;
+        for (const std::string& problem : wrong) failures.push_back(title + ": " + problem);
+    }
+    tally.table = table.str();
+    return tally;
+}
+
+// With --write-par and every level passing: this run's results become the par values.
+void WritePar(const std::filesystem::path& parFile, const std::vector<LevelCheck>& checks,
+              std::vector<std::string>& failures, std::ostream& out) {
+    if (!failures.empty()) {
+        out << "not writing par values: fix the failures first\n";
+        return;
+    }
+    std::vector<ParValue> values;
+    for (const LevelCheck& check : checks) values.push_back(ParOf(check.result));
+    if (const std::string why = WriteFileAtomically(parFile, ParValuesText(values)); !why.empty()) {
+        failures.push_back(parFile.string() + ": " + why);
+        out << "FAILED " << failures.back() << "\n";
+    } else {
+        out << "wrote " << values.size() << " par values to " << parFile.string() << "\n";
+    }
+}
+
 }  // namespace
 
 std::optional<CheckerOptions> ParseCheckerOptions(const std::vector<std::string>& args, std::string& error) {
@@ -248,18 +331,7 @@ int RunLevelChecker(const CheckerOptions& options, std::ostream& out) {
     std::vector<LevelJob> jobs = FindLevels(levels, failures);
     if (jobs.empty()) failures.push_back("no level files under " + levels.string());
 
-    // Par values by stage and level; a damaged file fails the check but the levels are still flown.
-    std::map<std::pair<Stage, int>, ParValue> par;
-    std::string error;
-    if (const std::optional<std::string> text = ReadWholeFile(parFile, error); !error.empty()) {
-        failures.push_back(parFile.string() + ": cannot be read: " + error);
-    } else if (text) {
-        if (const auto values = ParseParValues(*text, parFile.string(), error)) {
-            for (const ParValue& v : *values) par[{v.stage, v.level}] = v;
-        } else if (!options.writePar) {
-            failures.push_back(error);
-        }
-    }
+    const ParValues par = ReadPar(parFile, options.writePar, failures);
 
     // The gallery picks its flight pictures from all of them, drawn aside when not asked for.
     const bool drawing = !options.pictures.empty() || !options.gallery.empty();
@@ -273,69 +345,24 @@ int RunLevelChecker(const CheckerOptions& options, std::ostream& out) {
     const std::vector<LevelCheck> checks = CheckInParallel(jobs, workers);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
-    std::ostringstream table;
-    char line[256];
-    std::snprintf(line, sizeof line, "%-5s %5s  %-9s %8s %6s %8s  %-6s %s\n", "stage", "level", "outcome", "seconds",
-                  "fuel", "points", "par", "hazards");
-    table << line;
-    int won = 0;
-    int failed = 0;
-    std::vector<std::string> unpaired;
-    for (const LevelCheck& check : checks) {
-        const FlightResult& r = check.result;
-        const std::string title = LevelTitle(r.stage, r.level);
-        std::vector<std::string> wrong = check.problems;
-        if (check.problems.empty() || r.outcome != "undecided") {
-            if (r.outcome != "won") wrong.insert(wrong.begin(), r.outcome + " after " + Fixed(r.seconds, 2) + " s");
-        }
-        std::string parColumn = "none";
-        if (const auto it = par.find({r.stage, r.level}); it != par.end()) {
-            const double change = static_cast<double>(r.points) - it->second.points;
-            parColumn = std::fabs(change) < 0.005 ? "=" : (change > 0 ? "+" : "") + Fixed(change, 1);
-            const std::string drift = r.outcome == "won" && !options.writePar ? ParDrift(r, it->second) : "";
-            if (!drift.empty()) {
-                parColumn = "MOVED";
-                wrong.push_back("moved from its par value: " + drift +
-                                " (regenerate with --write-par if that is meant)");
-            }
-        } else if (r.outcome == "won") {
-            unpaired.push_back(std::string(StageDisplayName(r.stage)) + " " + std::to_string(r.level));
-        }
-        std::snprintf(line, sizeof line, "%-5s %5d  %-9s %8.2f %6d %8.1f  %-6s %s\n", StageDisplayName(r.stage),
-                      r.level, r.outcome.c_str(), r.seconds, r.fuel, static_cast<double>(r.points), parColumn.c_str(),
-                      check.hazards.empty() ? "-" : Joined(check.hazards, ", ").c_str());
-        table << line;
-        if (r.outcome == "won") ++won;
-        if (!wrong.empty()) ++failed;
-        for (const std::string& problem : wrong) failures.push_back(title + ": " + problem);
-    }
-    out << table.str();
+    const Tally tally = TableOf(checks, par, options.writePar, failures);
+    out << tally.table;
     for (const std::string& failure : failures) out << "FAILED " << failure << "\n";
-    if (!unpaired.empty() && !options.writePar) {
-        out << "no par value yet for " << Joined(unpaired, ", ") << " (level_checker --write-par adds them)\n";
+    if (!tally.unpaired.empty() && !options.writePar) {
+        out << "no par value yet for " << Joined(tally.unpaired, ", ") << " (level_checker --write-par adds them)\n";
     }
-    out << checks.size() << " levels in " << Fixed(wall, 1) << " s on " << workers << " workers: " << won << " won, "
-        << failed << " failed\n";
+    out << checks.size() << " levels in " << Fixed(wall, 1) << " s on " << workers << " workers: " << tally.won
+        << " won, " << tally.failed << " failed\n";
 
     if (!options.table.empty()) {
-        if (const std::string why = WriteFileAtomically(options.table, table.str()); !why.empty()) {
+        if (const std::string why = WriteFileAtomically(options.table, tally.table); !why.empty()) {
             out << "FAILED " << options.table.string() << ": " << why << "\n";
             failures.push_back(why);
         }
     }
-    if (options.writePar && failures.empty()) {
-        std::vector<ParValue> values;
-        for (const LevelCheck& check : checks) values.push_back(ParOf(check.result));
-        if (const std::string why = WriteFileAtomically(parFile, ParValuesText(values)); !why.empty()) {
-            failures.push_back(parFile.string() + ": " + why);
-            out << "FAILED " << failures.back() << "\n";
-        } else {
-            out << "wrote " << values.size() << " par values to " << parFile.string() << "\n";
-        }
-    } else if (options.writePar) {
-        out << "not writing par values: fix the failures first\n";
-    }
+    if (options.writePar) WritePar(parFile, checks, failures, out);
     if (!options.gallery.empty()) {
+        std::string error;
         if (!WriteGallery(options.gallery, checks, pictures, error)) {
             failures.push_back(error);
             out << "FAILED " << error << "\n";

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flight/flight_recorder.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/class_extensions.hpp"
 #include "foundation/constants.hpp"
@@ -27,11 +28,6 @@ int SelectedLevel() { return PlayerPrefs::GetInt(Constants::PlayerPref_level); }
 
 SoundController* Music() { return SoundController::Instance.Get(); }
 
-void Play(const Ref<GameObject>& panel, const char* state) {
-    if (!panel) return;
-    if (auto* animator = panel->GetComponent<Animator>()) animator->Play(state);
-}
-
 }  // namespace
 
 Ref<UIGameController> UIGameController::Instance;
@@ -42,7 +38,14 @@ void UIGameController::OnCreate() {
 }
 
 void UIGameController::OnStart() {
-    if (!isTutorial) {
+    // A replay or a demonstration is watched, not steered, skipped or scored.
+    const FlightRecorder* tape = FlightRecorder::Instance.Get();
+    const bool watched = tape != nullptr && !tape->Keeps();
+    if (data.flightMark) data.flightMark->SetActive(watched && !isTutorial);
+    if (data.flightMarkText && watched) {
+        data.flightMarkText->SetText(tape->CurrentMode() == FlightRecorder::Mode::demo ? "Autopilot" : "Replay");
+    }
+    if (!isTutorial && !watched) {
         for (const Ref<GameObject>& button : data.movementButtons) {
             if (button) button->SetActive(true);
         }
@@ -55,7 +58,8 @@ void UIGameController::OnStart() {
             // Neither on the last level nor when the next one is open already; the last level
             // never asks for a level 40.
             const int lastLevel = static_cast<int>(Constants::LevelsPerStage) - 1;
-            button->SetInteractable(level < lastLevel && store != nullptr && !store->LevelIsUnlocked(stage, level + 1));
+            button->SetInteractable(!watched && level < lastLevel && store != nullptr &&
+                                    !store->LevelIsUnlocked(stage, level + 1));
         }
     }
     if (data.pauseTitle)
@@ -78,7 +82,25 @@ void UIGameController::OnDestroy() {
 }
 
 void UIGameController::OnUpdate() {
-    if (Input::BackPressed()) ChangePauseState();
+    // In a replay or a demonstration the pause key goes back where the player was, and the restart
+    // key is the player's, who does not fly.
+    FlightRecorder* tape = FlightRecorder::Instance.Get();
+    const bool watched = tape != nullptr && !tape->Keeps();
+    if (Input::GetActionDown(Action::Pause)) {
+        if (watched && !tape->WentBack()) {
+            if (pauseState) ChangePauseState();
+            tape->GoBack();
+        } else {
+            ChangePauseState();
+        }
+    }
+    if (Input::GetActionDown(Action::Restart) && !isTutorial && !watched) {
+        if (crashed) {
+            RestartGameAfterLose();
+        } else {
+            RestartGame();
+        }
+    }
     // Another window took the focus: the flight waits, paused as the back key pauses it.
     if (Input::FocusLost() && !pauseState) ChangePauseState();
 }
@@ -87,18 +109,19 @@ void UIGameController::ChangePauseState() {
     pauseState = !pauseState;
     if (pauseState) {
         if (data.pausePanel) data.pausePanel->SetAsLastSibling();
-        Play(data.pausePanel, kSlideIn);
+        Animator::PlayOn(data.pausePanel.Get(), kSlideIn);
     } else {
-        Play(data.pausePanel, kSlideOut);
+        Animator::PlayOn(data.pausePanel.Get(), kSlideOut);
     }
     Time::SetTimeScale(pauseState ? 0.0f : 1.0f);
 }
 
 void UIGameController::ShowLosePanel() {
+    crashed = true;
     if (!data.losePanel) return;
     if (auto* animator = data.losePanel->GetComponent<Animator>()) animator->SetSpeed(1.0f);
     data.losePanel->SetAsLastSibling();
-    Play(data.losePanel, kSlideIn);
+    Animator::PlayOn(data.losePanel.Get(), kSlideIn);
 }
 
 void UIGameController::RestartGame() {
@@ -121,6 +144,18 @@ void UIGameController::GoToMainMenu() {
 void UIGameController::GoToMainMenuAfterLose() {
     GoToMainMenu();
     if (SoundController* music = Music()) music->PlayMusic();
+}
+
+void UIGameController::ShowMe() {
+    FlightRecorder::DemoNext();
+    RestartGame();
+}
+
+void UIGameController::WatchAgain() {
+    if (const FlightRecorder* tape = FlightRecorder::Instance.Get()) {
+        FlightRecorder::ReplayNext(tape->Flown(), FlightRecorder::Return::winPanel);
+        RestartGame();
+    }
 }
 
 void UIGameController::LeftButton(bool isPressed) {

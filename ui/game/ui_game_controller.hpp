@@ -11,8 +11,9 @@
 namespace rb {
 
 // The controls of the game screen around the flight: the three movement buttons, pausing (its
-// button or the back key), the lose panel after a crash, restart, the way back to the menu, and
-// skipping the level for a rewarded video.
+// button or the pause action: Escape, a pad's Start or B), the lose panel after a crash, restart
+// (its buttons or the restart action: R, a pad's Y), the way back to the menu, and skipping the
+// level for a rewarded video.
 class UIGameController : public Behaviour<UIGameController> {
 public:
     static Ref<UIGameController> Instance;
@@ -26,6 +27,9 @@ public:
         Ref<GameObject> buttonSkipLevel;  // carries a button
         std::vector<Ref<GameObject>> movementButtons;
         Ref<TextLabel> pauseTitle;
+        // Shown while a replay or the autopilot's demonstration flies, its text "Replay" or "Autopilot".
+        Ref<GameObject> flightMark;
+        Ref<TextLabel> flightMarkText;
     } data;
 
     void RemapRefs(const CopyMap& map) override {
@@ -34,6 +38,8 @@ public:
         map.Remap(data.buttonSkipLevel);
         for (Ref<GameObject>& button : data.movementButtons) map.Remap(button);
         map.Remap(data.pauseTitle);
+        map.Remap(data.flightMark);
+        map.Remap(data.flightMarkText);
     }
 
     void ShowLosePanel();
@@ -45,6 +51,12 @@ public:
     void GoToMainMenuAfterLose();
     // Asks for a rewarded video; its reward skips the level.
     void SkipLevel();
+    // "Show me" of the pause and lose panels: the autopilot flies the level from its start, and
+    // its end or the back key start the level again for the player.
+    void ShowMe();
+    // "Watch again" of the win panel: the flight just won, played again; its end or the back key
+    // come back to the win panel.
+    void WatchAgain();
     void LeftButton(bool isPressed);
     void RightButton(bool isPressed);
     void UpButton(bool isPressed);
@@ -65,6 +77,7 @@ private:
     bool pauseState = false;
     bool isTutorial = false;
     bool waitForReward = false;
+    bool crashed = false;                      // the lose panel was shown: a restart starts the music again
     RewardedVideoAd* rewardedVideo = nullptr;  // the network's, shared
     int rewardSubscription = 0;
 };

@@ -34,7 +34,7 @@ void UIInfoPanel::OnStart() {
     const Camera* camera = Camera::Main();
     canvasHeight = camera != nullptr ? static_cast<float>(camera->PixelHeight()) : 0.0f;
     InvokeRepeating("UpdatePositon", 1.0f, 1.0f, [this] { UpdatePositon(); });
-    if (auto* animator = Object().GetComponent<Animator>()) animator->Play(kSlideIn);
+    Animator::PlayOn(&Object(), kSlideIn);
     rect = Object().GetComponent<RectTransform>();
     if (rect) rect->SetAnchoredPosition({rect->AnchoredPosition().x, kTopOffset});
     UpdateRank();

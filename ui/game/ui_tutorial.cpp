@@ -9,13 +9,7 @@
 
 namespace rb {
 
-namespace {
-
-void Play(GameObject& panel, const char* state) {
-    if (auto* animator = panel.GetComponent<Animator>()) animator->Play(state);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void UITutorial::OnCreate() {
     if (TutorialMode::Preference() == 0) Destroy(*this);
@@ -41,7 +35,7 @@ GameObject* UITutorial::NextButtonOf(int index) const {
 void UITutorial::ShowCurrentPanel() {
     if (GameObject* panel = data.tutorialPanels[static_cast<std::size_t>(currentPanelIndex)].Get()) {
         panel->SetActive(true);
-        Play(*panel, kSlideIn);
+        Animator::PlayOn(panel, kSlideIn);
     }
     Invoke("EnableStartButton", kNextButtonDelay, [this] { EnableStartButton(); });
 }
@@ -52,7 +46,7 @@ void UITutorial::NextPanel() {
         return;
     }
     if (GameObject* panel = data.tutorialPanels[static_cast<std::size_t>(currentPanelIndex)].Get())
-        Play(*panel, kSlideOut);
+        Animator::PlayOn(panel, kSlideOut);
     if (GameObject* button = NextButtonOf(currentPanelIndex)) button->SetActive(false);
     ++currentPanelIndex;
     ShowCurrentPanel();

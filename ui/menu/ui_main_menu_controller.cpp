@@ -18,6 +18,7 @@
 namespace rb {
 
 Ref<UIMainMenuController> UIMainMenuController::Instance;
+PerRun<bool> UIMainMenuController::reopenLevel{false};
 
 namespace {
 
@@ -51,21 +52,25 @@ void UIMainMenuController::OnCreate() {
     if (!TakeInstance(Instance, *this)) return;
 }
 
+void UIMainMenuController::ReopenLevelOnStart() { reopenLevel = true; }
+
 void UIMainMenuController::OnStart() {
     if (data.audioButton) data.audioButton->SetOn(Pref(Constants::PlayerPref_sound) == 1);
     UpdateCameraZoom();
     ShowRateGameQuestion();
+    if (!reopenLevel) return;
+    reopenLevel = false;
+    BtnStart_Click();
+    const auto s = static_cast<std::size_t>(SelectedStageIndex());
+    if (s >= data.levelStages.size() || !data.levelStages[s]) return;
+    if (auto* stage = data.levelStages[s]->GetComponent<UIStageController>())
+        stage->BtnLevel_Click(Pref(Constants::PlayerPref_level));
 }
 
 void UIMainMenuController::OnUpdate() {
     if (!Input::BackPressed()) return;
     if (levelPanelState) BtnStart_Click();
     if (pausePanelState) BtnSettings_Click();
-}
-
-void UIMainMenuController::Play(const Ref<GameObject>& panel, const std::string& state) {
-    if (!panel) return;
-    if (auto* animator = panel->GetComponent<Animator>()) animator->Play(state);
 }
 
 float UIMainMenuController::NormalizedTime(const Ref<GameObject>& panel) {
@@ -77,7 +82,7 @@ void UIMainMenuController::ShowRateGameQuestion() {
     if (Pref(Constants::PlayerPref_rateGameQuestion) != 1) return;
     const int minutes = RateQuestionMinutes();
     if (PlaytimeController::Playtime.Get() > static_cast<float>(minutes * 60)) {
-        Play(data.rateAfterTimePanel, "SlideIn");
+        Animator::PlayOn(data.rateAfterTimePanel.Get(), "SlideIn");
         // Saved with the store's next save, not now.
         PlayerPrefs::SetInt(Constants::PlayerPref_rateGameQuestion, 0);
     }
@@ -85,16 +90,16 @@ void UIMainMenuController::ShowRateGameQuestion() {
 
 void UIMainMenuController::BtnRateAfterTime_Click(bool rate) {
     if (rate) BtnRateGame_Click();
-    Play(data.rateAfterTimePanel, "SlideOut");
+    Animator::PlayOn(data.rateAfterTimePanel.Get(), "SlideOut");
 }
 
-void UIMainMenuController::ShowConsentQuestion() { Play(data.consentPanel, "ConsentSlideIn"); }
+void UIMainMenuController::ShowConsentQuestion() { Animator::PlayOn(data.consentPanel.Get(), "ConsentSlideIn"); }
 
 void UIMainMenuController::GetConsent(bool consent) {
     PlayerPrefs::SetInt(Constants::PlayerPref_consent, consent ? 1 : 0);
     PlayerPrefs::SetInt(Constants::PlayerPref_gotConsent, 1);
     PlayerPrefs::Save();
-    Play(data.consentPanel, "ConsentSlideOut");
+    Animator::PlayOn(data.consentPanel.Get(), "ConsentSlideOut");
 }
 
 void UIMainMenuController::BtnRevokeConsent_Click() {
@@ -109,7 +114,7 @@ void UIMainMenuController::BtnSettings_Click() {
     if (NormalizedTime(data.settingsPannel) < 1.0f) return;
     const bool wasOpen = pausePanelState;
     pausePanelState = !pausePanelState;
-    Play(data.settingsPannel, wasOpen ? "SettingsPanelSlideOut" : "SettingsPanelSlideIn");
+    Animator::PlayOn(data.settingsPannel.Get(), wasOpen ? "SettingsPanelSlideOut" : "SettingsPanelSlideIn");
 }
 
 void UIMainMenuController::BtnSound_Click() {
@@ -151,10 +156,10 @@ void UIMainMenuController::BtnStart_Click() {
     levelPanelState = !levelPanelState;
     if (wasOpen) {
         SetStageAsActive(panel.Get(), nullptr);
-        Play(panel, "StageSlideLeftOut");
+        Animator::PlayOn(panel.Get(), "StageSlideLeftOut");
     } else {
         SetStageAsActive(nullptr, panel.Get());
-        Play(panel, "StageSlideLeftIn");
+        Animator::PlayOn(panel.Get(), "StageSlideLeftIn");
     }
 }
 
@@ -167,8 +172,8 @@ void UIMainMenuController::BtnLeftRight_Click(bool toLeftside) {
         if (!(t > 0.0f && t < 1.0f)) {
             s = toLeftside ? (s + 1 < n ? s + 1 : 0) : (s - 1 >= 0 ? s - 1 : n - 1);
             const Ref<GameObject>& next = data.levelStages[static_cast<std::size_t>(s)];
-            Play(next, toLeftside ? "StageSlideRightIn" : "StageSlideLeftIn");
-            Play(current, toLeftside ? "StageSlideLeftOut" : "StageSlideRightOut");
+            Animator::PlayOn(next.Get(), toLeftside ? "StageSlideRightIn" : "StageSlideLeftIn");
+            Animator::PlayOn(current.Get(), toLeftside ? "StageSlideLeftOut" : "StageSlideRightOut");
             SetStageAsActive(current.Get(), next.Get());
         }
     }

@@ -5,6 +5,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/per_run.hpp"
 #include "platform/core/ref.hpp"
 #include "platform/ui/switch.hpp"
 #include "platform/ui/text_label.hpp"
@@ -36,6 +37,10 @@ public:
     bool pausePanelState = false;  // the settings panel is open
 
     void RemapRefs(const CopyMap& map) override;
+
+    // The next menu opens on the stored stage's panel with the stored level chosen, as the player
+    // left it to watch that level's best landing.
+    static void ReopenLevelOnStart();
 
     // Slides the consent question in (start-up while unanswered; after a withdrawal).
     void ShowConsentQuestion();
@@ -78,8 +83,9 @@ protected:
     void OnUpdate() override;
 
 private:
+    static PerRun<bool> reopenLevel;
+
     static void SetStageAsActive(GameObject* oldStage, GameObject* newStage);
-    static void Play(const Ref<GameObject>& panel, const std::string& state);
     static float NormalizedTime(const Ref<GameObject>& panel);
 };
 

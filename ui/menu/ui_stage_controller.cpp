@@ -37,7 +37,7 @@ void OnClick(const Ref<GameObject>& object, std::function<void()> listener) {
 void UIStageController::RemapRefs(const CopyMap& map) {
     for (Ref<GameObject>* ref :
          {&data.leftButton, &data.rightButton, &data.exitButton, &data.startButton, &data.stageTitle, &data.stagePoints,
-          &data.loadingIndicator, &data.updateLeaderboardButton, &data.logInButton}) {
+          &data.loadingIndicator, &data.updateLeaderboardButton, &data.logInButton, &data.watchBestButton}) {
         map.Remap(*ref);
     }
     map.Remap(data.levelPoints);
@@ -82,6 +82,9 @@ void UIStageController::WireButtons() {
     Ref<UIStageController> self(this);
     OnClick(data.startButton, [self] {
         if (self) self->BtnStartLevel_Click();
+    });
+    OnClick(data.watchBestButton, [self] {
+        if (self) self->BtnWatchBest_Click();
     });
     const FileManager* store = FileManager::Inst.Get();
     for (std::size_t j = 0; j < data.levelButtons.size(); ++j) {
@@ -141,12 +144,12 @@ void UIStageController::BtnLevel_Click(int level) {
     const float points = store != nullptr ? store->GetLevelPoints(data.myStage, level) : 0.0f;
     if (data.levelPoints) data.levelPoints->SetText(LevelPointsText(points));
     if (data.levelTitle) data.levelTitle->SetText("Level " + std::to_string(level + 1));
-    if (auto* animator = Object().GetComponent<Animator>()) animator->Play("startPanelSlideIn", 1, 0.0f);
+    std::string error;
+    Show(data.watchBestButton, BestReplay(error).has_value());
+    Animator::PlayOn(&Object(), "startPanelSlideIn", 1);
 }
 
-void UIStageController::BtnExit_Click() {
-    if (auto* animator = Object().GetComponent<Animator>()) animator->Play("startPanelSlideOut", 1, 0.0f);
-}
+void UIStageController::BtnExit_Click() { Animator::PlayOn(&Object(), "startPanelSlideOut", 1); }
 
 void UIStageController::BtnStartLevel_Click() {
     PlayerPrefs::SetInt(Constants::PlayerPref_stage, static_cast<int>(data.myStage));
@@ -154,6 +157,24 @@ void UIStageController::BtnStartLevel_Click() {
     PlayerPrefs::Save();
     Log::Info("Start");
     SceneTransition::StartTransition(Constants::Scene_Game);
+}
+
+std::optional<Replay> UIStageController::BestReplay(std::string& error) const {
+    if (!data.levelHashOf) return std::nullopt;
+    return FlightRecorder::Load(FlightRecorder::BestPath(Engine::Current().DataDir(), data.myStage, selectedLevel),
+                                data.levelHashOf, error);
+}
+
+void UIStageController::BtnWatchBest_Click() {
+    std::string error;
+    std::optional<Replay> best = BestReplay(error);
+    if (!best) {
+        if (!error.empty()) Log::Warning(error);
+        Show(data.watchBestButton, false);
+        return;
+    }
+    FlightRecorder::ReplayNext(std::move(*best), FlightRecorder::Return::menu);
+    BtnStartLevel_Click();
 }
 
 void UIStageController::UpdateLeaderboard() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "flight/flight_recorder.hpp"
 #include "foundation/stage.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
@@ -39,6 +41,10 @@ public:
         float rotationSpeed = 100.0f;  // the spinner's turning, degrees per second
         // Shows the chosen level, counted from 1 ("Level 3"); empty for none.
         Ref<TextLabel> levelTitle;
+        // "Watch best": shown on the level start panel while the chosen level has a best landing
+        // this game can fly.
+        Ref<GameObject> watchBestButton;
+        FlightRecorder::LevelHashOf levelHashOf;  // of the level files as the game has them
     } data;
 
     std::string stageName;  // the title as it was on the first frame
@@ -54,6 +60,8 @@ public:
     void BtnExit_Click();
     // Stores the stage and the chosen level and changes to the game scene.
     void BtnStartLevel_Click();
+    // The same, to watch the chosen level's best landing; its end or the back key come back here.
+    void BtnWatchBest_Click();
     // Signs in to the games service; a success refreshes the leaderboard.
     void LogIn();
     // Fetches the stage's leaderboard; the spinner turns meanwhile and the update button is hidden.
@@ -78,6 +86,8 @@ protected:
 
 private:
     void WireButtons();
+    // The chosen level's best replay, when there is one this game can fly; `error` says why not.
+    std::optional<Replay> BestReplay(std::string& error) const;
 
     Ref<RectTransform> spinner;
 };

@@ -28,6 +28,7 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     int Start(const AudioClip& clip, const VoiceSettings& settings) override;
+    void Prepare(const AudioClip& clip) override { ChunkOf(clip); }
     void Stop(int voice) override;
     void FadeOut(int voice, float seconds) override;
     void SetVolume(int voice, float volume) override;

@@ -25,25 +25,6 @@ constexpr double kNanosecondsPerSecond = 1e9;
 // A frame longer than this (a stall, a dragged window) advances the game by this much only.
 constexpr double kMaxFrameSeconds = 0.25;
 
-bool KeyFor(SDL_Keycode code, Key& key) {
-    switch (code) {
-        case SDLK_UP: key = Key::Up; return true;
-        case SDLK_DOWN: key = Key::Down; return true;
-        case SDLK_LEFT: key = Key::Left; return true;
-        case SDLK_RIGHT: key = Key::Right; return true;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK: key = Key::Back; return true;
-        case SDLK_TAB: key = Key::Tab; return true;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT: key = Key::Shift; return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-        case SDLK_SPACE: key = Key::Submit; return true;
-        case SDLK_F3: key = Key::F3; return true;
-        default: return false;
-    }
-}
-
 // On a Linux desktop, only the drivers of a real display are tried: SDL would otherwise fall back to
 // drawing into memory, and a missing Wayland session would print its own complaint. A driver the
 // player names in SDL_VIDEODRIVER is used as asked.
@@ -251,17 +232,13 @@ bool SdlBackend::BeginFrame(Engine& engine) {
                     m.ApplyFullScreen(!m.fullScreen);
                     break;
                 }
-                Key key{};
-                if (KeyFor(event.key.keysym.sym, key)) input.SetKey(key, down);
+                const char* name = SDL_GetKeyName(event.key.keysym.sym);
+                if (*name != '\0') input.SetKey(std::string_view(name), down);
                 break;
             }
             case SDL_WINDOWEVENT:
                 // Keys let go while another window has the focus never report it.
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    for (std::size_t k = 0; k < static_cast<std::size_t>(Key::Count); ++k) {
-                        input.SetKey(static_cast<Key>(k), false);
-                    }
-                }
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseKeys();
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     input.focusLost = true;
                 if (event.window.event == SDL_WINDOWEVENT_LEAVE) input.RemoveMouse();

@@ -5,6 +5,7 @@
 
 #include "platform/render/camera.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/mesh_builder.hpp"
 #include "platform/render/particle_emitter.hpp"
 #include "platform/render/screen.hpp"
 #include "platform/render/sprite_renderer.hpp"

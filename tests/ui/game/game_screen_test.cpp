@@ -11,12 +11,14 @@
 #include "platform/audio/audio.hpp"
 #include "platform/audio/headless_audio.hpp"
 #include "platform/core/log.hpp"
+#include "platform/input/controls.hpp"
 #include "platform/render/animator.hpp"
 #include "platform/services/local_ad_network.hpp"
 #include "platform/services/local_analytics_services.hpp"
 #include "platform/services/online_services.hpp"
 #include "platform/storage/preferences.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/interface_events.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text_label.hpp"
 #include "presentation/sound_controller.hpp"
@@ -57,6 +59,16 @@ protected:
     Animator& AnimatorOf(const std::string& panel) { return *At(panel).GetComponent<Animator>(); }
     std::string TextOf(const std::string& path) { return At(path).GetComponent<TextLabel>()->Text(); }
     bool SkipOffered() { return At("PausePanel/SkipLevel").GetComponent<Button>()->IsInteractable(); }
+    // The path below the game's canvas of a control ("" for none).
+    std::string PathOf(const Selectable* control) {
+        std::string path;
+        if (control == nullptr) return path;
+        for (const GameObject* o = &control->Object(); o != &UIGameController::Instance->Object(); o = o->Parent()) {
+            path = path.empty() ? o->name : o->name + "/" + path;
+        }
+        return path;
+    }
+    std::string Focused() { return PathOf(engine->System<InterfaceEvents>().Focused()); }
     // Waits for a panel's slide, then clicks one of its buttons.
     void Press(const std::string& path) {
         ui.Frames(40);
@@ -242,7 +254,6 @@ TEST_F(GameScreenTest, NextLevelActsOnceAndTheLastLevelSaysSo) {
 // goes on from where it stood. The back key under it reaches the ad, not the level.
 TEST_F(GameScreenTest, AnInterstitialHoldsTheLevelWithItsKeysAndDucksTheMusic) {
     Open(0);
-    test::SettleLocalServices(*engine, [this] { ui.Frames(1); });
     auto& audio = dynamic_cast<HeadlessAudio&>(Audio::Device());
     ASSERT_TRUE(SoundController::Instance);
     const int music = 1;
@@ -252,7 +263,10 @@ TEST_F(GameScreenTest, AnInterstitialHoldsTheLevelWithItsKeysAndDucksTheMusic) {
     const struct { bool paused; } cases[] = {{false}, {true}};
     for (const auto& c : cases) {
         if (c.paused) ui.Tap(Key::Back);
+        // The network loads the next interstitial on its own thread.
+        test::SettleLocalServices(*engine, [this] { ui.Frames(1); });
         AdMobController::Instance->ShowInterstitial();
+        ASSERT_TRUE(Time::GameHeld()) << c.paused;
         ui.Frames(1);
         const Vec3 at = rocket.Object().Position();
         const int fuel = rocket.data.fuel;
@@ -276,6 +290,64 @@ TEST_F(GameScreenTest, AnInterstitialHoldsTheLevelWithItsKeysAndDucksTheMusic) {
         ui.Frames(30);
         EXPECT_EQ(Time::TimeSinceLevelLoad() > seconds, !c.paused) << "the level goes on unless paused";
     }
+}
+
+// The flight reads the actions through the player's bindings, not fixed keys.
+TEST_F(GameScreenTest, TheFlightFollowsTheKeysOfTheControlsFile) {
+    test::WriteText(dir.Path() / Controls::kFileName,
+                    R"({"keyboard": {"main_engine": ["W"], "pause": ["P"], "restart": ["F5"]}})");
+    engine->System<Controls>().Load();
+    Open(0);
+    Rocket& rocket = *Rocket::Instance;
+    const int fuel = rocket.data.fuel;
+    ui.KeyDown(Key::Up);
+    ui.Frames(5);
+    ui.KeyUp(Key::Up);
+    EXPECT_EQ(rocket.data.fuel, fuel) << "Up is no longer the main engine";
+    ui.KeyDown("W");
+    ui.Frames(5);
+    ui.KeyUp("W");
+    EXPECT_LT(rocket.data.fuel, fuel);
+
+    ui.Tap(Key::Back);
+    EXPECT_FALSE(UIGameController::Instance->PauseState()) << "Escape no longer pauses";
+    ui.Tap("P");
+    EXPECT_TRUE(UIGameController::Instance->PauseState());
+    ui.Tap("P");
+    EXPECT_FALSE(UIGameController::Instance->PauseState());
+    const UIGameController* before = UIGameController::Instance.Get();
+    ui.Tap("F5");
+    engine.Seconds(3.0);
+    EXPECT_NE(UIGameController::Instance.Get(), before) << "F5 restarted the level";
+}
+
+// Whatever panel comes, Enter presses its main control; the flight itself has no focus, so the
+// keys that steer press nothing.
+TEST_F(GameScreenTest, EachPanelGivesTheFocusToItsMainControl) {
+    Open(0);
+    ui.Frames(30);
+    EXPECT_EQ(Focused(), "");
+    ui.Tap(Key::Back);
+    ui.Frames(40);
+    EXPECT_EQ(Focused(), "PausePanel/Resume");
+    std::vector<std::string> order;
+    for (const Selectable* control : engine->System<InterfaceEvents>().FocusOrder()) order.push_back(PathOf(control));
+    EXPECT_EQ(order, (std::vector<std::string>{"PausePanel/Resume", "PausePanel/Restart", "PausePanel/ShowMe",
+                                               "PausePanel/Menu", "PausePanel/SkipLevel"}));
+    ui.Tap(Key::Submit);
+    ui.Frames(40);
+    EXPECT_FALSE(UIGameController::Instance->PauseState()) << "Enter resumed";
+    EXPECT_EQ(Focused(), "");
+    Rocket::Instance->LandingFailed();
+    ui.Frames(60);
+    EXPECT_EQ(Focused(), "LosePanel/Restart");
+
+    Open(1);
+    UIWinPanelController::Instance->EnableWinpanel(500.0f, true);
+    ui.Frames(60);
+    EXPECT_EQ(Focused(), "WinPanel/NextLevel");
+    ui.Tap(Key::Submit);
+    EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_level), 2) << "Enter went on to the next level";
 }
 
 TEST_F(GameScreenTest, LosingTheFocusInFlightOpensThePausePanelOnce) {
@@ -318,6 +390,8 @@ TEST_F(TutorialTest, ThePanelsComeOneAfterAnotherWithTheirNextButtonAfterFourSec
     EXPECT_FALSE(NextButton(0).ActiveSelf());
     engine.Seconds(0.1);
     EXPECT_TRUE(NextButton(0).ActiveSelf());
+    ui.Frames(2);
+    EXPECT_EQ(Focused(), "Tutorial/Panel1/NextButton") << "the next button takes the focus once it shows";
 
     ui.Click(NextButton(0));
     EXPECT_EQ(Tutorial().CurrentPanelIndex(), 1);

@@ -14,10 +14,17 @@
 
 namespace rb::test {
 
-// The game started on a fresh data folder, showing its menu; a player at the mouse and keys.
+// A returning player's preferences: the consent answered, the tutorial seen, no rating due.
+inline constexpr const char* kReturningPlayer =
+    R"({"floats": {"Playtime": 120}, "ints": {"Init": 0, "Sound": 1, "Consent": 0, "GotConsent": 1, "Stage": 0,
+    "Level": 0, "Tutorial": 0, "ACnt": 0, "CameraZoom": 0, "RateGameQuestion": 0}})";
+
+// The game started on a fresh data folder (or one holding `prefs`, the text of "prefs.json"),
+// showing its menu; a player at the mouse and keys.
 class MenuTest : public ::testing::Test {
 protected:
-    MenuTest() {
+    explicit MenuTest(const char* prefs = nullptr)
+        : seeded(prefs != nullptr && (WriteText(dir.Path() / "prefs.json", prefs), true)) {
         RegisterContent(*engine);
         engine->LoadScene(Constants::Scene_MainMenu);
         engine.Frames(2);
@@ -44,6 +51,7 @@ protected:
     Preferences Saved() { return test::SavedPrefs(dir.Path()); }
 
     TempDir dir;
+    bool seeded;  // before the engine, which reads the preferences
     TestEngine engine{dir.Path()};
     UiDriver player{engine};
 };
