@@ -85,7 +85,7 @@ GameObject& SettingsRow(GameObject& panel, const std::string& name, float y) {
 
 GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
     GameObject& panel = ModalCard(canvas, "Settings", {kRightOf, 0.0f}, "SettingsPanelSlideIn", "SettingsPanelSlideOut",
-                                  {660.0f, 740.0f});
+                                  {660.0f, 870.0f});
     d.settingsPannel = panel.Parent();
 
     menu::Label(menu::Box(panel, "Title", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -30.0f}, {440.0f, 100.0f}}), "Settings",
@@ -113,7 +113,13 @@ GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
                          menu::kInset, OnInstance(&UIMainMenuController::BtnCameraZoom_Click), 44.0f);
     d.cameraZoomLevelText = zoomButton.Object().GetComponentInChildren<TextLabel>();
 
-    menu::TextButton(panel, "WithdrawConsent", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -410.0f}, {560.0f, 100.0f}},
+    GameObject& ghosts = SettingsRow(panel, "Ghosts", -410.0f);
+    Button& ghostButton =
+        menu::TextButton(ghosts, "Switch", {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, 120.0f}}, "On",
+                         menu::kInset, OnInstance(&UIMainMenuController::BtnGhost_Click), 44.0f);
+    d.ghostText = ghostButton.Object().GetComponentInChildren<TextLabel>();
+
+    menu::TextButton(panel, "WithdrawConsent", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -540.0f}, {560.0f, 100.0f}},
                      "Withdraw consent", menu::kInset, OnInstance(&UIMainMenuController::BtnRevokeConsent_Click),
                      42.0f);
     menu::TextButton(panel, "Imprint", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 130.0f}, {560.0f, 90.0f}}, "Imprint",
