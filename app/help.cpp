@@ -40,6 +40,8 @@ const std::vector<Section>& Sections() {
              {"--tutorial", "open the game scene as the first-run tutorial"},
              {"--fps", "show the frame time and rate in the top left corner (F3 too)"},
              {"--verbose", "print the debug log's info lines too (warnings and errors always)"},
+             {"--window WxH", "open the window W x H pixels large (800x480), over the size it remembers"},
+             {"--fullscreen", "open the window full screen (F11 switches back)"},
              {"--frame-times FILE",
               "write one line per frame to FILE: the frame's number, its work and the interval since the frame "
               "before, in milliseconds"},

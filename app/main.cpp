@@ -88,6 +88,13 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     const bool remember = options.screenshot.empty();
     const std::filesystem::path placeFile = engine.DataDir() / rb::kWindowPlaceFileName;
     if (remember) window.place = rb::ReadWindowPlace(placeFile);
+    // The command line wins over what the window remembers.
+    if (options.windowSize) {
+        window.place.width = options.windowSize->first;
+        window.place.height = options.windowSize->second;
+        window.place.fullScreen = false;
+    }
+    if (options.fullScreen) window.place.fullScreen = true;
     std::unique_ptr<rb::FrameTimesFile> frameTimes;
     if (!options.frameTimes.empty()) {
         frameTimes = rb::FrameTimesFile::Open(options.frameTimes, error);

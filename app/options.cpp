@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/flight_run.hpp"
+#include "platform/storage/window_place.hpp"
 
 namespace rb {
 
@@ -16,6 +17,18 @@ bool ParseCount(const std::string& text, std::uint64_t& out) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, out);
     return result.ec == std::errc() && result.ptr == end;
+}
+
+// "WIDTHxHEIGHT" within the sizes a window can have.
+bool ParseWindowSize(const std::string& text, std::pair<int, int>& out) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    const char* end = text.data() + text.size();
+    const auto width = std::from_chars(text.data(), text.data() + x, out.first);
+    const auto height = std::from_chars(text.data() + x + 1, end, out.second);
+    return width.ec == std::errc() && width.ptr == text.data() + x && height.ec == std::errc() && height.ptr == end &&
+           out.first >= WindowPlace::kMinWidth && out.first <= WindowPlace::kMaxSide &&
+           out.second >= WindowPlace::kMinHeight && out.second <= WindowPlace::kMaxSide;
 }
 
 bool ParseSeconds(const std::string& text, double& out) {
@@ -67,6 +80,7 @@ constexpr Switch kSwitches[] = {
     {"--headless", &AppOptions::headless},
     {"--fps", &AppOptions::fps},
     {"--verbose", &AppOptions::verbose},
+    {"--fullscreen", &AppOptions::fullScreen},
     {"--autopilot", &AppOptions::autopilot},
     {"--tutorial", &AppOptions::tutorial},
 };
@@ -108,6 +122,15 @@ bool ReadValue(const std::string& arg, const std::string& value, AppOptions& opt
             return false;
         }
         options.frames = n;
+    } else if (arg == "--window") {
+        std::pair<int, int> size;
+        if (!ParseWindowSize(value, size)) {
+            error = "--window needs WIDTHxHEIGHT in pixels, from " + std::to_string(WindowPlace::kMinWidth) + "x" +
+                    std::to_string(WindowPlace::kMinHeight) + " to " + std::to_string(WindowPlace::kMaxSide) + "x" +
+                    std::to_string(WindowPlace::kMaxSide) + ", not \"" + value + "\"";
+            return false;
+        }
+        options.windowSize = size;
     } else if (arg == "--stage") {
         options.stage = StageNamed(value);
         if (!options.stage) {
@@ -140,13 +163,17 @@ bool TakesValue(const std::string& arg) {
     for (const NameFlag& name : kNameFlags) {
         if (arg == name.flag) return true;
     }
-    return arg == "--frames" || arg == "--stage" || arg == "--level" || arg == "--max-seconds";
+    return arg == "--frames" || arg == "--window" || arg == "--stage" || arg == "--level" || arg == "--max-seconds";
 }
 
 // The flags that only make sense together, or not at all together.
 bool CheckTogether(const AppOptions& options, const Given& given, std::string& error) {
     if (!options.screenshot.empty() && options.headless) {
         error = "--screenshot needs the window; leave out --headless";
+        return false;
+    }
+    if ((options.windowSize || options.fullScreen) && options.headless) {
+        error = "--window and --fullscreen need the window; leave out --headless";
         return false;
     }
     if (!options.frameTimes.empty() && options.headless) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/stage.hpp"
@@ -14,13 +15,15 @@ struct AppOptions {
     bool help = false;
     bool version = false;
     bool headless = false;
-    std::string dataDir;                  // empty: the default data directory
-    std::optional<std::uint64_t> frames;  // run this many frames, then quit
-    std::string screenshot;               // after the last frame, write it to this PNG file
-    bool tutorial = false;                // open the game scene as the tutorial
-    bool fps = false;                     // show the frame-rate overlay from the start
-    bool verbose = false;                 // the debug log's info lines on standard error too
-    std::string frameTimes;               // the window writes every frame's work and interval here
+    std::string dataDir;                            // empty: the default data directory
+    std::optional<std::uint64_t> frames;            // run this many frames, then quit
+    std::string screenshot;                         // after the last frame, write it to this PNG file
+    bool tutorial = false;                          // open the game scene as the tutorial
+    bool fps = false;                               // show the frame-rate overlay from the start
+    bool verbose = false;                           // the debug log's info lines on standard error too
+    std::optional<std::pair<int, int>> windowSize;  // the window's width and height, over the remembered
+    bool fullScreen = false;                        // the window opens full screen
+    std::string frameTimes;                         // the window writes every frame's work and interval here
 
     // A flight: one level flown headless straight from the game scene, ending with a result line.
     std::optional<Stage> stage;  // set: fly a level of this stage

@@ -1,6 +1,7 @@
 #include "content/data_files.hpp"
 
 #include "foundation/constants.hpp"
+#include "platform/input/controls.hpp"
 #include "platform/services/local_analytics_services.hpp"
 #include "platform/services/local_games_service.hpp"
 #include "platform/storage/preferences.hpp"
@@ -18,7 +19,8 @@ std::vector<std::string> GameDataFiles() {
             LocalGamesService::kStateFileName,
             LocalAnalyticsServices::kEventFileName,
             LocalAnalyticsServices::kFetchedFileName,
-            kWindowPlaceFileName};
+            kWindowPlaceFileName,
+            Controls::kFileName};
 }
 
 }  // namespace rb

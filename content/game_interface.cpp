@@ -20,6 +20,7 @@
 #include "platform/ui/text_label.hpp"
 #include "ui/game/ui_game_controller.hpp"
 #include "ui/game/ui_info_panel.hpp"
+#include "ui/game/ui_stuck_prompt.hpp"
 #include "ui/game/ui_tutorial.hpp"
 #include "ui/game/ui_win_panel_controller.hpp"
 #include "ui/menu/scene_transition.hpp"
@@ -47,7 +48,9 @@ constexpr Color kSecondary{0.27f, 0.25f, 0.42f, 1.0f};
 constexpr Color kTouchPad{1.0f, 1.0f, 1.0f, 0.16f};
 
 // Where the panels wait off screen, and how fast they slide (seconds).
-constexpr Vec2 kAbove{0.0f, 1500.0f};
+constexpr Vec2 kAbove{0.0f, 4000.0f};
+// Where the panels of a flight rest: low enough to leave the info panel under the banner whole.
+constexpr Vec2 kUnderTheInfoPanel{0.0f, -110.0f};
 constexpr float kSlideIn = 0.4f;
 constexpr float kSlideOut = 0.3f;
 
@@ -203,28 +206,42 @@ void AddPausePanel(GameObject& canvas, UIGameController& screen) {
     button.control.focusable = false;
     button.AddListener(OnInstance(&UIGameController::ChangePauseState));
 
-    GameObject& panel = AddCard(canvas, "PausePanel", {860.0f, 940.0f});
+    GameObject& panel = AddCard(canvas, "PausePanel", {860.0f, 800.0f});
     // Still sliding while the game stands at time scale 0.
-    AddSlides(panel, UIGameController::kSlideIn, UIGameController::kSlideOut, true);
-    screen.data.pauseTitle = &AddText(panel, "Title", "moon 1", {0.0f, 380.0f}, {760.0f, 96.0f}, kTitleText, kGold);
-    AddText(panel, "Paused", "Paused", {0.0f, 305.0f}, {760.0f, 60.0f}, kBodyText, kSoft);
-    const Vec2 size{620.0f, 112.0f};
-    AddButton(panel, "Resume", "Resume", {0.0f, 200.0f}, size, kPrimary,
+    AddSlides(panel, UIGameController::kSlideIn, UIGameController::kSlideOut, true, kUnderTheInfoPanel);
+    screen.data.pauseTitle = &AddText(panel, "Title", "moon 1", {0.0f, 345.0f}, {760.0f, 90.0f}, kTitleText, kGold);
+    AddText(panel, "Paused", "Paused", {0.0f, 278.0f}, {760.0f, 50.0f}, kBodyText, kSoft);
+    const Vec2 size{620.0f, 96.0f};
+    AddButton(panel, "Resume", "Resume", {0.0f, 185.0f}, size, kPrimary,
               OnInstance(&UIGameController::ChangePauseState))
         .control.mainControl = true;
-    AddButton(panel, "Restart", "Restart", {0.0f, 76.0f}, size, kSecondary, OnInstance(&UIGameController::RestartGame));
-    AddButton(panel, "ShowMe", "Show me", {0.0f, -48.0f}, size, kSecondary, OnInstance(&UIGameController::ShowMe));
-    AddButton(panel, "Menu", "Menu", {0.0f, -172.0f}, size, kSecondary, OnInstance(&UIGameController::GoToMainMenu));
-    Button& skip = AddButton(panel, "SkipLevel", "Skip level", {0.0f, -296.0f}, size, kSecondary,
+    AddButton(panel, "Restart", "Restart", {0.0f, 79.0f}, size, kSecondary, OnInstance(&UIGameController::RestartGame));
+    AddButton(panel, "ShowMe", "Show me", {0.0f, -27.0f}, size, kSecondary, OnInstance(&UIGameController::ShowMe));
+    AddButton(panel, "Menu", "Menu", {0.0f, -133.0f}, size, kSecondary, OnInstance(&UIGameController::GoToMainMenu));
+    Button& skip = AddButton(panel, "SkipLevel", "Skip level", {0.0f, -239.0f}, size, kSecondary,
                              OnInstance(&UIGameController::SkipLevel));
-    AddText(panel, "SkipNote", "watch a video to open the next level", {0.0f, -394.0f}, {760.0f, 56.0f}, 36.0f, kSoft);
+    AddText(panel, "SkipNote", "watch a video to open the next level", {0.0f, -322.0f}, {760.0f, 50.0f}, 36.0f, kSoft);
     screen.data.buttonSkipLevel = &skip.Object();
     screen.data.pausePanel = &panel;
 }
 
+// In the upper half, clear of the rocket the camera keeps in the middle and of the movement
+// buttons in the lower corners.
+void AddStuckPrompt(GameObject& canvas) {
+    GameObject& holder = canvas.CreateChild("StuckPrompt");
+    menu::CoverRect(holder);
+    UIStuckPrompt& prompt = holder.AddComponent<UIStuckPrompt>();
+    GameObject& card = AddCard(holder, "Card", {900.0f, 250.0f});
+    card.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 250.0f});
+    prompt.data.text = &AddText(card, "Text", StuckPromptText("R"), {0.0f, 55.0f}, {840.0f, 70.0f}, kBodyText);
+    AddButton(card, "Restart", "Restart", {0.0f, -55.0f}, {420.0f, 100.0f}, kPrimary,
+              OnInstance(&UIGameController::RestartGame));
+    prompt.data.prompt = &card;
+}
+
 void AddLosePanel(GameObject& canvas, UIGameController& screen) {
     GameObject& panel = AddCard(canvas, "LosePanel", {860.0f, 740.0f});
-    Animator& animator = AddSlides(panel, UIGameController::kSlideIn, "", false);
+    Animator& animator = AddSlides(panel, UIGameController::kSlideIn, "", false, kUnderTheInfoPanel);
     // Held until the crash: the game screen sets the speed to 1 when it shows the panel.
     animator.data.speed = 0.0f;
     AddText(panel, "Title", "Crashed!", {0.0f, 270.0f}, {760.0f, 96.0f}, kTitleText, kCrash);
@@ -240,37 +257,37 @@ void AddLosePanel(GameObject& canvas, UIGameController& screen) {
 }
 
 void AddWinPanel(GameObject& canvas) {
-    GameObject& panel = AddCard(canvas, "WinPanel", {980.0f, 880.0f});
-    // A little below the middle: the highscore ribbon on its top edge stays clear of the banner.
-    Animator& animator = AddSlides(panel, UIWinPanelController::kSlideIn, "", false, {0.0f, -60.0f});
-    // The highscore ribbon drops in over the panel's top edge and glows.
+    GameObject& panel = AddCard(canvas, "WinPanel", {980.0f, 840.0f});
+    Animator& animator = AddSlides(panel, UIWinPanelController::kSlideIn, "", false, kUnderTheInfoPanel);
+    // The highscore ribbon slides in from the side to the top of the panel, never over the info
+    // panel above it.
     animator.data.states.push_back(
-        SlideState(UIWinPanelController::kHighscoreSlideIn, {0.0f, 760.0f}, {0.0f, 435.0f}, 0.45f, "Highscore"));
+        SlideState(UIWinPanelController::kHighscoreSlideIn, {-2600.0f, 350.0f}, {0.0f, 350.0f}, 0.45f, "Highscore"));
 
     UIWinPanelController& controller = panel.AddComponent<UIWinPanelController>();
     controller.data.winPanelText =
-        &AddText(panel, "Title", "moon 1", {0.0f, 325.0f}, {860.0f, 96.0f}, kTitleText, kGold);
-    AddText(panel, "Landed", "Landed!", {0.0f, 250.0f}, {860.0f, 60.0f}, kBodyText, kSoft);
-    AddText(panel, UIWinPanelController::kTxtPoints, "Level Points: 0", {0.0f, 170.0f}, {860.0f, 64.0f}, 52.0f);
-    AddText(panel, UIWinPanelController::kTxtStagePoints, "Planet Points: 0", {0.0f, 102.0f}, {860.0f, 60.0f},
+        &AddText(panel, "Title", "moon 1", {0.0f, 250.0f}, {860.0f, 90.0f}, kTitleText, kGold);
+    AddText(panel, "Landed", "Landed!", {0.0f, 185.0f}, {860.0f, 56.0f}, kBodyText, kSoft);
+    AddText(panel, UIWinPanelController::kTxtPoints, "Level Points: 0", {0.0f, 120.0f}, {860.0f, 64.0f}, 52.0f);
+    AddText(panel, UIWinPanelController::kTxtStagePoints, "Planet Points: 0", {0.0f, 56.0f}, {860.0f, 56.0f},
             kBodyText);
-    AddText(panel, UIWinPanelController::kTxtRank, "Rank: ...", {0.0f, 42.0f}, {860.0f, 60.0f}, kBodyText, kSoft);
+    AddText(panel, UIWinPanelController::kTxtRank, "Rank: ...", {0.0f, 0.0f}, {860.0f, 56.0f}, kBodyText, kSoft);
 
     const Vec2 wide{700.0f, 112.0f};
     const Vec2 half{340.0f, 104.0f};
-    AddButton(panel, "NextLevel", "Next level", {0.0f, -75.0f}, wide, kPrimary,
+    AddButton(panel, "NextLevel", "Next level", {0.0f, -110.0f}, wide, kPrimary,
               OnInstance(&UIWinPanelController::LoadNextLevel))
         .control.mainControl = true;
-    AddButton(panel, "Restart", "Restart", {-180.0f, -205.0f}, half, kSecondary,
+    AddButton(panel, "Restart", "Restart", {-180.0f, -232.0f}, half, kSecondary,
               OnInstance(&UIGameController::RestartGame));
-    AddButton(panel, "Menu", "Menu", {180.0f, -205.0f}, half, kSecondary, OnInstance(&UIGameController::GoToMainMenu));
-    AddButton(panel, "Leaderboard", "Leaderboard", {-180.0f, -330.0f}, {340.0f, 92.0f}, kSecondary,
+    AddButton(panel, "Menu", "Menu", {180.0f, -232.0f}, half, kSecondary, OnInstance(&UIGameController::GoToMainMenu));
+    AddButton(panel, "Leaderboard", "Leaderboard", {-180.0f, -344.0f}, {340.0f, 88.0f}, kSecondary,
               OnInstance(&UIWinPanelController::ShowHighscore));
-    AddButton(panel, "WatchAgain", "Watch again", {180.0f, -330.0f}, {340.0f, 92.0f}, kSecondary,
+    AddButton(panel, "WatchAgain", "Watch again", {180.0f, -344.0f}, {340.0f, 88.0f}, kSecondary,
               OnInstance(&UIGameController::WatchAgain));
 
     GameObject& ribbon = panel.CreateChild("Highscore");
-    menu::PlaceRect(ribbon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 760.0f}, {620.0f, 100.0f}});
+    menu::PlaceRect(ribbon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {-2600.0f, 350.0f}, {620.0f, 100.0f}});
     Image& band = ribbon.AddComponent<Image>();
     band.data.color = kGold;
     band.data.cornerRadius = 49.0f;
@@ -392,6 +409,7 @@ void AddGameInterface(Scene& scene) {
     AddInfoPanel(canvas);
     AddFlightMark(canvas, screen);
     AddMovementButtons(canvas, screen);
+    AddStuckPrompt(canvas);
     AddPausePanel(canvas, screen);
     AddLosePanel(canvas, screen);
     AddWinPanel(canvas);

@@ -102,7 +102,7 @@ void HouseAds::ShowBanner(const AdRequest& request, AdSize size, AdPosition posi
                 advert.headline, 38.0f, TextAlignment::Left, true);
     menu::Label(menu::Box(banner, "Tag",
                           {{0.0f, 0.0f}, {0.0f, 0.0f}, {extent.y + 4.0f, 6.0f}, {extent.x - extent.y - 20.0f, 34.0f}}),
-                AdTag(request), 26.0f, TextAlignment::Left, false, menu::kSoftText);
+                AdTag(request), 30.0f, TextAlignment::Left, false, menu::kSoftText);
     bannerHeight = extent.y;
 }
 

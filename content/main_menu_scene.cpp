@@ -39,7 +39,7 @@ constexpr float kSlideSeconds = 0.4f;
 constexpr float kAbove = 4000.0f;
 constexpr float kRightOf = 4000.0f;
 // The cards of the menu's panels hang this far below the canvas's top edge: under the title.
-constexpr float kBelowTitle = 310.0f;
+constexpr float kBelowTitle = 370.0f;
 
 // A panel that slides in from `hidden` over everything, dimming it, with an opaque card under the
 // title; returns the card.
@@ -61,40 +61,44 @@ GameObject& ModalCard(GameObject& canvas, std::string name, Vec2 hidden, const c
 GameObject& Question(GameObject& canvas, std::string name, const char* slideIn, const char* slideOut,
                      const std::string& title, const std::string& text, const std::string& yes,
                      std::function<void()> onYes, const std::string& no, std::function<void()> onNo) {
-    GameObject& card = ModalCard(canvas, std::move(name), {0.0f, kAbove}, slideIn, slideOut, {1180.0f, 600.0f});
+    GameObject& card = ModalCard(canvas, std::move(name), {0.0f, kAbove}, slideIn, slideOut, {1180.0f, 450.0f});
     GameObject& panel = *card.Parent();
-    menu::Label(menu::Box(card, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -50.0f}, {1060.0f, 90.0f}}), title, 68.0f,
+    menu::Label(menu::Box(card, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {1060.0f, 84.0f}}), title, 62.0f,
                 TextAlignment::Center, true);
-    menu::Label(menu::Box(card, "Text", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -160.0f}, {1060.0f, 220.0f}}), text, 40.0f,
+    menu::Label(menu::Box(card, "Text", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -125.0f}, {1060.0f, 170.0f}}), text, 38.0f,
                 TextAlignment::Top, false, menu::kSoftText);
-    menu::TextButton(card, "Yes", {{0.5f, 0.0f}, {1.0f, 0.0f}, {-20.0f, 56.0f}, {440.0f, 120.0f}}, yes, menu::kAccent,
+    menu::TextButton(card, "Yes", {{0.5f, 0.0f}, {1.0f, 0.0f}, {-20.0f, 36.0f}, {440.0f, 110.0f}}, yes, menu::kAccent,
                      std::move(onYes))
         .control.mainControl = true;
-    menu::TextButton(card, "No", {{0.5f, 0.0f}, {0.0f, 0.0f}, {20.0f, 56.0f}, {440.0f, 120.0f}}, no, menu::kInset,
+    menu::TextButton(card, "No", {{0.5f, 0.0f}, {0.0f, 0.0f}, {20.0f, 36.0f}, {440.0f, 110.0f}}, no, menu::kInset,
                      std::move(onNo));
     return panel;
 }
 
 // One row of the settings panel: a name on the left, a control on the right.
 GameObject& SettingsRow(GameObject& panel, const std::string& name, float y) {
-    GameObject& row = menu::Box(panel, name, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {560.0f, 120.0f}});
-    menu::Label(menu::Box(row, "Name", {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {300.0f, 100.0f}}), name, 46.0f,
+    GameObject& row = menu::Box(panel, name, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {500.0f, 110.0f}});
+    menu::Label(menu::Box(row, "Name", {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.0f, 0.0f}, {260.0f, 100.0f}}), name, 42.0f,
                 TextAlignment::Left);
     return row;
 }
 
 GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
     GameObject& panel = ModalCard(canvas, "Settings", {kRightOf, 0.0f}, "SettingsPanelSlideIn", "SettingsPanelSlideOut",
-                                  {660.0f, 870.0f});
+                                  {1180.0f, 570.0f});
     d.settingsPannel = panel.Parent();
+    // Two columns, each read whole: the switches, then the consent and the links.
+    GameObject& switches =
+        menu::Box(panel, "Switches", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -130.0f}, {520.0f, 420.0f}});
+    GameObject& links = menu::Box(panel, "Links", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-50.0f, -130.0f}, {520.0f, 300.0f}});
 
-    menu::Label(menu::Box(panel, "Title", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -30.0f}, {440.0f, 100.0f}}), "Settings",
-                70.0f, TextAlignment::Left, true);
-    menu::IconButton(panel, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-32.0f, -32.0f}, {110.0f, 110.0f}}, art::kIconClose,
+    menu::Label(menu::Box(panel, "Title", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -24.0f}, {440.0f, 90.0f}}), "Settings",
+                62.0f, TextAlignment::Left, true);
+    menu::IconButton(panel, "Close", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f}, {100.0f, 100.0f}}, art::kIconClose,
                      menu::kInset, OnInstance(&UIMainMenuController::BtnSettingsExit_Click))
         .control.readLast = true;
 
-    GameObject& sound = SettingsRow(panel, "Sound", -150.0f);
+    GameObject& sound = SettingsRow(switches, "Sound", 0.0f);
     GameObject& backing = menu::Box(sound, "Switch", {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f}});
     menu::Fill(backing, menu::kInset).data.raycastTarget = false;
     // The switch's own image is its off or on picture, on a backing of its own.
@@ -107,24 +111,24 @@ GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
     });
     d.audioButton = &toggle;
 
-    GameObject& zoom = SettingsRow(panel, "Camera zoom", -280.0f);
+    GameObject& zoom = SettingsRow(switches, "Camera zoom", -140.0f);
     Button& zoomButton =
         menu::TextButton(zoom, "Level", {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, 120.0f}}, "High",
                          menu::kInset, OnInstance(&UIMainMenuController::BtnCameraZoom_Click), 44.0f);
     d.cameraZoomLevelText = zoomButton.Object().GetComponentInChildren<TextLabel>();
 
-    GameObject& ghosts = SettingsRow(panel, "Ghosts", -410.0f);
+    GameObject& ghosts = SettingsRow(switches, "Ghosts", -280.0f);
     Button& ghostButton =
         menu::TextButton(ghosts, "Switch", {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, 120.0f}}, "On",
                          menu::kInset, OnInstance(&UIMainMenuController::BtnGhost_Click), 44.0f);
     d.ghostText = ghostButton.Object().GetComponentInChildren<TextLabel>();
 
-    menu::TextButton(panel, "WithdrawConsent", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -540.0f}, {560.0f, 100.0f}},
+    menu::TextButton(links, "WithdrawConsent", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {500.0f, 90.0f}},
                      "Withdraw consent", menu::kInset, OnInstance(&UIMainMenuController::BtnRevokeConsent_Click),
                      42.0f);
-    menu::TextButton(panel, "Imprint", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 130.0f}, {560.0f, 90.0f}}, "Imprint",
+    menu::TextButton(links, "Imprint", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {500.0f, 80.0f}}, "Imprint",
                      menu::kInset, OnInstance(&UIMainMenuController::BtnImprint_Click), 38.0f);
-    menu::TextButton(panel, "PrivacyPolicy", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 30.0f}, {560.0f, 90.0f}},
+    menu::TextButton(links, "PrivacyPolicy", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -210.0f}, {500.0f, 80.0f}},
                      "Privacy policy", menu::kInset, OnInstance(&UIMainMenuController::BtnPrivacyPolicy_Click), 38.0f);
     return panel;
 }
@@ -159,32 +163,46 @@ void BuildMainMenuScene(Scene& scene) {
     UIMainMenuController& controller = canvas.AddComponent<UIMainMenuController>();
     auto& d = controller.data;
 
-    GameObject& title = menu::Box(canvas, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -110.0f}, {1500.0f, 220.0f}});
-    TextLabel& titleLabel = AddTextLabel(title, "RETROBURN", 200.0f, TextAlignment::Center, true);
+    GameObject& title = menu::Box(canvas, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -80.0f}, {1400.0f, 190.0f}});
+    TextLabel& titleLabel = title.AddComponent<TextLabel>();
+    titleLabel.data.text = "RETROBURN";
+    titleLabel.data.fontSize = 170.0f;
+    titleLabel.data.bold = true;
     titleLabel.data.outline = 0.04f;
     titleLabel.data.outlineColor = Color{0.1f, 0.03f, 0.14f, 0.9f};
     titleLabel.data.gradient = {true, Color{1.0f, 1.0f, 1.0f, 1.0f}, Color{1.0f, 0.9f, 0.55f, 1.0f},
                                 Color{1.0f, 0.62f, 0.3f, 1.0f}, Color{1.0f, 0.45f, 0.35f, 1.0f}};
     title.AddComponent<UITitleMovement>();
-    menu::Label(menu::Box(canvas, "Tagline", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -330.0f}, {1400.0f, 70.0f}}),
-                "Land softly. Land fast. Keep some fuel.", 48.0f, TextAlignment::Center, false, menu::kSoftText)
+    menu::Label(menu::Box(canvas, "Tagline", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -270.0f}, {1400.0f, 60.0f}}),
+                "Land softly. Land fast. Keep some fuel.", 44.0f, TextAlignment::Center, false, menu::kSoftText)
         .data.outline = 0.06f;
 
     menu::TextButton(canvas, "Play", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -40.0f}, {600.0f, 170.0f}}, "Play",
                      menu::kAccent, OnInstance(&UIMainMenuController::BtnStart_Click), 96.0f)
         .control.mainControl = true;
 
-    // The row of round buttons under the start button.
-    const std::pair<const char*, std::pair<const char*, std::function<void()>>> icons[] = {
-        {"SettingsButton", {art::kIconSettings, OnInstance(&UIMainMenuController::BtnSettings_Click)}},
-        {"LeaderboardButton", {art::kIconLeaderboard, OnInstance(&UIMainMenuController::BtnLeaderboard_Click)}},
-        {"AchievementsButton", {art::kIconAchievements, OnInstance(&UIMainMenuController::BtnAchievements_Click)}},
-        {"RateButton", {art::kIconStar, OnInstance(&UIMainMenuController::BtnRateGame_Click)}},
+    // The row of round buttons under the start button, each named underneath.
+    const struct {
+        const char* name;
+        const char* label;
+        const char* icon;
+        std::function<void()> onClick;
+    } icons[] = {
+        {"SettingsButton", "Settings", art::kIconSettings, OnInstance(&UIMainMenuController::BtnSettings_Click)},
+        {"LeaderboardButton", "Leaderboards", art::kIconLeaderboard,
+         OnInstance(&UIMainMenuController::BtnLeaderboard_Click)},
+        {"AchievementsButton", "Achievements", art::kIconAchievements,
+         OnInstance(&UIMainMenuController::BtnAchievements_Click)},
+        {"RateButton", "Rate", art::kIconStar, OnInstance(&UIMainMenuController::BtnRateGame_Click)},
     };
     for (std::size_t i = 0; i < std::size(icons); ++i) {
-        const float x = (static_cast<float>(i) - 1.5f) * 190.0f;
-        menu::IconButton(canvas, icons[i].first, {{0.5f, 0.0f}, {0.5f, 0.0f}, {x, 110.0f}, {140.0f, 140.0f}},
-                         icons[i].second.first, menu::kCard, icons[i].second.second);
+        const float x = (static_cast<float>(i) - 1.5f) * 250.0f;
+        Button& button =
+            menu::IconButton(canvas, icons[i].name, {{0.5f, 0.0f}, {0.5f, 0.0f}, {x, 190.0f}, {130.0f, 130.0f}},
+                             icons[i].icon, menu::kCard, icons[i].onClick);
+        menu::Label(menu::Box(button.Object(), "Name", {{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -8.0f}, {240.0f, 48.0f}}),
+                    icons[i].label, 32.0f)
+            .data.outline = 0.08f;
     }
 
     for (int s = 0; s < kStageCount; ++s) d.levelStages.push_back(&BuildStagePanel(canvas, static_cast<Stage>(s)));

@@ -1,5 +1,6 @@
 #include "content/online_screens.hpp"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,11 +56,13 @@ Place TopLeft(Vec2 position, Vec2 size) { return {{0.0f, 1.0f}, {0.0f, 1.0f}, po
 void OpenLeaderboards(const LocalGamesService& service) {
     GameObject& card = ScreenCard("Leaderboards", "Leaderboards");
     const std::string me = service.LocalPlayerId();
-    constexpr float kColumn = 440.0f;
+    // Four columns inside the card's margins of 40.
+    constexpr float kGap = 20.0f;
+    constexpr float kColumn = (1840.0f - 2.0f * 40.0f - 3.0f * kGap) / 4.0f;
     constexpr float kRow = 74.0f;
     for (int s = 0; s < kStageCount; ++s) {
         const auto stage = static_cast<Stage>(s);
-        const float x = 40.0f + static_cast<float>(s) * (kColumn + 15.0f);
+        const float x = 40.0f + static_cast<float>(s) * (kColumn + kGap);
         GameObject& column =
             menu::Box(card, StageDisplayName(stage), TopLeft({x, -140.0f}, {kColumn, 60.0f + 10 * kRow}));
         menu::Fill(column, menu::kInset);
@@ -80,34 +83,61 @@ void OpenLeaderboards(const LocalGamesService& service) {
                         34.0f, TextAlignment::Left, row.playerId == me, color);
             std::string name = service.DisplayName(row.playerId);
             if (row.playerId == me) name += " (you)";
-            menu::Label(menu::Box(line, "Name", TopLeft({70.0f, 0.0f}, {230.0f, kRow})), name, 34.0f,
+            menu::Label(menu::Box(line, "Name", TopLeft({70.0f, 0.0f}, {kColumn - 190.0f, kRow})), name, 34.0f,
                         TextAlignment::Left, row.playerId == me, color);
-            menu::Label(menu::Box(line, "Points", TopLeft({300.0f, 0.0f}, {100.0f, kRow})), std::to_string(row.value),
-                        34.0f, TextAlignment::Right, row.playerId == me, color);
+            menu::Label(menu::Box(line, "Points", TopLeft({kColumn - 160.0f, 0.0f}, {120.0f, kRow})),
+                        std::to_string(row.value), 34.0f, TextAlignment::Right, row.playerId == me, color);
         }
     }
 }
 
+// One row a line, in pages that keep every text at a size that reads on a small window.
 void OpenAchievements(const LocalGamesService& service) {
     GameObject& card = ScreenCard("Achievements", "Achievements");
     const auto& texts = AchievementTexts();
-    const std::size_t perColumn = (texts.size() + 1) / 2;
-    constexpr float kRow = 44.0f;
+    constexpr std::size_t kPerPage = 13;
+    constexpr float kRow = 60.0f;
+    const std::size_t pageCount = (texts.size() + kPerPage - 1) / kPerPage;
+    auto pages = std::make_shared<std::vector<Ref<GameObject>>>();
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        const float x = i < perColumn ? 40.0f : 940.0f;
-        const float y = -130.0f - static_cast<float>(i % perColumn) * kRow;
-        GameObject& line = menu::Box(card, *texts[i].id, TopLeft({x, y}, {860.0f, kRow}));
+        if (i % kPerPage == 0) {
+            GameObject& page = menu::Box(card, "Page" + std::to_string(i / kPerPage + 1),
+                                         TopLeft({40.0f, -130.0f}, {1760.0f, kPerPage * kRow}));
+            page.SetActive(i == 0);
+            pages->emplace_back(&page);
+        }
+        GameObject& line = menu::Box(*pages->back().Get(), *texts[i].id,
+                                     TopLeft({0.0f, -static_cast<float>(i % kPerPage) * kRow}, {1760.0f, kRow}));
         const std::optional<std::string> unlocked = service.UnlockedAt(*texts[i].id);
         const Color color = unlocked ? menu::kText : kLocked;
-        menu::Label(menu::Box(line, "Name", TopLeft({0.0f, 0.0f}, {250.0f, kRow})), texts[i].name, 30.0f,
+        menu::Label(menu::Box(line, "Name", TopLeft({0.0f, 0.0f}, {440.0f, kRow})), texts[i].name, 36.0f,
                     TextAlignment::Left, unlocked.has_value(), color);
-        menu::Label(menu::Box(line, "About", TopLeft({250.0f, 0.0f}, {400.0f, kRow})), texts[i].description, 26.0f,
+        menu::Label(menu::Box(line, "About", TopLeft({460.0f, 0.0f}, {1000.0f, kRow})), texts[i].description, 34.0f,
                     TextAlignment::Left, false, color);
         // The date of the unlock, as the service keeps it: "2026-05-01T12:00:00Z".
         const std::string when = unlocked ? unlocked->substr(0, 10) : "locked";
-        menu::Label(menu::Box(line, "When", TopLeft({650.0f, 0.0f}, {210.0f, kRow})), when, 26.0f, TextAlignment::Right,
-                    false, unlocked ? kMine : kLocked);
+        menu::Label(menu::Box(line, "When", TopLeft({1480.0f, 0.0f}, {280.0f, kRow})), when, 34.0f,
+                    TextAlignment::Right, false, unlocked ? kMine : kLocked);
     }
+    TextLabel& shown = menu::Label(
+        menu::Box(card, "PageNumber", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {400.0f, 90.0f}}), "", 38.0f);
+    auto current = std::make_shared<std::size_t>(0);
+    const Ref<TextLabel> number(&shown);
+    auto turn = [pages, current, number, pageCount](int step) {
+        const auto next = static_cast<std::ptrdiff_t>(*current) + step;
+        if (next < 0 || next >= static_cast<std::ptrdiff_t>(pageCount)) return;
+        if (GameObject* page = (*pages)[*current].Get()) page->SetActive(false);
+        *current = static_cast<std::size_t>(next);
+        if (GameObject* page = (*pages)[*current].Get()) page->SetActive(true);
+        if (number) number->SetText("Page " + std::to_string(*current + 1) + " / " + std::to_string(pageCount));
+    };
+    turn(0);
+    menu::TextButton(
+        card, "Previous", {{0.5f, 0.0f}, {1.0f, 0.0f}, {-220.0f, 30.0f}, {320.0f, 100.0f}}, "Previous", menu::kInset,
+        [turn] { turn(-1); }, 40.0f);
+    menu::TextButton(
+        card, "Next", {{0.5f, 0.0f}, {0.0f, 0.0f}, {220.0f, 30.0f}, {320.0f, 100.0f}}, "Next", menu::kInset,
+        [turn] { turn(1); }, 40.0f);
 }
 
 }  // namespace

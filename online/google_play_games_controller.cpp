@@ -5,6 +5,7 @@
 #include "online/google_play_games_ids.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/text.hpp"
 #include "platform/services/online_services.hpp"
 #include "progress/file_manager.hpp"
 #include "ui/game/toast.hpp"
@@ -162,7 +163,10 @@ void GooglePlayGamesController::FetchLeaderboardData(Stage stage, std::function<
                         const auto profile =
                             std::find_if(profiles.begin(), profiles.end(),
                                          [&](const PlayerProfile& p) { return p.playerId == rows[i].playerId; });
-                        const std::string name = profile != profiles.end() ? profile->displayName : "unknown player";
+                        // Whatever the service answers, a row holds a name a screen can show.
+                        const std::string name = profile != profiles.end()
+                                                     ? CutText(profile->displayName, kMaxDisplayNameLength)
+                                                     : "unknown player";
                         store->SetRank(stage, static_cast<int>(i),
                                        Rank(name, rows[i].value, rows[i].rank, rows[i].playerId == controller->userID));
                     }

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/text.hpp"
+
 namespace rb {
 
 namespace {
@@ -245,7 +247,15 @@ StageData ReadStageData(const json& root, std::vector<std::string>& warnings) {
     data.ranks.clear();
     const json& ranks = ReadList(record, "", "ranks");
     for (std::size_t i = 0; i < ranks.size(); ++i) {
-        data.ranks.push_back(ReadRank(ranks[i], "/ranks/" + std::to_string(i)));
+        const std::string where = "/ranks/" + std::to_string(i);
+        Rank rank = ReadRank(ranks[i], where);
+        // The rows are a cache of names a screen shows; a longer one is cut, not the record refused.
+        if (CodePointCount(rank.userID) > kMaxDisplayNameLength) {
+            warnings.push_back(where + "/userID has " + std::to_string(CodePointCount(rank.userID)) +
+                               " characters; cut to " + std::to_string(kMaxDisplayNameLength));
+            rank.userID = CutText(rank.userID, kMaxDisplayNameLength);
+        }
+        data.ranks.push_back(std::move(rank));
     }
 
     const std::string levelRepair =

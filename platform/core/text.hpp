@@ -11,8 +11,9 @@ namespace rb {
 
 // The longest display name a leaderboard row shows, in characters (code points).
 constexpr std::size_t kMaxDisplayNameLength = 32;
-// The longest id (of a player, an achievement or a leaderboard) the game keeps, in bytes.
-constexpr std::size_t kMaxIdLength = 64;
+// The longest id (of a player, an achievement or a leaderboard) the game keeps, in bytes: room for
+// "local-" and a display name.
+constexpr std::size_t kMaxIdLength = 160;
 // How much of one value from outside a log line shows, in bytes.
 constexpr std::size_t kMaxShownValueBytes = 200;
 

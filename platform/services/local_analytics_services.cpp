@@ -1,10 +1,11 @@
 #include "platform/services/local_analytics_services.hpp"
 
+#include <algorithm>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 #include "platform/core/log.hpp"
 #include "platform/services/state_file.hpp"
@@ -25,6 +26,10 @@ json ToJson(const RemoteValue& value) {
 
 // A JSON value as a remote value; throws for anything that is not a number, a string or a bool.
 RemoteValue FromJson(const json& value, const std::string& place) {
+    // Above the signed range the parser holds a number unsigned: read as signed, 2^64 - 1 is -1.
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t{std::numeric_limits<int>::max()}) {
+        return static_cast<double>(value.get<std::uint64_t>());
+    }
     if (value.is_number_integer()) {
         const auto whole = value.get<std::int64_t>();
         if (whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max()) {
@@ -63,22 +68,44 @@ LocalAnalyticsServices::LocalAnalyticsServices(const std::filesystem::path& data
       fetchedFile(dataDir / kFetchedFileName),
       remoteSource(std::move(source)),
       mainLoop(mainLoop) {
-    eventsWritable = ReadStateFile(eventFile, kEventsWhat, [this](const std::string& bytes) {
-                         std::istringstream lines(bytes);
-                         std::string line;
-                         for (int number = 1; std::getline(lines, line); ++number) {
+    // A run killed while it appended an event may leave half a line at the end; only there is
+    // a broken line not damage but an event that was never logged.
+    std::size_t tornBytes = 0;
+    std::size_t fileBytes = 0;
+    eventsWritable = ReadStateFile(eventFile, kEventsWhat, [&](const std::string& bytes) {
+                         fileBytes = bytes.size();
+                         std::size_t start = 0;
+                         for (int number = 1; start < bytes.size(); ++number) {
+                             const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+                             const std::string_view line(bytes.data() + start, end - start);
+                             const bool last = end == bytes.size();
+                             start = end + 1;
                              if (line.empty()) continue;
                              const std::string place = "line " + std::to_string(number);
                              json event;
                              try {
                                  event = json::parse(line);
-                             } catch (const json::exception& e) { throw std::runtime_error(place + ": " + e.what()); }
+                             } catch (const json::exception& e) {
+                                 if (last) {
+                                     tornBytes = line.size();
+                                     break;
+                                 }
+                                 throw std::runtime_error(place + ": " + e.what());
+                             }
                              if (!event.is_object()) throw std::runtime_error(place + ": expected a JSON object");
                              StateMember(event, "name", json::value_t::string, place);
                          }
-                         events = bytes;
-                         if (!events.empty() && events.back() != '\n') events += '\n';
                      }) != StateRead::stuck;
+    if (tornBytes > 0 && eventsWritable) {
+        if (::truncate(eventFile.c_str(), static_cast<off_t>(fileBytes - tornBytes)) == 0) {
+            Log::Info(std::string(kEventsWhat) + " " + eventFile.string() + ": dropped the " +
+                      std::to_string(tornBytes) + " bytes of an event half written by an interrupted run");
+        } else {
+            eventsWritable = false;
+            Log::Error(std::string(kEventsWhat) + " " + eventFile.string() +
+                       " ends in half an event that cannot be cut off; no events are added to it in this run");
+        }
+    }
     fetchedWritable = ReadJsonStateFile(fetchedFile, kFetchedWhat, [this](const json& root) {
                           fetched = ValuesFromJson(StateMember(root, "fetched", json::value_t::object, ""), "/fetched");
                           hasFetched = true;
@@ -100,10 +127,9 @@ void LocalAnalyticsServices::LogEvent(const std::string& name, const std::string
                                       const EventValue& value) {
     json event = {{"time", UtcNow()}, {"name", name}, {"parameter", parameterName}};
     std::visit([&event](const auto& v) { event["value"] = v; }, value);
-    worker.Post([this, line = event.dump()] {
+    worker.Post([this, line = event.dump(-1, ' ', false, json::error_handler_t::replace)] {
         if (!eventsWritable) return;
-        events += line + "\n";
-        const std::string error = WriteFileAtomically(eventFile, events);
+        const std::string error = AppendToLogFile(eventFile, line + "\n", kMaxEventFileBytes);
         if (!error.empty())
             ReportFromWorker(std::string(kEventsWhat) + " " + eventFile.string() + " was not written: " + error);
     });
@@ -116,13 +142,13 @@ void LocalAnalyticsServices::SetDefaults(const std::map<std::string, RemoteValue
 
 void LocalAnalyticsServices::Fetch() {
     worker.Post([this] {
-        std::string error;
-        const std::optional<std::string> bytes = ReadWholeFile(remoteSource, error);
+        // What a settings service answers is far smaller; a larger answer is refused, not kept.
+        const FileRead answer = ReadRegularFile(remoteSource, kMaxRemoteAnswerBytes);
         std::map<std::string, RemoteValue> values;
         try {
-            if (!bytes) throw std::runtime_error("missing");
-            if (!error.empty()) throw std::runtime_error(error);
-            const json root = json::parse(*bytes);
+            if (answer.outcome == ReadOutcome::Missing) throw std::runtime_error("missing");
+            if (answer.outcome != ReadOutcome::Read) throw std::runtime_error(answer.error);
+            const json root = json::parse(answer.bytes);
             if (!root.is_object()) throw std::runtime_error("/: expected a JSON object");
             values = ValuesFromJson(root, "");
         } catch (const std::exception& e) {
@@ -137,7 +163,7 @@ void LocalAnalyticsServices::Fetch() {
             hasFetched = true;
         }
         if (!fetchedWritable) return;
-        error = WriteJsonStateFile(fetchedFile, cache);
+        const std::string error = WriteJsonStateFile(fetchedFile, cache);
         if (!error.empty())
             ReportFromWorker(std::string(kFetchedWhat) + " " + fetchedFile.string() + " was not written: " + error);
     });

@@ -13,8 +13,9 @@ namespace rb {
 
 // The analytics and remote-settings services on this machine, with one worker thread on which the
 // dependency check reports and files are written, like a real client's. In the data directory:
-//  - "analytics.jsonl": one JSON object a line per event,
-//    {"time": "2026-05-01T12:00:00Z", "name": "...", "parameter": "...", "value": ...};
+//  - "analytics.jsonl": one JSON object a line per event, appended,
+//    {"time": "2026-05-01T12:00:00Z", "name": "...", "parameter": "...", "value": ...}, and
+//    rotated to "analytics.jsonl.1" beyond kMaxEventFileBytes;
 //  - "remote_settings.json": the values of the last completed fetch, {"fetched": {...}}, put in
 //    force by the next activation.
 // A fetch reads the settings file `remoteSource` (a flat JSON object of values), standing in for
@@ -25,6 +26,11 @@ public:
     // Its files in the data directory.
     static constexpr const char* kEventFileName = "analytics.jsonl";
     static constexpr const char* kFetchedFileName = "remote_settings.json";
+    // The event file is rotated to "analytics.jsonl.1" beyond this, so the two hold at most about
+    // twice as much.
+    static constexpr std::size_t kMaxEventFileBytes = std::size_t{1} << 20;
+    // A fetch refuses a larger answer.
+    static constexpr std::size_t kMaxRemoteAnswerBytes = std::size_t{64} << 10;
 
     LocalAnalyticsServices(const std::filesystem::path& dataDir, std::filesystem::path remoteSource,
                            MainLoopQueue& mainLoop);
@@ -57,7 +63,6 @@ private:
     ServicesApp app{"local"};
 
     // Worker only, after construction.
-    std::string events;  // the event file's content
     bool eventsWritable = true;
     bool fetchedWritable = true;
 

@@ -1,7 +1,9 @@
 #include "platform/services/local_games_service.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/core/log.hpp"
+#include "platform/core/text.hpp"
 #include "platform/services/state_file.hpp"
 
 namespace rb {
@@ -19,12 +22,46 @@ using nlohmann::json;
 
 constexpr const char* kWhat = "games service file";
 
+// The login name as a display name: $USER can be anything.
 std::string LoginName() {
     if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_name[0] != '\0') {
-        return entry->pw_name;
+        return CutText(entry->pw_name, kMaxDisplayNameLength);
     }
-    if (const char* user = std::getenv("USER"); user != nullptr && user[0] != '\0') return user;
+    if (const char* user = std::getenv("USER"); user != nullptr && user[0] != '\0') {
+        return CutText(user, kMaxDisplayNameLength);
+    }
     return "player";
+}
+
+[[noreturn]] void Refuse(const std::string& place, const std::string& problem) {
+    throw std::runtime_error(place + ": " + problem);
+}
+
+void CheckId(const std::string& id, const std::string& place) {
+    if (id.empty() || id.size() > kMaxIdLength) {
+        Refuse(place,
+               "an id of " + std::to_string(id.size()) + " bytes; ids have 1 to " + std::to_string(kMaxIdLength));
+    }
+}
+
+void CheckName(const std::string& name, const std::string& place) {
+    if (CodePointCount(name) > kMaxDisplayNameLength) {
+        Refuse(place, "a name of " + std::to_string(CodePointCount(name)) + " characters; names have at most " +
+                          std::to_string(kMaxDisplayNameLength));
+    }
+}
+
+// "2026-05-01T12:00:00Z", as UtcNow writes it.
+bool IsUtcTime(const std::string& text) {
+    constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != kShape.size()) return false;
+    for (std::size_t i = 0; i < kShape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
+    }
+    const auto number = [&text](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    return number(5) >= 1 && number(5) <= 12 && number(8) >= 1 && number(8) <= 31 && number(11) <= 23 &&
+           number(14) <= 59 && number(17) <= 60;
 }
 
 }  // namespace
@@ -45,19 +82,34 @@ void LocalGamesService::LoadState() {
             std::map<std::string, std::string> readPlayers;
             std::map<std::string, std::string> readAchievements;
             std::map<std::string, std::map<std::string, std::int64_t>> readBoards;
+            // The file holds what the game wrote, so anything beyond what it writes is damage.
             for (const auto& [id, name] : StateMember(root, "players", json::value_t::object, "").items()) {
-                if (!name.is_string()) throw std::runtime_error("/players/" + id + ": expected a string");
+                const std::string place = "/players/" + Printable(id);
+                CheckId(id, place);
+                if (!name.is_string()) Refuse(place, "expected a string");
+                CheckName(name.get<std::string>(), place);
                 readPlayers[id] = name.get<std::string>();
             }
             for (const auto& [id, time] : StateMember(root, "achievements", json::value_t::object, "").items()) {
-                if (!time.is_string()) throw std::runtime_error("/achievements/" + id + ": expected a string");
+                const std::string place = "/achievements/" + Printable(id);
+                CheckId(id, place);
+                if (!time.is_string() || !IsUtcTime(time.get<std::string>())) {
+                    Refuse(place, "expected the UTC time of the unlock, \"2026-05-01T12:00:00Z\"");
+                }
                 readAchievements[id] = time.get<std::string>();
             }
             for (const auto& [board, rows] : StateMember(root, "leaderboards", json::value_t::object, "").items()) {
-                if (!rows.is_object()) throw std::runtime_error("/leaderboards/" + board + ": expected an object");
+                const std::string boardPlace = "/leaderboards/" + Printable(board);
+                CheckId(board, boardPlace);
+                if (!rows.is_object()) Refuse(boardPlace, "expected an object");
                 for (const auto& [player, score] : rows.items()) {
-                    if (!score.is_number_integer()) {
-                        throw std::runtime_error("/leaderboards/" + board + "/" + player + ": expected a whole number");
+                    const std::string place = boardPlace + "/" + Printable(player);
+                    CheckId(player, place);
+                    // Above the signed range the parser holds the number unsigned: 2^64 - 1 is not -1.
+                    if (!score.is_number_integer() ||
+                        (score.is_number_unsigned() &&
+                         score.get<std::uint64_t>() > std::uint64_t{std::numeric_limits<std::int64_t>::max()})) {
+                        Refuse(place, "expected a whole number within 64 bits");
                     }
                     readBoards[board][player] = score.get<std::int64_t>();
                 }
@@ -83,10 +135,18 @@ void LocalGamesService::SaveState() const {
 
 PlayerProfile LocalGamesService::ReadProfile() {
     PlayerProfile profile;
-    const StateRead read = ReadJsonStateFile(profileFile, kWhat, [&profile](const json& root) {
+    const StateRead read = ReadJsonStateFile(profileFile, kWhat, [this, &profile](const json& root) {
         profile.playerId = StateMember(root, "playerId", json::value_t::string, "").get<std::string>();
         profile.displayName = StateMember(root, "displayName", json::value_t::string, "").get<std::string>();
         if (profile.playerId.empty()) throw std::runtime_error("/playerId: empty");
+        CheckId(profile.playerId, "/playerId");
+        // The player edits the name by hand: a long one is cut, not refused.
+        if (CodePointCount(profile.displayName) > kMaxDisplayNameLength) {
+            Log::Warning(std::string(kWhat) + " " + profileFile.string() + ": /displayName has " +
+                         std::to_string(CodePointCount(profile.displayName)) +
+                         " characters; the leaderboards show its first " + std::to_string(kMaxDisplayNameLength));
+        }
+        profile.displayName = CutText(profile.displayName, kMaxDisplayNameLength);
     });
     if (read == StateRead::read) return profile;
     const std::string login = LoginName();

@@ -65,6 +65,20 @@ const char* KindOf(mode_t mode) {
     return "not a regular file";
 }
 
+// Writes all of `bytes` to `fd`; false with errno set when that failed.
+bool WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
@@ -81,15 +95,7 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::string
         ::unlink(temp.c_str());
         return reason;
     };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail("write");
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (!WriteAll(fd, bytes)) return fail("write");
     if (::fsync(fd) != 0) return fail("flush");
     if (::close(fd) != 0) {
         const std::string reason = "cannot close " + temp.string() + ": " + ErrnoText();
@@ -112,6 +118,49 @@ std::string WriteStoreFile(const std::filesystem::path& target, std::string_view
                " bytes the game reads back; the old file is kept";
     }
     return WriteFileAtomically(target, bytes);
+}
+
+namespace {
+
+int OpenLogFile(const std::filesystem::path& path, struct stat& info, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        error = "cannot open " + path.string() + ": " + ErrnoText();
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "cannot append to " + path.string() + ": it is " + KindOf(info.st_mode);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::string AppendToLogFile(const std::filesystem::path& path, std::string_view bytes, std::size_t maxBytes) {
+    struct stat info {};
+    std::string error;
+    int fd = OpenLogFile(path, info, error);
+    if (fd < 0) return error;
+    if (info.st_size > 0 && static_cast<std::size_t>(info.st_size) + bytes.size() > maxBytes) {
+        ::close(fd);
+        std::filesystem::path rotated = path;
+        rotated += ".1";
+        if (::rename(path.c_str(), rotated.c_str()) != 0) return "cannot rotate " + path.string() + ": " + ErrnoText();
+        fd = OpenLogFile(path, info, error);
+        if (fd < 0) return error;
+    }
+    char last = '\n';
+    if (info.st_size > 0 && ::pread(fd, &last, 1, info.st_size - 1) != 1) last = '\n';
+    const bool written = (last == '\n' || WriteAll(fd, "\n")) && WriteAll(fd, bytes);
+    if (!written || ::fsync(fd) != 0) {
+        error = "cannot append to " + path.string() + ": " + ErrnoText();
+        ::close(fd);
+        return error;
+    }
+    ::close(fd);
+    return {};
 }
 
 bool IsTemporaryFileOf(const std::string& name, const std::string& file) {

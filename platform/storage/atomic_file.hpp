@@ -24,6 +24,13 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::string
 // kMaxStoreFileBytes: content above the bound is refused with a reason, and the old file stays.
 std::string WriteStoreFile(const std::filesystem::path& target, std::string_view bytes);
 
+// Appends `bytes` (whole lines) to the log file `path`, flushed to disk, without rewriting what is
+// there; a file left without its last line break gets one first. When the file would grow beyond
+// `maxBytes` it is first renamed to its name plus ".1", replacing the copy rotated before, so the
+// log and its copy hold at most about twice `maxBytes`. Never through a link. Returns an empty
+// string on success, else the reason.
+std::string AppendToLogFile(const std::filesystem::path& path, std::string_view bytes, std::size_t maxBytes);
+
 // True for the names WriteFileAtomically gives the temporary files of `file` (a file name, no
 // folder): "Moon.tmp-0123abcd", and "Moon.tmp", the name an older version used. They are left
 // behind only by a run that was killed while writing.

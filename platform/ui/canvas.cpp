@@ -1,6 +1,6 @@
 #include "platform/ui/canvas.hpp"
 
-#include <cmath>
+#include <algorithm>
 
 #include "platform/core/engine.hpp"
 #include "platform/render/screen.hpp"
@@ -9,8 +9,8 @@
 namespace rb {
 
 float CanvasScaling::ScaleFactor(int pixelWidth, int pixelHeight) {
-    return std::sqrt((static_cast<float>(pixelWidth) / kReferenceWidth) *
-                     (static_cast<float>(pixelHeight) / kReferenceHeight));
+    return std::min(static_cast<float>(pixelWidth) / kReferenceWidth,
+                    static_cast<float>(pixelHeight) / kReferenceHeight);
 }
 
 Vec2 CanvasScaling::Size(int pixelWidth, int pixelHeight) {

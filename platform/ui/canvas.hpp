@@ -19,8 +19,8 @@ struct Rect {
 };
 
 // The interface is laid out in canvas units on a 1920 x 1080 reference screen. A screen of another
-// size scales it by the geometric mean of the width and height ratios, so a screen twice as wide
-// keeps the same look and a taller one shows more canvas above and below.
+// size scales it so that the whole reference fits in both directions: a wider screen shows more
+// canvas at the sides, a taller one (a phone held upright) more above and below.
 struct CanvasScaling {
     static constexpr float kReferenceWidth = 1920.0f;
     static constexpr float kReferenceHeight = 1080.0f;

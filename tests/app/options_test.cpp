@@ -22,6 +22,12 @@ TEST(Options, ReadsEveryFlag) {
     ASSERT_TRUE(fps) << error;
     EXPECT_TRUE(fps->fps);
     EXPECT_TRUE(fps->verbose);
+    EXPECT_FALSE(fps->windowSize);
+    EXPECT_FALSE(fps->fullScreen);
+    const auto sized = ParseOptions({"--window", "720x1280", "--fullscreen"}, error);
+    ASSERT_TRUE(sized) << error;
+    EXPECT_EQ(sized->windowSize, (std::pair<int, int>{720, 1280}));
+    EXPECT_TRUE(sized->fullScreen);
     const auto times = ParseOptions({"--frame-times", "t.txt"}, error);
     ASSERT_TRUE(times) << error;
     EXPECT_EQ(times->frameTimes, "t.txt");
@@ -46,6 +52,14 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
          "--screenshot needs the window; leave out --headless"},
         {{"--screenshot", ""}, "--screenshot needs a file name"},
         {{"--frame-times", ""}, "--frame-times needs a file name"},
+        {{"--window", "800"}, "--window needs WIDTHxHEIGHT in pixels, from 320x180 to 16384x16384, not \"800\""},
+        {{"--window", "800x48"}, "--window needs WIDTHxHEIGHT in pixels, from 320x180 to 16384x16384, not \"800x48\""},
+        {{"--window", "800x480px"},
+         "--window needs WIDTHxHEIGHT in pixels, from 320x180 to 16384x16384, not \"800x480px\""},
+        {{"--window", "-800x480"},
+         "--window needs WIDTHxHEIGHT in pixels, from 320x180 to 16384x16384, not \"-800x480\""},
+        {{"--window", "800x480", "--headless", "--frames", "2"},
+         "--window and --fullscreen need the window; leave out --headless"},
         {{"--frame-times", "t.txt", "--headless", "--frames", "2"},
          "--frame-times needs the window; leave out --headless"},
         {{"--stage", "mars"}, "--stage needs --level"},
@@ -139,7 +153,7 @@ TEST(Help, TheManualPageListsEveryFlagOfTheHelpInValidRoff) {
     const std::string page = ManPage("9.9.9", "2030-01-02");
     for (const std::string flag :
          {"--help", "--version", "--data-dir", "--headless", "--frames", "--screenshot", "--tutorial", "--fps",
-          "--stage", "--level", "--autopilot", "--input", "--max-seconds"}) {
+          "--window", "--fullscreen", "--stage", "--level", "--autopilot", "--input", "--max-seconds"}) {
         EXPECT_NE(UsageText().find("  " + flag + " "), std::string::npos) << flag;
         std::string escaped;
         for (const char c : flag) escaped += c == '-' ? std::string("\\-") : std::string(1, c);

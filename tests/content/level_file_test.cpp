@@ -104,6 +104,8 @@ TEST(LevelFile, TheDocumentedLimitsThemselvesAreAccepted) {
         WithObject(R"({"name": "A", "components": {"MeteoritSpawner": {"spawnTime": 0.1}}})"),
         WithObject(R"({"name": "A", "components": {"MeteoritSpawner": {"spawnTime": 60}}})"),
         WithObject(R"({"name": "A", "position": [-200, 200]})"),
+        R"({"rocket": {"position": [0, 10], "fuel": 1000000}})",
+        R"({"rocket": {"position": [0, 10], "fuel": 1}})",
     };
     for (const std::string& text : accepted) {
         std::string error;

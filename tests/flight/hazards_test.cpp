@@ -17,6 +17,7 @@
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
+#include "platform/render/particle_emitter.hpp"
 #include "tests/support/flight_level.hpp"
 #include "tests/support/test_engine.hpp"
 
@@ -196,7 +197,13 @@ TEST_F(HazardTest, AnExplosionRemovesItselfWhenItsAnimationIsDone) {
     Explosion::CreateExplosion({3.0f, 4.0f, 1.0f});
     ASSERT_EQ(All<Explosion>().size(), 1u);
     EXPECT_EQ(All<Explosion>().front()->Object().Position(), (Vec3{3.0f, 6.0f, 1.0f}));
-    engine.Seconds(1.4);
+    // It bursts into fire at once, and its emission has died out half a second later.
+    ParticleEmitter& fire = *All<ParticleEmitter>().at(0);
+    engine.Seconds(0.1);
+    EXPECT_GT(fire.Particles().size(), 10u);
+    engine.Seconds(0.5);
+    EXPECT_EQ(fire.data.rate, 0.0f);
+    engine.Seconds(0.8);  // 1.4 s in all
     EXPECT_EQ(All<Explosion>().size(), 1u);
     engine.Seconds(0.2);
     EXPECT_TRUE(All<Explosion>().empty());

@@ -158,6 +158,14 @@ TEST(StageDataCodecTest, NumbersNoGameWritesAreSettledWhereTheyAreRead) {
     }
 }
 
+TEST(StageDataCodecTest, ALeaderboardNameLongerThanARowShowsIsCut) {
+    const DecodedStageData decoded =
+        DecodeStageData(Edited([](ordered_json& r) { r["ranks"][2]["userID"] = std::string(1 << 20, 'x'); }));
+    ASSERT_TRUE(decoded.record) << decoded.error;
+    EXPECT_EQ(decoded.record->ranks[2].userID, std::string(32, 'x'));
+    EXPECT_EQ(decoded.warnings, (std::vector<std::string>{"/ranks/2/userID has 1048576 characters; cut to 32"}));
+}
+
 TEST(StageDataCodecTest, ReadingStopsAtTheEndOfTheRecord) {
     StageData longer;
     for (Rank& rank : longer.ranks) rank.userID = std::string(200, 'x');

@@ -41,6 +41,9 @@ void UIInfoPanel::OnStart() {
 }
 
 void UIInfoPanel::UpdatePositon() {
+    // Taken again each time: a window resized since the first frame would otherwise put the panel
+    // a banner's height off.
+    if (const Camera* camera = Camera::Main()) canvasHeight = static_cast<float>(camera->PixelHeight());
     if (!rect || canvasHeight <= 0.0f) return;
     // In screen pixels, like canvasHeight; 0 until a banner is shown.
     const AdMobController* ads = AdMobController::Instance.Get();

@@ -82,18 +82,53 @@ TEST_F(LocalGamesServiceTest, SignedOutNothingIsAcceptedOrLoaded) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "games_service.json"));
 }
 
+// A display name of megabytes, edited into the profile, reached both files the name is copied into
+// and made them too large to read back. It is cut where it enters, to what a leaderboard row shows.
+TEST_F(LocalGamesServiceTest, AHugeDisplayNameIsCutWhereItEnters) {
+    test::WriteText(dir.Path() / "games_profile.json",
+                    "{\"playerId\": \"local-ada\", \"displayName\": \"" + std::string(10 << 20, 'A') + "\"}");
+    {
+        LocalGamesService service(dir.Path(), engine->mainLoop, engine->files);
+        ASSERT_TRUE(SignIn(service));
+        EXPECT_EQ(service.DisplayName("local-ada"), std::string(32, 'A'));
+        EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                                 "/displayName has 10485760 characters; the leaderboards show its first 32"));
+        service.ReportScore(300, "board", [](bool) {});
+        engine.Frames(1);
+        engine->files.Wait();
+    }
+    EXPECT_LT(std::filesystem::file_size(dir.Path() / "games_service.json"), 1000u);
+    log.Clear();
+    LocalGamesService again(dir.Path(), engine->mainLoop, engine->files);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "")) << "it reads back";
+    EXPECT_EQ(again.DisplayName("local-ada"), std::string(32, 'A'));
+}
+
 TEST_F(LocalGamesServiceTest, DamagedFilesAreMovedAsideNamingThePlace) {
     struct Case {
         const char* file;
-        const char* content;
-        const char* place;
+        std::string content;
+        std::string place;
     };
+    const auto state = [](const std::string& players, const std::string& achievements, const std::string& boards) {
+        return "{\"players\": {" + players + "}, \"achievements\": {" + achievements + "}, \"leaderboards\": {" +
+               boards + "}}";
+    };
+    const std::string longId(161, 'i');
     const Case cases[] = {
-        {"games_service.json", "{\"players\": {}, \"achievements\": {\"a\": 3}, \"leaderboards\": {}}",
-         "/achievements/a"},
+        {"games_service.json", state("", "\"a\": 3", ""), "/achievements/a: expected the UTC time"},
+        {"games_service.json", state("", "\"a\": \"any text at all\"", ""), "/achievements/a: expected the UTC time"},
+        {"games_service.json", state("", "\"a\": \"2026-13-01T12:00:00Z\"", ""), "/achievements/a"},
         {"games_service.json", "{\"players\": {}, \"achievements\": {}}", "/leaderboards: missing"},
         {"games_service.json", "[1, 2", "parse error"},
+        {"games_service.json", state("\"p\": \"" + std::string(33, 'n') + "\"", "", ""),
+         "/players/p: a name of 33 characters; names have at most 32"},
+        {"games_service.json", state("\"" + longId + "\": \"n\"", "", ""), "an id of 161 bytes"},
+        {"games_service.json", state("", "", "\"b\": {\"p\": 18446744073709551615}"),
+         "/leaderboards/b/p: expected a whole number within 64 bits"},
         {"games_profile.json", "{\"playerId\": \"\", \"displayName\": \"x\"}", "/playerId: empty"},
+        {"games_profile.json", "{\"playerId\": \"" + longId + "\", \"displayName\": \"x\"}",
+         "/playerId: an id of 161 bytes"},
     };
     for (const Case& c : cases) {
         test::TempDir data;
@@ -101,7 +136,7 @@ TEST_F(LocalGamesServiceTest, DamagedFilesAreMovedAsideNamingThePlace) {
         log.Clear();
         LocalGamesService service(data.Path(), engine->mainLoop, engine->files);
         EXPECT_TRUE(SignIn(service)) << c.file;
-        EXPECT_TRUE(log.Contains(LogLevel::Error, c.place)) << c.content;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.place)) << c.content << "\n" << log.Lines()[0].text;
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.file)) << c.content;
         const auto aside = test::SetAsideCopies(data.Path(), c.file);
         ASSERT_EQ(aside.size(), 1u) << c.file;

@@ -62,6 +62,28 @@ TEST(SetAside, KeepsTheOldestAndTheNewestCopiesOnly) {
     for (const char* name : others) EXPECT_EQ(test::ReadText(dir.Path() / name), "other") << name;
 }
 
+TEST(AppendToLogFile, AppendsWholeLinesAndRotatesAtTheBound) {
+    test::TempDir dir;
+    const fs::path log = dir.Path() / "events.jsonl";
+    test::WriteText(log, "no line break");
+    ASSERT_EQ(AppendToLogFile(log, "one\n", 64), "");
+    EXPECT_EQ(test::ReadText(log), "no line break\none\n") << "a line of its own";
+    // Lines of 10 bytes against a bound of 64: the file is rotated before it would pass it.
+    for (int i = 0; i < 20; ++i) ASSERT_EQ(AppendToLogFile(log, "123456789\n", 64), "");
+    fs::path rotated = log;
+    rotated += ".1";
+    EXPECT_LE(fs::file_size(log), 64u);
+    EXPECT_LE(fs::file_size(rotated), 64u);
+    EXPECT_EQ(fs::file_size(log) % 10, 0u) << "whole lines only";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left.size(), 2u) << "one rotated copy at most";
+
+    fs::create_symlink(dir.Path() / "victim", dir.Path() / "link.jsonl");
+    EXPECT_NE(AppendToLogFile(dir.Path() / "link.jsonl", "x\n", 64), "");
+    EXPECT_FALSE(fs::exists(dir.Path() / "victim")) << "never through a link";
+}
+
 TEST(WriteStoreFile, RefusesWhatTheReaderWouldNotTakeAndKeepsTheOldFile) {
     test::TempDir dir;
     const fs::path file = dir.Path() / "games_service.json";

@@ -46,9 +46,13 @@ TEST(RectTransform, NestedRectanglesLayOutInTheScaledCanvas) {
     Screen::SetSize(1280, 720);
     EXPECT_NEAR(CanvasScaling::ScaleFactor(1280, 720), 2.0f / 3.0f, 1e-6);
     ExpectRect(Canvas::ScreenRect(), {0, 0, 1920, 1080});
-    // Twice as wide as 16:9: the canvas keeps the reference area.
+    // Twice as wide as 16:9, or upright: the whole reference fits, with more canvas beside it.
     const Vec2 wide = CanvasScaling::Size(3840, 1080);
-    EXPECT_NEAR(wide.x * wide.y, 1920.0f * 1080.0f, 1.0f);
+    EXPECT_NEAR(wide.x, 3840.0f, 1e-3);
+    EXPECT_NEAR(wide.y, 1080.0f, 1e-3);
+    const Vec2 upright = CanvasScaling::Size(720, 1280);
+    EXPECT_NEAR(upright.x, 1920.0f, 1e-3);
+    EXPECT_NEAR(upright.y, 1280.0f / 0.375f, 1e-2);
     const Vec2 topLeft = CanvasScaling::FromPixels({0.0f, 0.0f}, 1280, 720);
     EXPECT_NEAR(topLeft.y, 1080.0f, 1e-3);
 

@@ -105,7 +105,8 @@ TEST_F(GameScreenTest, TheBackKeyPausesAndResumesWhileThePanelSlidesInRealTime) 
     EXPECT_EQ(&At("PausePanel"), UIGameController::Instance->Object().Children().back().get()) << "drawn on top";
     ui.Frames(60);
     EXPECT_EQ(AnimatorOf("PausePanel").NormalizedTime(), 1.0f) << "the slide ran at time scale 0";
-    EXPECT_EQ(At("PausePanel").GetComponent<RectTransform>()->AnchoredPosition(), (Vec2{0.0f, 0.0f}));
+    EXPECT_EQ(At("PausePanel").GetComponent<RectTransform>()->AnchoredPosition(), (Vec2{0.0f, -110.0f}))
+        << "at rest under the info panel";
     EXPECT_EQ(Rocket::Instance->Object().Position(), rocketAt) << "the flight stands still";
 
     ui.Tap(Key::Back);

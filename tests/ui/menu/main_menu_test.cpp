@@ -84,12 +84,12 @@ TEST_F(MenuTest, CameraZoomCyclesWithTheViewsBottomEdgeKept) {
     Menu().BtnSettings_Click();
     Settle();
     for (const auto& e : expected) {
-        player.Click(Ui("Settings/Card/Camera zoom/Level"));
+        player.Click(Ui("Settings/Card/Switches/Camera zoom/Level"));
         EXPECT_EQ(Saved().GetInt(Constants::PlayerPref_cameraZoomLevel), e.zoom);
         const Camera& camera = *Camera::Main();
         EXPECT_EQ(camera.OrthographicSize(), e.size);
         EXPECT_FLOAT_EQ(camera.Object().Position().y - camera.OrthographicSize(), -13.0f);
-        EXPECT_EQ(Ui("Settings/Card/Camera zoom/Level/Text").GetComponent<TextLabel>()->Text(), e.label);
+        EXPECT_EQ(Ui("Settings/Card/Switches/Camera zoom/Level/Text").GetComponent<TextLabel>()->Text(), e.label);
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(MenuTest, ConsentAnswersAndTheWithdrawalAreSaved) {
 
     player.Click(Ui("SettingsButton"));
     Settle();
-    player.Click(Ui("Settings/Card/WithdrawConsent"));
+    player.Click(Ui("Settings/Card/Links/WithdrawConsent"));
     EXPECT_EQ(Saved().GetInt(Constants::PlayerPref_consent), 0);
     EXPECT_EQ(Saved().GetInt(Constants::PlayerPref_gotConsent), 0);
     EXPECT_EQ(AnimatorOf("ConsentQuestion").CurrentStateName(), "ConsentSlideIn");
@@ -144,11 +144,11 @@ TEST_F(MenuTest, TheSoundSwitchFlipsAndSavesTheSetting) {
     DismissConsent();
     Menu().BtnSettings_Click();
     Settle();
-    player.Click(Ui("Settings/Card/Sound/Switch/Icon"));
+    player.Click(Ui("Settings/Card/Switches/Sound/Switch/Icon"));
     EXPECT_EQ(Saved().GetInt(Constants::PlayerPref_sound), 0);
     EXPECT_FALSE(Menu().data.audioButton->IsOn());
     EXPECT_TRUE(Audio::Paused());
-    player.Click(Ui("Settings/Card/Sound/Switch/Icon"));
+    player.Click(Ui("Settings/Card/Switches/Sound/Switch/Icon"));
     EXPECT_EQ(Saved().GetInt(Constants::PlayerPref_sound), 1);
     EXPECT_TRUE(Menu().data.audioButton->IsOn());
     EXPECT_FALSE(Audio::Paused());

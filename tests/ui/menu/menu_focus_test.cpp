@@ -49,7 +49,7 @@ TEST_F(MenuFocus, EveryPanelThatOpensGivesTheFocusToItsMainControl) {
         {"the stage panel", [&] { player.Click(Ui("Play")); }, "StageMoon/Levels/Level1"},
         {"a level's start panel", [&] { player.Click(Ui("StageMoon/Levels/Level1")); }, "StageMoon/StartPanel/Start"},
         {"the menu again", [&] { player.Tap(Key::Back); }, "Play"},
-        {"the settings", [&] { player.Click(Ui("SettingsButton")); }, "Settings/Card/Sound/Switch/Icon"},
+        {"the settings", [&] { player.Click(Ui("SettingsButton")); }, "Settings/Card/Switches/Sound/Switch/Icon"},
         {"the menu after the settings", [&] { player.Tap(Key::Back); }, "Play"},
         {"the rating question", [&] { Menu().data.rateAfterTimePanel->GetComponent<Animator>()->Play("SlideIn"); },
          "RateQuestion/Card/Yes"},
