@@ -1,12 +1,88 @@
 #include "platform/core/resources.hpp"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "platform/core/log.hpp"
 
 namespace rb {
 
+struct PaintedAhead {
+    enum class State { waiting, painting, painted, taken };
+    std::mutex mutex;
+    std::condition_variable painted;
+    State state = State::waiting;
+    std::vector<std::uint32_t> pixels;
+};
+
+const std::vector<std::uint32_t>& Picture::Pixels() const {
+    if (!pixels.empty() || !paint) return pixels;
+    if (ahead) {
+        std::unique_lock lock(ahead->mutex);
+        if (ahead->state == PaintedAhead::State::waiting) {
+            // Not begun: painted here, as if it had never been on the list.
+            ahead->state = PaintedAhead::State::taken;
+        } else {
+            ahead->painted.wait(lock, [this] { return ahead->state == PaintedAhead::State::painted; });
+            ahead->state = PaintedAhead::State::taken;
+            pixels = std::move(ahead->pixels);
+        }
+        lock.unlock();
+        ahead.reset();
+        if (!pixels.empty()) return pixels;
+    }
+    pixels = paint();
+    return pixels;
+}
+
+struct ResourceStore::Painter {
+    struct Job {
+        std::shared_ptr<PaintedAhead> slot;
+        std::function<std::vector<std::uint32_t>()> paint;
+    };
+    std::vector<Job> jobs;
+    std::atomic<bool> stopping{false};
+    std::thread thread;
+
+    void Run() {
+        for (Job& job : jobs) {
+            if (stopping.load(std::memory_order_relaxed)) return;
+            {
+                const std::lock_guard lock(job.slot->mutex);
+                if (job.slot->state != PaintedAhead::State::waiting) continue;
+                job.slot->state = PaintedAhead::State::painting;
+            }
+            std::vector<std::uint32_t> pixels = job.paint();
+            {
+                const std::lock_guard lock(job.slot->mutex);
+                job.slot->pixels = std::move(pixels);
+                job.slot->state = PaintedAhead::State::painted;
+            }
+            job.slot->painted.notify_all();
+        }
+    }
+};
+
 ResourceStore::ResourceStore() = default;
 
-ResourceStore::~ResourceStore() = default;
+ResourceStore::~ResourceStore() {
+    if (!painter) return;
+    painter->stopping = true;
+    painter->thread.join();
+}
+
+void ResourceStore::PaintAhead() {
+    if (painter) return;
+    painter = std::make_unique<Painter>();
+    for (auto& [path, picture] : pictures) {
+        if (!picture->paint || !picture->pixels.empty() || picture->ahead) continue;
+        picture->ahead = std::make_shared<PaintedAhead>();
+        painter->jobs.push_back({picture->ahead, picture->paint});
+    }
+    painter->thread = std::thread([p = painter.get()] { p->Run(); });
+}
 
 void ResourceStore::AddTemplate(const std::string& path, std::function<void(GameObject&)> build) {
     builders[path] = std::move(build);

@@ -11,6 +11,9 @@
 
 namespace rb {
 
+// The pixels of a picture being painted on the resource store's painter thread.
+struct PaintedAhead;
+
 // A picture: RGBA pixels, row by row from the top, and its size in world units at scale 1.
 struct Picture {
     std::string path;
@@ -28,11 +31,12 @@ struct Picture {
     // draws (tests, the level checker) knows the picture's size without paying for its pixels.
     std::function<std::vector<std::uint32_t>()> paint;
 
-    // width x height pixels, painted now if they were left for later.
-    const std::vector<std::uint32_t>& Pixels() const {
-        if (pixels.empty() && paint) pixels = paint();
-        return pixels;
-    }
+    // Set while the resource store's painter thread has the picture on its list.
+    mutable std::shared_ptr<PaintedAhead> ahead;
+
+    // width x height pixels, painted now if they were left for later: taken from the painter
+    // thread when it has them (waiting for them while it paints them), else painted here.
+    const std::vector<std::uint32_t>& Pixels() const;
     // Frees the pixels of a picture drawn by code once a copy of them lives elsewhere (a texture);
     // Pixels() paints them again if they are asked for once more.
     void DropPixels() const {
@@ -61,6 +65,11 @@ public:
     // The picture, or nullptr with an error line when none is registered at `path`. Pictures live
     // as long as the store.
     const Picture* LoadPicture(const std::string& path) const;
+    // Paints the pixels of every picture drawn by code and registered so far on a thread of its
+    // own, one after another, so that a picture first shown later (a tutorial page, a level's
+    // backdrop) is ready by then. One the game draws before the thread got to it is painted where
+    // it is drawn, as without this. For a window: a run that never draws would only pay for it.
+    void PaintAhead();
 
 private:
     std::map<std::string, std::function<void(GameObject&)>> builders;
@@ -69,6 +78,8 @@ private:
     mutable std::map<std::string, std::unique_ptr<Picture>> pictures;
     mutable std::map<std::string, std::function<Picture()>> pictureBuilders;
     Scene holder{"Templates"};
+    struct Painter;
+    std::unique_ptr<Painter> painter;
 };
 
 }  // namespace rb

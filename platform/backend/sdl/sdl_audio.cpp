@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/audio/audio_clip.hpp"
+#include "platform/audio/limiter.hpp"
 #include "platform/audio/pitch_resampler.hpp"
 
 namespace rb {
@@ -19,7 +20,10 @@ constexpr int kLoopFadeInMs = 30;
 constexpr float kMinPitch = 0.05f;
 constexpr float kMaxPitch = 4.0f;
 
-int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+// Every sound is mixed with the limiter's headroom; the limiter brings the sum back up.
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * Limiter::kHeadroom * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -42,12 +46,14 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
     audio->open = true;
     Mix_AllocateChannels(kChannels);
     Mix_HookMusic(&SdlAudio::MixStreams, audio.get());
+    Mix_SetPostMix(&SdlAudio::Limit, audio.get());
     return audio;
 }
 
 SdlAudio::~SdlAudio() {
     if (!open) return;
     Mix_HookMusic(nullptr, nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     for (auto& [clip, chunk] : chunks) Mix_FreeChunk(chunk);
@@ -57,6 +63,11 @@ SdlAudio::~SdlAudio() {
 void SdlAudio::MixStreams(void* self, std::uint8_t* stream, int bytes) {
     static_cast<SdlAudio*>(self)->MixStreams(reinterpret_cast<std::int16_t*>(stream),
                                              static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t)));
+}
+
+void SdlAudio::Limit(void* self, std::uint8_t* stream, int bytes) {
+    static_cast<SdlAudio*>(self)->limiter.Process(reinterpret_cast<std::int16_t*>(stream),
+                                                  static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t)));
 }
 
 void SdlAudio::MixStreams(std::int16_t* out, std::size_t frames) {
@@ -93,7 +104,8 @@ void SdlAudio::MixStreams(std::int16_t* out, std::size_t frames) {
             }
         }
         for (std::size_t i = 0; i < count * 2; ++i) {
-            out[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
+            const float headroom = mix[i] * Limiter::kHeadroom;
+            out[i] = static_cast<std::int16_t>(std::lround(std::clamp(headroom, -1.0f, 1.0f) * 32767.0f));
         }
         out += count * 2;
         frames -= count;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.hpp"
+#include "platform/audio/limiter.hpp"
 
 struct Mix_Chunk;
 
@@ -65,6 +66,8 @@ private:
 
     SdlAudio();
     static void MixStreams(void* self, std::uint8_t* stream, int bytes);
+    // SDL_mixer's last step: the whole mix through the limiter.
+    static void Limit(void* self, std::uint8_t* stream, int bytes);
     void MixStreams(std::int16_t* out, std::size_t frames);
     Stream* FindStream(int voice) const;
     int ChannelOf(int voice) const;
@@ -72,6 +75,7 @@ private:
 
     std::array<Stream, kStreams> streams;
     std::vector<float> mix;  // the audio thread's scratch, sized when the device opens
+    Limiter limiter;         // the audio thread's
     std::atomic<bool> paused{false};
     std::atomic<bool> ducked{false};
     float masterGain = 1.0f;  // the audio thread's: ramps to 0 while paused, down to the duck while ducked
