@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/art/art.hpp"
+#include "content/controls_screen.hpp"
 #include "content/looks.hpp"
 #include "content/menu_widgets.hpp"
 #include "content/progress_store.hpp"
@@ -85,12 +86,12 @@ GameObject& SettingsRow(GameObject& panel, const std::string& name, float y) {
 
 GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
     GameObject& panel = ModalCard(canvas, "Settings", {kRightOf, 0.0f}, "SettingsPanelSlideIn", "SettingsPanelSlideOut",
-                                  {1180.0f, 570.0f});
+                                  {1180.0f, 680.0f});
     d.settingsPannel = panel.Parent();
     // Two columns, each read whole: the switches, then the consent and the links.
     GameObject& switches =
-        menu::Box(panel, "Switches", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -130.0f}, {520.0f, 420.0f}});
-    GameObject& links = menu::Box(panel, "Links", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-50.0f, -130.0f}, {520.0f, 300.0f}});
+        menu::Box(panel, "Switches", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -130.0f}, {520.0f, 520.0f}});
+    GameObject& links = menu::Box(panel, "Links", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-50.0f, -130.0f}, {520.0f, 520.0f}});
 
     menu::Label(menu::Box(panel, "Title", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -24.0f}, {440.0f, 90.0f}}), "Settings",
                 62.0f, TextAlignment::Left, true);
@@ -122,7 +123,8 @@ GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
         menu::TextButton(ghosts, "Switch", {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, 120.0f}}, "On",
                          menu::kInset, OnInstance(&UIMainMenuController::BtnGhost_Click), 44.0f);
     d.ghostText = ghostButton.Object().GetComponentInChildren<TextLabel>();
-
+    menu::TextButton(switches, "Controls", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -410.0f}, {520.0f, 100.0f}}, "Controls",
+                     menu::kInset, OpenControlsScreen, 42.0f);
     menu::TextButton(links, "WithdrawConsent", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {500.0f, 90.0f}},
                      "Withdraw consent", menu::kInset, OnInstance(&UIMainMenuController::BtnRevokeConsent_Click),
                      42.0f);

@@ -105,7 +105,49 @@ Bindings::Table ReadSection(const json& section, InputDevice device, const Contr
     return table;
 }
 
+struct PadLabel {
+    std::string_view input;
+    std::string_view label;
+};
+constexpr PadLabel kPadLabels[] = {
+    {"a", "A"},
+    {"b", "B"},
+    {"x", "X"},
+    {"y", "Y"},
+    {"back", "Back"},
+    {"guide", "Guide"},
+    {"start", "Start"},
+    {"leftstick", "Left stick press"},
+    {"rightstick", "Right stick press"},
+    {"leftshoulder", "Left shoulder"},
+    {"rightshoulder", "Right shoulder"},
+    {"dpup", "D-pad up"},
+    {"dpdown", "D-pad down"},
+    {"dpleft", "D-pad left"},
+    {"dpright", "D-pad right"},
+    {"lefttrigger", "Left trigger"},
+    {"righttrigger", "Right trigger"},
+    {"-leftx", "Left stick left"},
+    {"+leftx", "Left stick right"},
+    {"-lefty", "Left stick up"},
+    {"+lefty", "Left stick down"},
+    {"-rightx", "Right stick left"},
+    {"+rightx", "Right stick right"},
+    {"-righty", "Right stick up"},
+    {"+righty", "Right stick down"},
+};
+
 }  // namespace
+
+std::string InputLabel(InputDevice device, const std::string& name) {
+    if (name.empty()) return "\u2014";
+    if (device == InputDevice::gamepad) {
+        for (const PadLabel& p : kPadLabels) {
+            if (p.input == name) return std::string(p.label);
+        }
+    }
+    return name;
+}
 
 std::string_view ActionKey(Action action) { return kActionNames[static_cast<std::size_t>(action)].key; }
 

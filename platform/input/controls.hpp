@@ -52,6 +52,10 @@ struct Bindings {
     bool operator==(const Bindings&) const = default;
 };
 
+// How the Controls screen names an input: the key's own name, a pad's "A", "D-pad left",
+// "Left stick left", "Right trigger"; "—" for an empty place.
+std::string InputLabel(InputDevice device, const std::string& name);
+
 // The player's bindings and what they make of the frame's input. They live in the data directory
 // as controls.json, read at start and written after every change, like the other files the game
 // keeps there: a damaged file is moved aside and the defaults are used, an action the file leaves

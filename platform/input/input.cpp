@@ -77,6 +77,16 @@ bool InputState::PadActive(const std::map<std::string, float>& pad, std::string_
     return it->second >= 0.5f;
 }
 
+std::string InputState::NewPadInput(const std::map<std::string, float>& now,
+                                    const std::map<std::string, float>& before) {
+    for (const auto& [name, value] : now) {
+        const bool stick = name == "leftx" || name == "lefty" || name == "rightx" || name == "righty";
+        const std::string input = stick ? (value < 0.0f ? "-" : "+") + name : name;
+        if (PadActive(now, input) && !PadActive(before, input)) return input;
+    }
+    return "";
+}
+
 void InputState::SetPad(const std::string& name, float value) {
     bool before[std::size(kMenuPad)];
     for (std::size_t i = 0; i < std::size(kMenuPad); ++i) before[i] = PadActive(pad, kMenuPad[i].input);

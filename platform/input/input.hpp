@@ -74,6 +74,9 @@ struct InputState {
     // The input named as in controls.json ("a", "righttrigger", "-leftx") is pressed: a button
     // down, a trigger past kTriggerThreshold, a stick past kStickDeadZone that way.
     static bool PadActive(const std::map<std::string, float>& pad, std::string_view input);
+    // The first pad input, named as in controls.json, that became pressed between `before` and
+    // `now`; "" for none.
+    static std::string NewPadInput(const std::map<std::string, float>& now, const std::map<std::string, float>& before);
     // Moves pointer `id` to `position` with its button or finger `down`; a new id is added.
     void SetPointer(int id, Vec2 position, bool down);
     // The mouse left the window: it points at nothing until it comes back (a held button stays).

@@ -45,6 +45,9 @@ TEST(LevelFile, BadFilesNameTheFileThePlaceAndTheProblem) {
          "moon/level07.json: rocket.engineForce: must not be negative"},
         {WithObject(R"({"tag": "Wall"})"), "moon/level07.json: objects[0]: needs the field \"name\""},
         {WithObject(R"({"name": "A", "colour": "red"})"), "moon/level07.json: objects[0].colour: unknown field"},
+        {WithObject(R"({"name": "A/B"})"), "moon/level07.json: objects[0].name: must be a non-empty name without '/'"},
+        {WithObject(R"({"name": "A", "components": {"WallCollision": {"speed": 2}}})"),
+         "moon/level07.json: objects[0].components.WallCollision.speed: unknown field"},
         {WithObject(R"({"name": "A", "components": {"Laser": {}}})"),
          "moon/level07.json: objects[0].components.Laser: unknown component (known: PlatformLinMovement, "
          "PlatformRotMovement, MeteoritSpawner, BlackHoleCollision, WallCollision, Box)"},

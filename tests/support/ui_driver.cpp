@@ -16,6 +16,7 @@ void UiDriver::Frames(int count) {
     HeadlessBackend backend([this](std::uint64_t, InputState& input) {
         for (const auto& [name, down] : keys) input.SetKey(std::string_view(name), down);
         for (const Held& p : pointers) input.SetPointer(p.id, p.position, p.down);
+        for (const auto& [name, value] : pad) input.SetPad(name, value);
         input.focusLost = focusLost;
         focusLost = false;
     });

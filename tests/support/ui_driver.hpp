@@ -39,6 +39,8 @@ public:
     void Tap(std::string_view name);
     void KeyDown(std::string_view name);
     void KeyUp(std::string_view name);
+    // A gamepad input by SDL's name held at `value` from the next frame on (0 lets it go); no frame.
+    void Pad(const std::string& name, float value) { pad[name] = value; }
     // The window loses the focus; one frame.
     void LoseFocus();
 
@@ -51,6 +53,7 @@ private:
     TestEngine& engine;
     std::map<std::string, bool, std::less<>> keys;  // by SDL's name: held or let go
     std::vector<Held> pointers;
+    std::map<std::string, float> pad;
     bool focusLost = false;  // in the next frame
 };
 

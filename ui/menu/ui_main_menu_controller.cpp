@@ -13,6 +13,7 @@
 #include "presentation/camera_background_color.hpp"
 #include "presentation/sound_controller.hpp"
 #include "startup/playtime_controller.hpp"
+#include "ui/menu/ui_controls_screen.hpp"
 #include "ui/menu/ui_stage_controller.hpp"
 
 namespace rb {
@@ -73,7 +74,8 @@ void UIMainMenuController::OnStart() {
 }
 
 void UIMainMenuController::OnUpdate() {
-    if (!Input::BackPressed()) return;
+    // The Controls screen over the settings takes the back key itself.
+    if (!Input::BackPressed() || UIControlsScreen::Instance) return;
     if (levelPanelState) BtnStart_Click();
     if (pausePanelState) BtnSettings_Click();
 }
