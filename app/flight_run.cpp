@@ -14,6 +14,7 @@
 #include "foundation/tutorial_mode.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/interruption.hpp"
 #include "platform/core/log.hpp"
 #include "platform/storage/save_failures.hpp"
 
@@ -210,6 +211,10 @@ FlightResult Fly(Engine& engine, const FlightRun& run, const FlightWatch& watch)
     });
 
     for (std::uint64_t i = 0; i < frames; ++i) {
+        if (Interruption::Signal() != 0) {
+            result.outcome = "interrupted";
+            break;
+        }
         std::string setupError;
         if (i == 0) {
             setupError = SetUpLevel(engine, backend);

@@ -54,7 +54,7 @@ struct FlightRun {
 struct FlightResult {
     Stage stage = Stage::moon;
     int level = 0;
-    std::string outcome = "undecided";  // "won", "lost" or "undecided"
+    std::string outcome = "undecided";  // "won", "lost", "undecided" or "interrupted" (by a signal)
     double seconds = 0.0;               // game time since the level was loaded, at the outcome
     int fuel = 0;
     float points = 0.0f;

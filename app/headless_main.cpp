@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/launch.hpp"
+#include "platform/core/interruption.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args{"--headless"};
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     int status = 0;
     const auto launch = rb::ReadLaunch(args, status);
     if (!launch) return status;
+    // SIGINT and SIGTERM end the run between frames, with its outcome line and its saves whole.
+    rb::Interruption::Install();
     // --headless is implied, so no window is ever asked for.
     return rb::RunGame(*launch, {});
 }

@@ -12,6 +12,7 @@
 #include "foundation/constants.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/interruption.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/text.hpp"
 #include "platform/storage/atomic_file.hpp"
@@ -30,10 +31,13 @@ constexpr std::size_t kMaxMessageBytes = 1024;
 
 int Finished(Engine& engine) {
     engine.files.Wait();
-    if (SaveFailures::Count() == 0) return 0;
-    std::fprintf(stderr, "retroburn: %d save%s failed in this run; the first: %s\n", SaveFailures::Count(),
-                 SaveFailures::Count() == 1 ? "" : "s", SaveFailures::First().c_str());
-    return kExitFailed;
+    if (SaveFailures::Count() > 0) {
+        std::fprintf(stderr, "retroburn: %d save%s failed in this run; the first: %s\n", SaveFailures::Count(),
+                     SaveFailures::Count() == 1 ? "" : "s", SaveFailures::First().c_str());
+    }
+    // A run a signal stopped says so as shells expect, whatever else happened.
+    if (Interruption::Signal() != 0) return Interruption::ExitStatus();
+    return SaveFailures::Count() == 0 ? 0 : kExitFailed;
 }
 
 std::optional<Launch> ReadLaunch(const std::vector<std::string>& args, int& status) {

@@ -38,8 +38,8 @@ using WindowRun = std::function<int(Engine& engine, const Launch& launch)>;
 // `window`. Without a window nobody sees the cosmetic effects, so they are skipped.
 int RunGame(const Launch& launch, const WindowRun& window);
 
-// The status of a run that got to its end, once every file it saved is written: failed when any
-// save of the run failed.
+// The status of a run that got to its end, once every file it saved is written: 128 + the signal
+// when an Interruption stopped it, else failed when any save of the run failed.
 int Finished(Engine& engine);
 
 }  // namespace rb

@@ -96,7 +96,7 @@ void OpenAchievements(const LocalGamesService& service) {
     GameObject& card = ScreenCard("Achievements", "Achievements");
     const auto& texts = AchievementTexts();
     constexpr std::size_t kPerPage = 13;
-    constexpr float kRow = 60.0f;
+    constexpr float kRow = 56.0f;
     const std::size_t pageCount = (texts.size() + kPerPage - 1) / kPerPage;
     auto pages = std::make_shared<std::vector<Ref<GameObject>>>();
     for (std::size_t i = 0; i < texts.size(); ++i) {

@@ -260,6 +260,58 @@ TEST(Executable, TheWindowWritesTheTimesOfEveryFrame) {
               std::string::npos);
 }
 
+// SIGINT and SIGTERM end a headless run between two frames: its saves are whole, no temporary file
+// is left, a flight prints its line with the outcome "interrupted", and the status is what a
+// shell expects of a program a signal stopped.
+TEST(HeadlessRunner, ASignalEndsTheRunCleanly) {
+    const test::TempDir dir;
+    test::WriteText(dir.Path() / "idle.txt", "# the rocket stays where it stands\n");
+    const std::string idle = (dir.Path() / "idle.txt").string();
+    for (const int signal : {SIGINT, SIGTERM}) {
+        for (const bool flight : {false, true}) {
+            const test::TempDir data;
+            const auto out = data.Path() / "out.txt";
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                dup2(file, 1);
+                dup2(file, 2);
+                if (flight) {
+                    execl(RETROBURN_HEADLESS_EXECUTABLE, RETROBURN_HEADLESS_EXECUTABLE, "--stage", "moon", "--level",
+                          "0", "--input", idle.c_str(), "--max-seconds", "86400", "--data-dir", data.Path().c_str(),
+                          static_cast<char*>(nullptr));
+                } else {
+                    execl(RETROBURN_HEADLESS_EXECUTABLE, RETROBURN_HEADLESS_EXECUTABLE, "--frames", "100000000000",
+                          "--data-dir", data.Path().c_str(), static_cast<char*>(nullptr));
+                }
+                _exit(127);
+            }
+            // Well into the run: the start-up has saved, and the play time is saved every 10 s.
+            for (int tries = 0; tries < 10000 && !std::filesystem::exists(data.Path() / "Moon"); ++tries) usleep(1000);
+            usleep(200000);
+            kill(child, signal);
+            int status = 0;
+            waitpid(child, &status, 0);
+            const std::string said = test::ReadText(out);
+            const std::string what = std::string(flight ? "flight" : "frames") + ", signal " + std::to_string(signal);
+            ASSERT_TRUE(WIFEXITED(status)) << what << ": killed by the signal\n" << said;
+            EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << what << "\n" << said;
+            if (flight) {
+                EXPECT_NE(said.find(R"({"stage": "moon", "level": 0, "outcome": "interrupted", "seconds": )"),
+                          std::string::npos)
+                    << what << "\n"
+                    << said;
+            }
+            for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+                EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+                    << what << ": " << entry.path();
+            }
+            EXPECT_EQ(Preferences(data.Path() / "prefs.json").GetInt("Init", -1), 0) << what;
+        }
+    }
+}
+
 TEST(Executable, AFlightOfAStageWithoutLevelsFails) {
     const test::TempDir data;
     const std::string out =

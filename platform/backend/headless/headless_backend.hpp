@@ -8,7 +8,8 @@
 
 namespace rb {
 
-// No window: every frame is exactly 1/60 s and runs as fast as the processor allows. Input comes
+// No window: every frame is exactly 1/60 s and runs as fast as the processor allows, until an
+// Interruption asks the run to stop. Input comes
 // from a script that is asked before each frame, given the frame's number (from 0) and the input to set.
 class HeadlessBackend : public Backend {
 public:

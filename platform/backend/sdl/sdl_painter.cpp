@@ -17,6 +17,9 @@ constexpr std::uint64_t kTextKeepFrames = 15;
 constexpr std::uint64_t kTileKeepFrames = 10;
 // Sizes are rounded to whole pixels and kept within what reads and what a texture can hold.
 constexpr int kMinFontPixels = 4;
+// A text shrunk to fit its box stops here (12 pixels still read on a small window).
+constexpr int kMinShrunkFontPixels = 12;
+constexpr char kEllipsis[] = "\u2026";
 constexpr int kMaxFontPixels = 400;
 // Pictures drawn at least this large (pixels) get a scaled copy on the software renderer; smaller
 // ones (particles, which change size every frame) are scaled as they are drawn. So do, on every
@@ -440,10 +443,23 @@ void SdlPainter::PaintText(const DrawText& text) {
         column == 0 ? TTF_WRAPPED_ALIGN_LEFT : (column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
     const KeptTexture* fill = Text(text.text, {size, text.bold, 0}, align);
     if (fill == nullptr) return;
+    std::string shown = text.text;
     if (text.shrinkToFit && text.box.width > 0.0f && static_cast<float>(fill->width) > text.box.width) {
-        size = std::max(kMinFontPixels,
+        // Smaller, but never below what still reads; what does not fit then ends in an ellipsis.
+        const int floor = std::min(size, kMinShrunkFontPixels);
+        size = std::max(floor,
                         static_cast<int>(static_cast<float>(size) * text.box.width / static_cast<float>(fill->width)));
-        fill = Text(text.text, {size, text.bold, 0}, align);
+        fill = Text(shown, {size, text.bold, 0}, align);
+        std::size_t kept = text.text.size();
+        while (fill != nullptr && static_cast<float>(fill->width) > text.box.width && kept > 0) {
+            const auto share =
+                static_cast<std::size_t>(static_cast<float>(kept) * text.box.width / static_cast<float>(fill->width));
+            kept = std::min(kept - 1, share);
+            // Whole characters of UTF-8 only.
+            while (kept > 0 && (static_cast<unsigned char>(text.text[kept]) & 0xC0) == 0x80) --kept;
+            shown = text.text.substr(0, kept) + kEllipsis;
+            fill = Text(shown, {size, text.bold, 0}, align);
+        }
         if (fill == nullptr) return;
     }
 
@@ -460,7 +476,7 @@ void SdlPainter::PaintText(const DrawText& text) {
         y - o > static_cast<float>(screenHeight))
         return;
     if (outline > 0 && text.outlineColor.a > 0.0f) {
-        if (const KeptTexture* edge = Text(text.text, {size, text.bold, outline}, align)) {
+        if (const KeptTexture* edge = Text(shown, {size, text.bold, outline}, align)) {
             const Color c = text.outlineColor;
             Quad(edge->texture, {x - o, y - o, static_cast<float>(edge->width), static_cast<float>(edge->height)},
                  {c, c, c, c});
