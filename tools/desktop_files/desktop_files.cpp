@@ -1,12 +1,13 @@
 // Writes what the desktop shows of the game, at build time: the icon in the hicolor theme's sizes
-// and as SVG (the largest painting inside it), painted by the game's own art code, and the manual
-// page made from the help's table.
+// and as SVG (the largest size inside it), painted by the game's own art code, and the manual page
+// made from the help's table.
 //
 //   retroburn_desktop_files OUT VERSION DATE
 //     OUT/icons/hicolor/NxN/apps/retroburn.png, OUT/icons/hicolor/scalable/apps/retroburn.svg,
 //     OUT/man/man6/retroburn.6
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "app/help.hpp"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
-constexpr int kSvgPixels = 1024;
 
 std::string Base64(const std::string& bytes) {
     static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -62,26 +62,24 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = argv[1];
     const std::filesystem::path hicolor = out / "icons" / "hicolor";
+    std::filesystem::path largest;
     for (const int size : kSizes) {
         const std::string folder = std::to_string(size) + "x" + std::to_string(size);
-        if (!WriteIcon(hicolor / folder / "apps" / "retroburn.png", size)) return 1;
+        largest = hicolor / folder / "apps" / "retroburn.png";
+        if (!WriteIcon(largest, size)) return 1;
     }
-    // The SVG carries a large painting of its own, so it stays sharp wherever it is scaled to.
-    const auto large = out / "icon-large.png";
-    if (!WriteIcon(large, kSvgPixels)) return 1;
     std::string error;
-    const auto png = rb::ReadWholeFile(large, error);
+    const auto png = rb::ReadWholeFile(largest, error);
     if (!png) {
-        Fail(large.string() + ": " + (error.empty() ? "missing" : error));
+        Fail(largest.string() + ": " + (error.empty() ? "missing" : error));
         return 1;
     }
-    const std::string side = std::to_string(kSvgPixels);
+    const std::string side = std::to_string(kSizes[std::size(kSizes) - 1]);
     const std::string svg =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
         side + "\" height=\"" + side + "\" viewBox=\"0 0 " + side + " " + side + "\">\n  <image width=\"" + side +
         "\" height=\"" + side + "\" href=\"data:image/png;base64," + Base64(*png) + "\"/>\n</svg>\n";
-    std::filesystem::remove(large);
     if (!WriteText(hicolor / "scalable" / "apps" / "retroburn.svg", svg)) return 1;
     return WriteText(out / "man" / "man6" / "retroburn.6", rb::ManPage(argv[2], argv[3])) ? 0 : 1;
 }

@@ -139,9 +139,7 @@ TEST_F(DrawListTest, InterfaceDrawsAfterTheWorldInCanvasOrderAndTheOverlayOnlyOn
         root.AddComponent<Canvas>().data.sortingOrder = order;
         GameObject& label = root.CreateChild("Label");
         label.AddComponent<RectTransform>().data = {{0, 0}, {0, 0}, {0, 0}, {192, 108}, {384, 216}};
-        TextLabel& t = label.AddComponent<TextLabel>();
-        t.data.text = text;
-        t.data.fontSize = 60.0f;
+        AddTextLabel(label, text, 60.0f, TextAlignment::Left, order == 1, Color{1.0f, 0.5f, 0.0f, 1.0f});
         return &root;
     };
     addCanvas("Upper", 5, "upper");
@@ -159,7 +157,12 @@ TEST_F(DrawListTest, InterfaceDrawsAfterTheWorldInCanvasOrderAndTheOverlayOnlyOn
     EXPECT_NEAR(list.commands[1].text->box.y, 504.0f, 1e-3);
     EXPECT_NEAR(list.commands[1].text->box.width, 256.0f, 1e-3);
     EXPECT_NEAR(list.commands[1].text->pixelSize, 40.0f, 1e-3);
+    EXPECT_EQ(list.commands[1].text->alignment, TextAlignment::Left);
+    EXPECT_TRUE(list.commands[1].text->bold);
+    EXPECT_FALSE(list.commands[1].text->shrinkToFit);
+    EXPECT_EQ(list.commands[1].text->corners[3], (Color{1.0f, 0.5f, 0.0f, 1.0f}));
     EXPECT_EQ(list.commands[2].text->text, "upper");
+    EXPECT_FALSE(list.commands[2].text->bold);
     EXPECT_EQ(list.commands[3].text->text, "60 fps");
     EXPECT_EQ(Collect().commands.size(), 3u) << "overlay texts last one frame";
 
