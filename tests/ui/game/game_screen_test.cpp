@@ -299,16 +299,8 @@ TEST_F(GameScreenTest, TheFlightFollowsTheKeysOfTheControlsFile) {
                     R"({"keyboard": {"main_engine": ["W"], "pause": ["P"], "restart": ["F5"]}})");
     engine->System<Controls>().Load();
     Open(0);
-    Rocket& rocket = *Rocket::Instance;
-    const int fuel = rocket.data.fuel;
-    ui.KeyDown(Key::Up);
-    ui.Frames(5);
-    ui.KeyUp(Key::Up);
-    EXPECT_EQ(rocket.data.fuel, fuel) << "Up is no longer the main engine";
-    ui.KeyDown("W");
-    ui.Frames(5);
-    ui.KeyUp("W");
-    EXPECT_LT(rocket.data.fuel, fuel);
+    EXPECT_EQ(test::FuelBurntHolding(ui, "Up"), 0) << "Up is no longer the main engine";
+    EXPECT_GT(test::FuelBurntHolding(ui, "W"), 0);
 
     ui.Tap(Key::Back);
     EXPECT_FALSE(UIGameController::Instance->PauseState()) << "Escape no longer pauses";
@@ -349,6 +341,29 @@ TEST_F(GameScreenTest, EachPanelGivesTheFocusToItsMainControl) {
     EXPECT_EQ(Focused(), "WinPanel/NextLevel");
     ui.Tap(Key::Submit);
     EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_level), 2) << "Enter went on to the next level";
+}
+
+// The movement buttons are for touch: a key or a pad hides them, a finger brings them back, and
+// the mouse changes nothing. A finger holding one when it goes lets go of it.
+TEST_F(GameScreenTest, TheMovementButtonsShowOnlyWhileThePlayerPlaysByTouch) {
+    Open(0);
+    const auto shown = [this] { return At("UpButton").ActiveSelf() && At("LeftButton").ActiveSelf(); };
+    ASSERT_TRUE(shown()) << "a screen of touch from the start";
+    ui.PointerDown(1, test::CentreOf(At("UpButton")));
+    ASSERT_TRUE(Rocket::Instance->UserInput.up);
+    ui.Tap("D");
+    EXPECT_FALSE(shown()) << "a key hides them";
+    EXPECT_FALSE(Rocket::Instance->UserInput.up) << "and the held one lets go";
+    ui.PointerUp(1);
+    ui.Click({960.0f, 700.0f});
+    EXPECT_FALSE(shown()) << "the mouse is no touch";
+    ui.Click({960.0f, 700.0f}, 1);
+    ui.Frames(1);
+    EXPECT_TRUE(shown()) << "a finger shows them";
+    ui.Pad("a", 1.0f);
+    ui.Frames(2);
+    EXPECT_FALSE(shown()) << "a pad hides them";
+    ui.Pad("a", 0.0f);
 }
 
 TEST_F(GameScreenTest, LosingTheFocusInFlightOpensThePausePanelOnce) {
