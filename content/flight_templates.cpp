@@ -23,6 +23,9 @@ namespace {
 constexpr float kFootX = 0.85f;
 constexpr float kFootY = -1.45f;
 constexpr float kLegTravel = 0.2f;  // how far a foot can be pushed up, world units
+// Per second, on every part alike so the assembly slows as one: the spin of a short tap on a side
+// thruster falls to a tenth within 1.5 s, and a rocket rocking on its feet settles.
+constexpr float kSpinDamping = 4.0f;
 
 Collider2D& AddPolygon(GameObject& object, std::vector<Vec2> points, float density) {
     Collider2D& c = object.AddComponent<Collider2D>();
@@ -38,10 +41,13 @@ void AddFoot(GameObject& hull, const char* name, float side) {
     foot.SetLocalPosition(Vec2{side * kFootX, kFootY});
     Rigidbody2D& body = foot.AddComponent<Rigidbody2D>();
     body.data.linearDamping = 0.1f;
+    body.data.angularDamping = kSpinDamping;
     Collider2D& pad = foot.AddComponent<Collider2D>();
     pad.data.size = {0.5f, 0.12f};
     pad.data.density = 0.6f;
-    pad.data.friction = 0.9f;
+    // Low enough that a foot touching down while drifting slides a little instead of catching and
+    // tripping the rocket over.
+    pad.data.friction = 0.5f;
     // The strut runs from the pad up and inwards into the hull's side.
     AddPolygon(foot, {{side * -0.04f, 0.06f}, {side * 0.04f, 0.06f}, {side * -0.31f, 0.8f}, {side * -0.39f, 0.8f}},
                0.6f);
@@ -68,13 +74,15 @@ void BuildRocketTemplate(GameObject& root) {
     root.tag = "Rocket";
     Rigidbody2D& body = root.AddComponent<Rigidbody2D>();
     body.data.linearDamping = 0.1f;
-    body.data.angularDamping = 1.0f;
+    body.data.angularDamping = kSpinDamping;
     AddPolygon(root, {{-0.5f, -0.9f}, {0.5f, -0.9f}, {0.5f, 0.6f}, {0.0f, 1.3f}, {-0.5f, 0.6f}}, 0.6f);
 
     GameObject& engine = root.CreateChild("Engine");
     engine.tag = "Rocket";
     engine.SetLocalPosition(Vec2{0.0f, -0.62f});
-    engine.AddComponent<Rigidbody2D>().data.linearDamping = 0.1f;
+    Rigidbody2D& engineBody = engine.AddComponent<Rigidbody2D>();
+    engineBody.data.linearDamping = 0.1f;
+    engineBody.data.angularDamping = kSpinDamping;
     // Inside the hull's outline, so the hull always touches first and a crash is the hull's.
     Collider2D& nozzle = engine.AddComponent<Collider2D>();
     nozzle.data.shape = ShapeType::Circle;

@@ -60,13 +60,12 @@ Bindings::Table ReadSection(const json& section, InputDevice device, const Contr
     const auto report = [&file](const std::string& at, const std::string& problem) {
         Log::Warning(file + " " + at + ": " + problem + "; left out");
     };
-    // Every slot starts empty; written without {}, on which clang 14 crashes under the sanitizers.
-    Bindings::Table table;
+    Bindings::Table table;  // empty strings; "{}" here crashes clang 14
     std::array<bool, kActionCount> given{};
     std::vector<std::string> taken;
     for (const auto& [key, names] : section.items()) {
         const std::string at = place + "/" + key;
-        // A copy of the name for the lambda: clang 14 cannot capture a structured binding.
+        // Named: clang 14 cannot capture a structured binding.
         const std::string& name = key;
         const auto* found = std::find_if(std::begin(kActionNames), std::end(kActionNames),
                                          [&name](const ActionNames& a) { return a.key == name; });
