@@ -81,15 +81,19 @@ const std::vector<Section>& Sections() {
              {"F3", "show or hide the frame rate"},
              {"F11", "switch full screen"},
          },
-         "The keys of a flight are rebound in controls.json in the data directory (SDL's key names); the menus "
-         "keep Tab, the arrows, Enter and Escape."},
+         "A gamepad (SDL's game controllers, plugged in at any time; SDL_GAMECONTROLLERCONFIG adds mappings): "
+         "A or the right trigger fires the main engine, the D-pad or the left stick the thrusters, Start or B "
+         "pauses, Y restarts; in the menus the D-pad or the stick moves the focus, A presses, B goes back. "
+         "Pulling it out pauses a flight. The keys and buttons of a flight are rebound on the settings' "
+         "Controls screen or in controls.json in the data directory (SDL's names); the menus keep Tab, the "
+         "arrows, Enter and Escape."},
         {"files:",
          "FILES",
          {
              {"data directory",
               "preferences, save files, replays (replays/) and where the window stood, as --data-dir says; one "
               "game at a time holds it"},
-             {"controls.json", "the keys of a flight, in the data directory"},
+             {"controls.json", "the keys and gamepad buttons of a flight, in the data directory"},
              {"data folder",
               "the levels, settings and sounds: ../share/retroburn beside the executable, else "
               "$RETROBURN_ASSET_DIR"},

@@ -1,6 +1,7 @@
 #include "flight/foot_collison.hpp"
 
 #include "flight/rocket.hpp"
+#include "platform/input/input.hpp"
 #include "presentation/camera_controller.hpp"
 #include "presentation/game_sounds.hpp"
 
@@ -12,6 +13,9 @@ constexpr const char* kPlatformTag = "Platform";
 // Shake per unit of touchdown speed, world units, and how long it lasts, seconds.
 constexpr float kShakePerSpeed = 0.05f;
 constexpr float kShakeTime = 0.1f;
+// A soft rumble of a gamepad on touchdown: strength 0..1, seconds.
+constexpr float kTouchdownRumble = 0.3f;
+constexpr float kTouchdownRumbleSeconds = 0.15f;
 
 bool IsPlatform(const Contact& contact) { return contact.other && contact.other->tag == kPlatformTag; }
 
@@ -24,6 +28,7 @@ void FootCollison::OnContactBegin(const Contact& contact) {
     if (isLanded) return;
     isLanded = true;
     GameSounds::Touchdown(contact.relativeVelocity.Length());
+    Input::Rumble(kTouchdownRumble, kTouchdownRumbleSeconds);
     if (CameraController* camera = CameraController::Instance.Get()) {
         camera->StartShake(contact.relativeVelocity.Length() * kShakePerSpeed, kShakeTime);
     }

@@ -31,6 +31,10 @@ namespace rb {
 
 namespace {
 
+// A gamepad's rumble on a crash: strength 0..1, seconds.
+constexpr float kCrashRumble = 1.0f;
+constexpr float kCrashRumbleSeconds = 0.5f;
+
 constexpr const char* kPlatformTag = "Platform";
 // Camera shake of one engine step, world units.
 constexpr float kMainEngineShake = 0.02f;
@@ -271,6 +275,7 @@ void Rocket::LandingFailed() {
     if (disableMovement) return;
     disableMovement = true;
     Explosion::CreateExplosion(Object().Position());
+    Input::Rumble(kCrashRumble, kCrashRumbleSeconds);
     FlightRecorder* tape = FlightRecorder::Instance.Get();
     if (tape != nullptr) tape->FlightDecided(Replay::Outcome::lost, 0.0f, data.fuel);
     // A replay or a demonstration goes back by itself instead of offering the lose panel.

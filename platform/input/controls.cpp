@@ -60,13 +60,15 @@ Bindings::Table ReadSection(const json& section, InputDevice device, const Contr
     const auto report = [&file](const std::string& at, const std::string& problem) {
         Log::Warning(file + " " + at + ": " + problem + "; left out");
     };
-    Bindings::Table table{};
+    Bindings::Table table;  // empty strings; "{}" here crashes clang 14
     std::array<bool, kActionCount> given{};
     std::vector<std::string> taken;
     for (const auto& [key, names] : section.items()) {
         const std::string at = place + "/" + key;
+        // Named: clang 14 cannot capture a structured binding.
+        const std::string& name = key;
         const auto* found = std::find_if(std::begin(kActionNames), std::end(kActionNames),
-                                         [&key](const ActionNames& a) { return a.key == key; });
+                                         [&name](const ActionNames& a) { return a.key == name; });
         if (found == std::end(kActionNames)) {
             report(at, "no action is called so");
             continue;

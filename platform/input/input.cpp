@@ -124,6 +124,7 @@ const PointerState* InputState::Pointer(int id) const {
 
 void InputState::BeginFrame() {
     focusLost = false;
+    padLost = false;
     keysPressed.clear();
     padBefore = pad;
     pressed.fill(false);
@@ -160,6 +161,14 @@ bool Input::GetActionDown(Action action) {
 }
 
 bool Input::FocusLost() { return Engine::Current().input.focusLost; }
+
+bool Input::PadLost() { return Engine::Current().input.padLost; }
+
+void Input::Rumble(float strength, float seconds) {
+    InputState::Rumble& ask = Engine::Current().input.rumble;
+    if (strength <= ask.strength) return;
+    ask = {std::min(strength, 1.0f), seconds};
+}
 
 const InputState& Input::State() { return Engine::Current().input; }
 

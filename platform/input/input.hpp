@@ -62,6 +62,14 @@ struct InputState {
     std::vector<PointerState> pointers;
     // The window lost the keyboard focus or was minimised in this frame.
     bool focusLost = false;
+    // A gamepad was unplugged in this frame.
+    bool padLost = false;
+    // What the game asks the gamepads to rumble with (strength 0..1, seconds); the window's backend
+    // plays it after the frame and clears it. The strongest ask of a frame wins.
+    struct Rumble {
+        float strength = 0.0f;
+        float seconds = 0.0f;
+    } rumble;
 
     void SetKey(Key key, bool down);
     // A key by SDL's name went down or up; a key of the menus sets its Key too.
@@ -103,6 +111,10 @@ public:
     static bool GetActionDown(Action action);
     // The window lost the focus or was minimised in this frame.
     static bool FocusLost();
+    // A gamepad was unplugged in this frame.
+    static bool PadLost();
+    // Asks every gamepad that can to rumble (strength 0..1) for `seconds`.
+    static void Rumble(float strength, float seconds);
     static const InputState& State();
 };
 

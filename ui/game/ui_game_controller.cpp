@@ -101,8 +101,9 @@ void UIGameController::OnUpdate() {
             RestartGame();
         }
     }
-    // Another window took the focus: the flight waits, paused as the back key pauses it.
-    if (Input::FocusLost() && !pauseState) ChangePauseState();
+    // Another window took the focus, or the pad was pulled out: the flight waits, paused as the
+    // back key pauses it.
+    if ((Input::FocusLost() || Input::PadLost()) && !pauseState) ChangePauseState();
 }
 
 void UIGameController::ChangePauseState() {

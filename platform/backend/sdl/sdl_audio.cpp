@@ -27,9 +27,35 @@ int MixerVolume(float volume) {
 
 }  // namespace
 
+SoundPlaces SoundPlaces::OfThisMachine() {
+    SoundPlaces places;
+    if (const char* driver = SDL_getenv("SDL_AUDIODRIVER")) places.driver = driver;
+    places.soundServer = SDL_getenv("PULSE_SERVER") != nullptr;
+    if (const char* runtime = SDL_getenv("XDG_RUNTIME_DIR")) places.runtimeDir = runtime;
+    return places;
+}
+
+bool SoundOutputMayExist(const SoundPlaces& places) {
+    if (!places.driver.empty() || places.soundServer) return true;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(places.devices / "snd", ec)) {
+        const std::string name = entry.path().filename().string();
+        // ALSA's playback devices: pcmC0D0p, ...
+        if (name.starts_with("pcm") && name.ends_with("p")) return true;
+    }
+    if (std::filesystem::exists(places.devices / "dsp", ec)) return true;
+    if (places.runtimeDir.empty()) return false;
+    return std::filesystem::exists(places.runtimeDir / "pulse" / "native", ec) ||
+           std::filesystem::exists(places.runtimeDir / "pipewire-0", ec);
+}
+
 SdlAudio::SdlAudio() : mix(kMixFrames * 2) {}
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
+    if (!SoundOutputMayExist(SoundPlaces::OfThisMachine())) {
+        error = "no sound card or sound server on this machine";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,21 @@ struct Mix_Chunk;
 
 namespace rb {
 
+// Where a Linux machine's sound output would show itself.
+struct SoundPlaces {
+    std::string driver;        // SDL_AUDIODRIVER: a driver the player names is always tried
+    bool soundServer = false;  // PULSE_SERVER is set
+    std::filesystem::path devices = "/dev";
+    std::filesystem::path runtimeDir;  // XDG_RUNTIME_DIR, where the sound servers keep their sockets
+    // The places of this process's environment.
+    static SoundPlaces OfThisMachine();
+};
+
+// False when nothing could play sound: no ALSA playback device, no OSS device and no sound
+// server's socket, and no driver named. SDL would try each of its drivers in turn before it
+// gives up, which holds up the start by a tenth of a second.
+bool SoundOutputMayExist(const SoundPlaces& places);
+
 // The sound card through SDL_mixer. Streamed voices (the music) are mixed by our own resampler in
 // SDL_mixer's music hook, so their pitch can change while they play; effects play on SDL_mixer's
 // channels. The audio thread reads only atomics and buffers made before it starts, and allocates
@@ -22,7 +38,7 @@ namespace rb {
 class SdlAudio : public AudioDevice {
 public:
     // Opens the default device at 44100 stereo frames per second, 16-bit; nullptr with `error`
-    // when there is none.
+    // when there is none (without asking SDL when SoundOutputMayExist says there is none).
     static std::unique_ptr<SdlAudio> Open(std::string& error);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;

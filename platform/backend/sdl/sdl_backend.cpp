@@ -10,8 +10,10 @@
 
 #include "platform/backend/frame_pacer.hpp"
 #include "platform/backend/frame_times_file.hpp"
+#include "platform/backend/sdl/sdl_input.hpp"
 #include "platform/backend/sdl/sdl_painter.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/screen.hpp"
 #include "platform/ui/canvas.hpp"
@@ -62,6 +64,8 @@ struct SdlBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlPainter> painter;
+    // Keys, focus and gamepads; closed before SDL.
+    std::unique_ptr<SdlInput> events = std::make_unique<SdlInput>();
     DrawList drawList;
     FramePacer pacer;
     std::int64_t previousStart = 0;  // nanoseconds of MonotonicNanoseconds
@@ -76,6 +80,7 @@ struct SdlBackend::Impl {
     bool ttfStarted = false;
 
     ~Impl() {
+        events.reset();
         painter.reset();
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
         if (window != nullptr) SDL_DestroyWindow(window);
@@ -165,6 +170,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
         return nullptr;
     }
     impl->sdlStarted = true;
+    if (std::string noPads; !SdlInput::Start(noPads)) Log::Warning("no gamepads (" + noPads + "); the keys still play");
     if (TTF_Init() != 0) {
         error = std::string("cannot start the text renderer: ") + TTF_GetError();
         return nullptr;
@@ -223,26 +229,13 @@ bool SdlBackend::BeginFrame(Engine& engine) {
 
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11) {
+            m.ApplyFullScreen(!m.fullScreen);
+            continue;
+        }
+        if (m.events->Handle(event, input)) continue;
         switch (event.type) {
             case SDL_QUIT: return false;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                const bool down = event.type == SDL_KEYDOWN;
-                if (down && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11) {
-                    m.ApplyFullScreen(!m.fullScreen);
-                    break;
-                }
-                const char* name = SDL_GetKeyName(event.key.keysym.sym);
-                if (*name != '\0') input.SetKey(std::string_view(name), down);
-                break;
-            }
-            case SDL_WINDOWEVENT:
-                // Keys let go while another window has the focus never report it.
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseKeys();
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    input.focusLost = true;
-                if (event.window.event == SDL_WINDOWEVENT_LEAVE) input.RemoveMouse();
-                break;
             case SDL_MOUSEMOTION: {
                 if (event.motion.which == SDL_TOUCH_MOUSEID) break;
                 const PointerState* mouse = input.Pointer(InputState::kMouse);
@@ -296,6 +289,7 @@ void SdlBackend::EndFrame(Engine& engine) {
     m.painter->Paint(m.drawList);
     SDL_RenderPresent(m.renderer);
     m.painter->EndFrame();
+    m.events->PlayRumble(engine.input);
     if (m.options.frameTimes != nullptr)
         m.options.frameTimes->Record(m.previousStart, m.frameStart, MonotonicNanoseconds());
     if (!m.options.fixedStep && engine.time.targetFrameRate > 0) m.pacer.Wait(engine.time.targetFrameRate);
