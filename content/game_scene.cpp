@@ -41,6 +41,7 @@ void BuildGameScene(Scene& scene) {
     init.data.levelMoon = LevelResourcePaths(Stage::moon);
     init.data.levelMars = LevelResourcePaths(Stage::mars);
 
+    AddGhost(scene);
     AddGameInterface(scene);
 }
 

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "content/art/art.hpp"
+#include "content/flight_templates.hpp"
 #include "flight/black_hole_collision.hpp"
 #include "flight/box.hpp"
+#include "flight/ghost.hpp"
 #include "flight/wall_collision.hpp"
 #include "foundation/constants.hpp"
 #include "platform/core/engine.hpp"
@@ -34,6 +36,7 @@ enum Order : int {
     kTrail = 4,
     kMeteorit = 5,
     kRock = 6,
+    kGhost = 7,  // its pictures keep their order among themselves, all below the exhaust
     kExhaust = 8,
     kFeet = 9,
     kEngine = 10,
@@ -109,6 +112,37 @@ void DressRocket(GameObject& rocket) {
         flame->data.size = {0.5f, 0.7f};
         flame->data.endSize = 0.35f;
     }
+}
+
+namespace {
+
+// How opaque the ghost's pictures are.
+constexpr float kGhostAlpha = 0.4f;
+
+// Copies the pictures of `from` and its children onto `to`, translucent, in the ghost's place of
+// the draw order: the rocket's own parts, without its bodies and behaviours.
+void CopyLooks(const GameObject& from, GameObject& to) {
+    if (const SpriteRenderer* sprite = from.GetComponent<SpriteRenderer>()) {
+        SpriteRenderer& copy = to.AddComponent<SpriteRenderer>();
+        copy.data = sprite->data;
+        copy.data.color.a *= kGhostAlpha;
+        copy.data.sortingOrder = kGhost;
+    }
+    for (const auto& child : from.Children()) {
+        GameObject& part = to.CreateChild(child->name);
+        part.SetLocalPosition(child->LocalPosition());
+        part.SetLocalRotation(child->LocalRotation());
+        part.SetLocalScale(child->LocalScale());
+        CopyLooks(*child, part);
+    }
+}
+
+}  // namespace
+
+void AddGhost(Scene& scene) {
+    GameObject& ghost = scene.CreateObject("Ghost");
+    if (const GameObject* rocket = Resources::Template(kRocketTemplatePath)) CopyLooks(*rocket, ghost);
+    ghost.AddComponent<Ghost>();
 }
 
 void DressMeteorit(GameObject& meteorit) {

@@ -17,6 +17,9 @@ void DressExplosion(GameObject& explosion);
 // One object of a level layout, by what it is: black hole, deadly wall, crate, rock, landing
 // platform, or ground and ledges in the selected stage's stone.
 void DressLevelObject(GameObject& object);
+// The ghost of the level's best landing: the rocket template's pictures, translucent and behind
+// the rocket.
+void AddGhost(Scene& scene);
 // The game scene's backdrop: a row of backdrop pictures across the playing field.
 void AddBackdrops(Scene& scene);
 // The menu's backdrop, scrolling left for ever, its bottom edge at `bottom` (world units).

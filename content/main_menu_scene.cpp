@@ -86,12 +86,12 @@ GameObject& SettingsRow(GameObject& panel, const std::string& name, float y) {
 
 GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
     GameObject& panel = ModalCard(canvas, "Settings", {kRightOf, 0.0f}, "SettingsPanelSlideIn", "SettingsPanelSlideOut",
-                                  {1180.0f, 560.0f});
+                                  {1180.0f, 680.0f});
     d.settingsPannel = panel.Parent();
     // Two columns, each read whole: the switches, then the consent and the links.
     GameObject& switches =
-        menu::Box(panel, "Switches", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -130.0f}, {520.0f, 400.0f}});
-    GameObject& links = menu::Box(panel, "Links", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-50.0f, -130.0f}, {520.0f, 400.0f}});
+        menu::Box(panel, "Switches", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -130.0f}, {520.0f, 520.0f}});
+    GameObject& links = menu::Box(panel, "Links", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-50.0f, -130.0f}, {520.0f, 520.0f}});
 
     menu::Label(menu::Box(panel, "Title", {{0.0f, 1.0f}, {0.0f, 1.0f}, {50.0f, -24.0f}, {440.0f, 90.0f}}), "Settings",
                 62.0f, TextAlignment::Left, true);
@@ -118,7 +118,12 @@ GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
                          menu::kInset, OnInstance(&UIMainMenuController::BtnCameraZoom_Click), 44.0f);
     d.cameraZoomLevelText = zoomButton.Object().GetComponentInChildren<TextLabel>();
 
-    menu::TextButton(switches, "Controls", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -280.0f}, {520.0f, 100.0f}}, "Controls",
+    GameObject& ghosts = SettingsRow(switches, "Ghosts", -280.0f);
+    Button& ghostButton =
+        menu::TextButton(ghosts, "Switch", {{1.0f, 0.5f}, {1.0f, 0.5f}, {0.0f, 0.0f}, {240.0f, 120.0f}}, "On",
+                         menu::kInset, OnInstance(&UIMainMenuController::BtnGhost_Click), 44.0f);
+    d.ghostText = ghostButton.Object().GetComponentInChildren<TextLabel>();
+    menu::TextButton(switches, "Controls", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -410.0f}, {520.0f, 100.0f}}, "Controls",
                      menu::kInset, OpenControlsScreen, 42.0f);
     menu::TextButton(links, "WithdrawConsent", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {500.0f, 90.0f}},
                      "Withdraw consent", menu::kInset, OnInstance(&UIMainMenuController::BtnRevokeConsent_Click),

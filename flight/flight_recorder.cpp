@@ -4,7 +4,9 @@
 #include "foundation/constants.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/storage/atomic_file.hpp"
+#include "platform/storage/file_writer.hpp"
 #include "platform/storage/preferences.hpp"
 #include "platform/storage/save_failures.hpp"
 #include "ui/game/ui_win_panel_controller.hpp"
@@ -19,11 +21,15 @@ constexpr const char* kReplayFolder = "replays";
 // Seconds a replay or a demonstration stays on its end before it goes back.
 constexpr float kEndPause = 2.0f;
 
+// Like the save files: on the data directory's writer, whole or not at all.
 void Write(const std::filesystem::path& path, const Replay& replay) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    const std::string error = WriteFileAtomically(path, EncodeReplay(replay));
-    if (!error.empty()) SaveFailures::Record(path.filename().string() + ": " + error);
+    Engine::Current().files.Write(path, EncodeReplay(replay), [path](const std::string& error) {
+        const std::string reason = "could not write the replay " + path.string() + ": " + error;
+        Log::Error(reason);
+        SaveFailures::Record(reason);
+    });
 }
 
 }  // namespace
@@ -68,6 +74,12 @@ std::optional<Replay> FlightRecorder::Load(const std::filesystem::path& path, co
     return replay;
 }
 
+std::optional<Replay> FlightRecorder::LoadKept(const std::filesystem::path& path, const LevelHashOf& levelHash,
+                                               std::string& error) {
+    Engine::Current().files.Wait();
+    return Load(path, levelHash, error);
+}
+
 std::string FlightRecorder::Refusal(const Replay& replay, std::uint64_t levelHash) {
     if (replay.gameVersion != RETROBURN_VERSION) {
         return "recorded by version " + replay.gameVersion + " of the game, this is version " RETROBURN_VERSION;
@@ -102,8 +114,12 @@ void FlightRecorder::OnCreate() {
         recording.seed = engine.GameplaySeed();
     }
     recording.levelHash = data.levelHash;
-    // Every flight draws its meteorites and camera shake from the start of its own seed.
+    // Every flight draws its meteorites and camera shake from the start of its own seed, in a
+    // physics world of its own.
     engine.random.Seed(recording.seed);
+    if (!engine.System<PhysicsWorld>().StartOver()) {
+        Log::Warning("bodies outlive the last scene: this flight may not fly the same again");
+    }
     if (mode == Mode::demo && demoPilot.Get()) pilot = demoPilot.Get()();
 }
 
@@ -141,7 +157,7 @@ void FlightRecorder::WriteKept() {
     if (recording.outcome != Replay::Outcome::won) return;
     const std::filesystem::path bestPath = BestPath(dataDir, recording.stage, recording.level);
     std::string error;
-    const std::optional<Replay> best = Load(
+    const std::optional<Replay> best = LoadKept(
         bestPath, [this](Stage, int) { return recording.levelHash; }, error);
     // A best replay this game cannot fly any more (damaged, another version or level file) is no
     // landing to beat.

@@ -58,6 +58,10 @@ public:
     // names the file and the problem.
     static std::optional<Replay> Load(const std::filesystem::path& path, const LevelHashOf& levelHash,
                                       std::string& error);
+    // The same for a replay this run may still be writing: waits for the data directory's writes
+    // first.
+    static std::optional<Replay> LoadKept(const std::filesystem::path& path, const LevelHashOf& levelHash,
+                                          std::string& error);
     // Why `replay` cannot be flown by this game on a level file of hash `levelHash`, or an empty text.
     static std::string Refusal(const Replay& replay, std::uint64_t levelHash);
 

@@ -1,5 +1,6 @@
 #include "flight/init_level.hpp"
 
+#include "flight/flight_recorder.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/tutorial_mode.hpp"
 #include "online/achievement_controller.hpp"
@@ -23,9 +24,13 @@ void InitLevel::OnCreate() {
         return;
     }
     Physics2D::SetGravity({0.0f, Constants::Gravity[static_cast<std::size_t>(stage)]});
+    // A replay or the autopilot's demonstration is no level the player played.
+    const FlightRecorder* tape = FlightRecorder::Instance.Get();
+    const bool played = tape == nullptr || tape->Keeps();
     GooglePlayGamesController* games = GooglePlayGamesController::Instance.Get();
-    if (games != nullptr) games->UnlockAchievement(GooglePlayGamesIDS::achievement_your_1_level);
-    if (AchievementController* achievements = AchievementController::Instance.Get()) {
+    if (games != nullptr && played) games->UnlockAchievement(GooglePlayGamesIDS::achievement_your_1_level);
+    AchievementController* achievements = played ? AchievementController::Instance.Get() : nullptr;
+    if (achievements != nullptr) {
         achievements->CheckPlayedLevels();
         achievements->CheckReachedLevel(level);
         achievements->FirstTimeStage(static_cast<Stage>(stage));

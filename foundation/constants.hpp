@@ -64,6 +64,8 @@ public:
     static constexpr const char* PlayerPref_adCounter = "ACnt";
     static constexpr const char* PlayerPref_cameraZoomLevel = "CameraZoom";
     static constexpr const char* PlayerPref_rateGameQuestion = "RateGameQuestion";
+    // 1: a flight shows the ghost of the level's best landing beside the rocket; 0: no ghosts.
+    static constexpr const char* PlayerPref_ghost = "Ghost";
 
     // The advertising account's identifiers: deployment settings read from
     // assets/settings/deployment.json.

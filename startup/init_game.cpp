@@ -43,6 +43,7 @@ void InitGame::FirstRunInitialisation() {
     setInt(Constants::PlayerPref_adCounter, 0);
     setInt(Constants::PlayerPref_cameraZoomLevel, 0);
     setInt(Constants::PlayerPref_rateGameQuestion, 1);
+    setInt(Constants::PlayerPref_ghost, 1);
     PlayerPrefs::Save();
 }
 

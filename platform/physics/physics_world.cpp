@@ -17,19 +17,32 @@ Collider2D* ColliderOf(b2Fixture& fixture) { return reinterpret_cast<Collider2D*
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : world(b2Vec2(0.0f, -9.81f)) {
-    world.SetContactListener(this);
-    world.SetDestructionListener(this);
+PhysicsWorld::PhysicsWorld() : world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+    world->SetContactListener(this);
+    world->SetDestructionListener(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    world.SetContactListener(nullptr);
-    world.SetDestructionListener(nullptr);
+    world->SetContactListener(nullptr);
+    world->SetDestructionListener(nullptr);
 }
 
-Vec2 PhysicsWorld::Gravity() const { return ToVec(world.GetGravity()); }
+bool PhysicsWorld::StartOver() {
+    if (world->GetBodyCount() != 0) return false;
+    auto fresh = std::make_unique<b2World>(world->GetGravity());
+    fresh->SetContactListener(this);
+    fresh->SetDestructionListener(this);
+    world->SetContactListener(nullptr);
+    world->SetDestructionListener(nullptr);
+    world = std::move(fresh);
+    touching.clear();
+    events.clear();
+    return true;
+}
 
-void PhysicsWorld::SetGravity(Vec2 gravity) { world.SetGravity(b2Vec2(gravity.x, gravity.y)); }
+Vec2 PhysicsWorld::Gravity() const { return ToVec(world->GetGravity()); }
+
+void PhysicsWorld::SetGravity(Vec2 gravity) { world->SetGravity(b2Vec2(gravity.x, gravity.y)); }
 
 void PhysicsWorld::AddBody(Rigidbody2D& body) {
     const int depth = body.Depth();
@@ -42,7 +55,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& body) { std::erase(bodies, &body); }
 
 void PhysicsWorld::FixedStep(float dt) {
     PullMovedObjects(dt);
-    world.Step(dt, kVelocityIterations, kPositionIterations);
+    world->Step(dt, kVelocityIterations, kPositionIterations);
     PushPoses();
     DeliverContacts();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -31,7 +32,12 @@ public:
     void FixedStep(float dt) override;
 
     // The Box2D world itself, for the physics components and for measurements.
-    b2World& World() { return world; }
+    b2World& World() { return *world; }
+
+    // A fresh Box2D world with the same gravity, when no body is left in the old one: a world's
+    // history (the order its pools hand out again) decides the order of its contacts, so only a
+    // fresh world flies a flight the same as the first one of a run. False when bodies remain.
+    bool StartOver();
 
     // Bookkeeping of Rigidbody2D: a body joins when it is made and leaves when it is destroyed.
     void AddBody(Rigidbody2D& body);
@@ -62,7 +68,7 @@ private:
     void PushPoses();
     void DeliverContacts();
 
-    b2World world;
+    std::unique_ptr<b2World> world;
     std::vector<Rigidbody2D*> bodies;  // parents before children, so poses are written top down
     std::vector<ContactEvent> events;
     // Box2D contacts per touching pair of colliders: a chain is one fixture per edge, yet its

@@ -89,6 +89,7 @@ TEST_F(RocketTest, ControlsPushTheEnginePartAndBurnOneUnitEach) {
         {false, true, false, {f.x, 0.0f}, 1, 0.01f},
         {false, true, true, {0.0f, 0.0f}, 2, 0.02f},  // no net push, still two units and the shake
         {true, true, true, {0.0f, f.y}, 3, 0.04f},
+        {false, false, false, {0.0f, 0.0f}, 0, 0.0f},  // nothing held: no puff, no shake
     };
     for (const auto& c : cases) {
         const int fuel = Flight().Fuel();
@@ -99,7 +100,11 @@ TEST_F(RocketTest, ControlsPushTheEnginePartAndBurnOneUnitEach) {
         EXPECT_NEAR(impulse.y, c.force.y, 0.03f);
         EXPECT_EQ(fuel - Flight().Fuel(), c.fuel);
         EXPECT_NEAR(CameraController::Instance->Power(), c.shake, 1e-6f);
-        EXPECT_GT(Particles(), particles);
+        if (c.fuel > 0) {
+            EXPECT_GT(Particles(), particles);
+        } else {
+            EXPECT_LE(Particles(), particles);
+        }
         engine.Frames(1);  // the one-frame shake ends
     }
 }

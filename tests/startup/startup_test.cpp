@@ -15,7 +15,7 @@ namespace {
 
 const std::map<std::string, int> kFirstRunInts{
     {"Init", 0},  {"Sound", 1},    {"Consent", 0}, {"GotConsent", 0}, {"Stage", 0},
-    {"Level", 0}, {"Tutorial", 1}, {"ACnt", 0},    {"CameraZoom", 0}, {"RateGameQuestion", 1}};
+    {"Level", 0}, {"Tutorial", 1}, {"ACnt", 0},    {"CameraZoom", 0}, {"RateGameQuestion", 1}, {"Ghost", 1}};
 
 void StartGame(test::TestEngine& engine) {
     RegisterContent(*engine);
@@ -82,7 +82,7 @@ TEST(Startup, ADamagedOrMissingInitKeepsEveryKeyThatCouldBeRead) {
         StartGame(engine);
         const std::map<std::string, int> expected{
             {"Init", 0},  {"Sound", 0},    {"Consent", 1}, {"GotConsent", 1}, {"Stage", 0},
-            {"Level", 0}, {"Tutorial", 0}, {"ACnt", 0},    {"CameraZoom", 2}, {"RateGameQuestion", 1}};
+            {"Level", 0}, {"Tutorial", 0}, {"ACnt", 0},    {"CameraZoom", 2}, {"RateGameQuestion", 1}, {"Ghost", 1}};
         const Preferences saved = test::SavedPrefs(dir.Path());
         for (const auto& [key, value] : expected) EXPECT_EQ(saved.GetInt(key, -1), value) << init << key;
         EXPECT_EQ(saved.GetFloat("Playtime"), 500.0f) << init;

@@ -36,6 +36,9 @@ int RateQuestionMinutes() {
     return remote != nullptr ? remote->RemoteInt(Constants::Remote_RTimer, kDefaultMinutes) : kDefaultMinutes;
 }
 
+// Any value but 0 shows ghosts, as the flight reads it.
+bool GhostsOn() { return PlayerPrefs::GetInt(Constants::PlayerPref_ghost, 1) != 0; }
+
 void OpenLink(const char* setting) { UrlOpener::Open(DeploymentSettings::Game().Get(setting)); }
 
 }  // namespace
@@ -47,6 +50,7 @@ void UIMainMenuController::RemapRefs(const CopyMap& map) {
     map.Remap(data.audioButton);
     map.Remap(data.consentPanel);
     map.Remap(data.cameraZoomLevelText);
+    map.Remap(data.ghostText);
 }
 
 void UIMainMenuController::OnCreate() {
@@ -58,6 +62,7 @@ void UIMainMenuController::ReopenLevelOnStart() { reopenLevel = true; }
 void UIMainMenuController::OnStart() {
     if (data.audioButton) data.audioButton->SetOn(Pref(Constants::PlayerPref_sound) == 1);
     UpdateCameraZoom();
+    if (data.ghostText) data.ghostText->SetText(GhostsOn() ? "On" : "Off");
     ShowRateGameQuestion();
     if (!reopenLevel) return;
     reopenLevel = false;
@@ -125,6 +130,13 @@ void UIMainMenuController::BtnSound_Click() {
     PlayerPrefs::Save();
     if (SoundController* music = SoundController::Instance.Get()) music->ChangeMusicState();
     if (data.audioButton) data.audioButton->SetOn(value == 1);
+}
+
+void UIMainMenuController::BtnGhost_Click() {
+    const bool on = !GhostsOn();
+    PlayerPrefs::SetInt(Constants::PlayerPref_ghost, on ? 1 : 0);
+    PlayerPrefs::Save();
+    if (data.ghostText) data.ghostText->SetText(on ? "On" : "Off");
 }
 
 void UIMainMenuController::BtnCameraZoom_Click() {

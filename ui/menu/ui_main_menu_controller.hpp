@@ -31,6 +31,7 @@ public:
         Ref<Switch> audioButton;
         Ref<GameObject> consentPanel;        // states "ConsentSlideIn", "ConsentSlideOut"
         Ref<TextLabel> cameraZoomLevelText;  // "High" or "Medium"
+        Ref<TextLabel> ghostText;            // "On" or "Off": the preference "Ghost"
     } data;
 
     bool levelPanelState = false;  // the current stage panel is open
@@ -58,6 +59,8 @@ public:
     void BtnSound_Click();
     // Switches the camera zoom between "High" (0) and "Medium" (1) and saves the setting.
     void BtnCameraZoom_Click();
+    // Switches the ghost of the best landing on or off and saves the setting.
+    void BtnGhost_Click();
     // Withdraws consent and asks again.
     void BtnRevokeConsent_Click();
     // The same as BtnStart_Click: it closes or opens the stage panel, it never leaves the program.

@@ -161,7 +161,7 @@ void UIStageController::BtnStartLevel_Click() {
 
 std::optional<Replay> UIStageController::BestReplay(std::string& error) const {
     if (!data.levelHashOf) return std::nullopt;
-    return FlightRecorder::Load(FlightRecorder::BestPath(Engine::Current().DataDir(), data.myStage, selectedLevel),
+    return FlightRecorder::LoadKept(FlightRecorder::BestPath(Engine::Current().DataDir(), data.myStage, selectedLevel),
                                 data.levelHashOf, error);
 }
 
