@@ -56,6 +56,7 @@ void InputState::SetKey(std::string_view name, bool down) {
     if (down && held == keysHeld.end()) {
         keysHeld.emplace_back(name);
         keysPressed.emplace_back(name);
+        touchMode = false;
     }
     if (!down && held != keysHeld.end()) keysHeld.erase(held);
     for (const MenuKey& k : kMenuKeys) {
@@ -95,6 +96,7 @@ void InputState::SetPad(const std::string& name, float value) {
     } else {
         pad[name] = value;
     }
+    if (std::abs(value) > kStickDeadZone) touchMode = false;
     for (std::size_t i = 0; i < std::size(kMenuPad); ++i) {
         const bool now = PadActive(pad, kMenuPad[i].input);
         if (now != before[i]) SetKey(kMenuPad[i].key, now);
@@ -108,7 +110,10 @@ void InputState::SetPointer(int id, Vec2 position, bool down) {
         it = pointers.end() - 1;
     }
     it->position = position;
-    if (down && !it->held) it->pressed = true;
+    if (down && !it->held) {
+        it->pressed = true;
+        if (id != kMouse) touchMode = true;
+    }
     if (!down && it->held) it->released = true;
     it->held = down;
 }

@@ -64,6 +64,10 @@ struct InputState {
     bool focusLost = false;
     // A gamepad was unplugged in this frame.
     bool padLost = false;
+    // The player plays by touch: a finger went down since the last key or pad press. True from
+    // the start (a phone; tests and headless runs, which show the interface as a phone shows it);
+    // the window's backend sets it false at its start on a device with a keyboard.
+    bool touchMode = true;
     // What the game asks the gamepads to rumble with (strength 0..1, seconds); the window's backend
     // plays it after the frame and clears it. The strongest ask of a frame wins.
     struct Rumble {

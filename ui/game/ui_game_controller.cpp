@@ -45,11 +45,9 @@ void UIGameController::OnStart() {
     if (data.flightMarkText && watched) {
         data.flightMarkText->SetText(tape->CurrentMode() == FlightRecorder::Mode::demo ? "Autopilot" : "Replay");
     }
-    if (!isTutorial && !watched) {
-        for (const Ref<GameObject>& button : data.movementButtons) {
-            if (button) button->SetActive(true);
-        }
-    }
+    // The tutorial keeps them as the scene has them; a watched flight has nobody to steer it.
+    steerable = !isTutorial && !watched;
+    if (steerable) ShowMovementButtons(Input::State().touchMode);
     const Stage stage = SelectedStage();
     const int level = SelectedLevel();
     if (data.buttonSkipLevel) {
@@ -104,6 +102,16 @@ void UIGameController::OnUpdate() {
     // Another window took the focus, or the pad was pulled out: the flight waits, paused as the
     // back key pauses it.
     if ((Input::FocusLost() || Input::PadLost()) && !pauseState) ChangePauseState();
+    if (steerable && Input::State().touchMode != movementButtonsShown) ShowMovementButtons(!movementButtonsShown);
+}
+
+void UIGameController::ShowMovementButtons(bool shown) {
+    movementButtonsShown = shown;
+    for (const Ref<GameObject>& button : data.movementButtons) {
+        if (button) button->SetActive(shown);
+    }
+    // A finger on a button that goes away lets go of it.
+    if (!shown && Rocket::Instance) Rocket::Instance->UserInput = {};
 }
 
 void UIGameController::ChangePauseState() {

@@ -74,10 +74,16 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The on-screen movement buttons show while the player plays by touch.
+    void ShowMovementButtons(bool shown);
+
     bool pauseState = false;
     bool isTutorial = false;
     bool waitForReward = false;
-    bool crashed = false;                      // the lose panel was shown: a restart starts the music again
+    bool crashed = false;
+    bool steerable = false;  // the player steers: neither the tutorial nor a watched flight
+    bool movementButtonsShown =
+        false;  // by this screen, for touch                      // the lose panel was shown: a restart starts the music again
     RewardedVideoAd* rewardedVideo = nullptr;  // the network's, shared
     int rewardSubscription = 0;
 };

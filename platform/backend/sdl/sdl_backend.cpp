@@ -22,6 +22,13 @@ namespace rb {
 
 namespace {
 
+// A phone has nothing but its screen to play with: its movement buttons show from the start.
+#if defined(__ANDROID__) || defined(__IPHONEOS__)
+constexpr bool kTouchOnly = true;
+#else
+constexpr bool kTouchOnly = false;
+#endif
+
 constexpr double kFixedFrameSeconds = 1.0 / 60.0;
 constexpr double kNanosecondsPerSecond = 1e9;
 // A frame longer than this (a stall, a dragged window) advances the game by this much only.
@@ -66,6 +73,7 @@ struct SdlBackend::Impl {
     std::unique_ptr<SdlPainter> painter;
     // Keys, focus and gamepads; closed before SDL.
     std::unique_ptr<SdlInput> events = std::make_unique<SdlInput>();
+    bool started = false;  // the first frame has begun
     DrawList drawList;
     FramePacer pacer;
     std::int64_t previousStart = 0;  // nanoseconds of MonotonicNanoseconds
@@ -227,6 +235,10 @@ bool SdlBackend::BeginFrame(Engine& engine) {
     SDL_GetRendererOutputSize(m.renderer, &pw, &ph);
     Screen::SetSize(pw, ph);
 
+    if (!m.started) {
+        input.touchMode = kTouchOnly;
+        m.started = true;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11) {

@@ -351,6 +351,29 @@ TEST_F(GameScreenTest, EachPanelGivesTheFocusToItsMainControl) {
     EXPECT_EQ(PlayerPrefs::GetInt(Constants::PlayerPref_level), 2) << "Enter went on to the next level";
 }
 
+// The movement buttons are for touch: a key or a pad hides them, a finger brings them back, and
+// the mouse changes nothing. A finger holding one when it goes lets go of it.
+TEST_F(GameScreenTest, TheMovementButtonsShowOnlyWhileThePlayerPlaysByTouch) {
+    Open(0);
+    const auto shown = [this] { return At("UpButton").ActiveSelf() && At("LeftButton").ActiveSelf(); };
+    ASSERT_TRUE(shown()) << "a screen of touch from the start";
+    ui.PointerDown(1, test::CentreOf(At("UpButton")));
+    ASSERT_TRUE(Rocket::Instance->UserInput.up);
+    ui.Tap("D");
+    EXPECT_FALSE(shown()) << "a key hides them";
+    EXPECT_FALSE(Rocket::Instance->UserInput.up) << "and the held one lets go";
+    ui.PointerUp(1);
+    ui.Click({960.0f, 700.0f});
+    EXPECT_FALSE(shown()) << "the mouse is no touch";
+    ui.Click({960.0f, 700.0f}, 1);
+    ui.Frames(1);
+    EXPECT_TRUE(shown()) << "a finger shows them";
+    ui.Pad("a", 1.0f);
+    ui.Frames(2);
+    EXPECT_FALSE(shown()) << "a pad hides them";
+    ui.Pad("a", 0.0f);
+}
+
 TEST_F(GameScreenTest, LosingTheFocusInFlightOpensThePausePanelOnce) {
     Open(0);
     ui.LoseFocus();
