@@ -106,10 +106,15 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     }
     auto backend = rb::SdlBackend::Open(window, error);
     if (!backend) {
-        std::fprintf(
-            stderr,
-            "retroburn: %s; without a screen run it under Xvfb: xvfb-run -a -s \"-screen 0 1280x720x24\" ./play%s\n",
-            error.c_str(), Joined(launch.args).c_str());
+        // The hint helps only where there is no screen; a missing font or a failed window is said as it is.
+        if (error.starts_with(rb::SdlBackend::kNoDisplay)) {
+            std::fprintf(stderr,
+                         "retroburn: %s; without a screen run it under Xvfb: xvfb-run -a -s \"-screen 0 1280x720x24\" "
+                         "./play%s\n",
+                         error.c_str(), Joined(launch.args).c_str());
+        } else {
+            std::fprintf(stderr, "retroburn: %s\n", error.c_str());
+        }
         return rb::kExitFailed;
     }
     engine.System<rb::Controls>().Load(rb::SdlKnowsInputName);

@@ -320,6 +320,114 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// The bounds of one shape, or of one edge of a chain, in the level's frame.
+struct Bounds {
+    Vec2 low;
+    Vec2 high;
+    std::size_t object = 0;
+    bool moving = false;
+    bool Overlaps(const Bounds& other) const {
+        return low.x < other.high.x && other.low.x < high.x && low.y < other.high.y && other.low.y < high.y;
+    }
+};
+
+Bounds Around(const std::vector<Vec2>& points) {
+    Bounds bounds{points[0], points[0]};
+    for (const Vec2 p : points) {
+        bounds.low = {std::min(bounds.low.x, p.x), std::min(bounds.low.y, p.y)};
+        bounds.high = {std::max(bounds.high.x, p.x), std::max(bounds.high.y, p.y)};
+    }
+    return bounds;
+}
+
+// Every shape's bounds at the start, a chain's edge by edge (as the physics keeps them).
+std::vector<Bounds> StartBounds(const LevelLayout& layout) {
+    std::vector<Bounds> all;
+    for (std::size_t i = 0; i < layout.objects.size(); ++i) {
+        const LevelObject& object = layout.objects[i];
+        const Vec2 origin = object.position + (object.attachToRocket ? layout.rocket.position : Vec2{});
+        const float rotation = object.rotation + (object.attachToRocket ? layout.rocket.rotation : 0.0f);
+        const auto place = [&](Vec2 local) { return origin + local.Rotated(rotation); };
+        const auto add = [&](Bounds bounds) {
+            bounds.object = i;
+            bounds.moving = object.body != BodyType::Static;
+            all.push_back(bounds);
+        };
+        for (const Collider2D::Data& shape : object.shapes) {
+            switch (shape.shape) {
+                case ShapeType::Box: {
+                    const Vec2 half = shape.size * 0.5f;
+                    std::vector<Vec2> corners;
+                    for (const Vec2 corner :
+                         {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{half.x, half.y}, Vec2{-half.x, half.y}}) {
+                        corners.push_back(place(shape.offset + corner.Rotated(shape.angle)));
+                    }
+                    add(Around(corners));
+                    break;
+                }
+                case ShapeType::Circle: {
+                    const Vec2 centre = place(shape.offset);
+                    const Vec2 reach{shape.radius, shape.radius};
+                    add(Bounds{centre - reach, centre + reach});
+                    break;
+                }
+                case ShapeType::Polygon: {
+                    std::vector<Vec2> corners;
+                    for (const Vec2 p : shape.points) corners.push_back(place(p));
+                    add(Around(corners));
+                    break;
+                }
+                case ShapeType::Chain: {
+                    const std::size_t edges = shape.points.size() - (shape.loop ? 0 : 1);
+                    for (std::size_t e = 0; e < edges; ++e) {
+                        add(Around({place(shape.points[e]), place(shape.points[(e + 1) % shape.points.size()])}));
+                    }
+                    break;
+                }
+            }
+        }
+    }
+    return all;
+}
+
+// Refuses a level that holds more than LevelLimits allows, naming the limit.
+void CheckLimits(const LevelLayout& layout) {
+    const auto over = [](std::size_t count, std::size_t limit, const std::string& what) {
+        if (count > limit) {
+            Fail("the level", "holds " + std::to_string(count) + " " + what + "; a level may hold at most " +
+                                  std::to_string(limit) + " (docs/levels.md)");
+        }
+    };
+    std::size_t shapes = 0;
+    std::size_t moving = 0;
+    std::size_t chainPoints = 0;
+    std::size_t joints = 0;
+    std::size_t spawners = 0;
+    for (const LevelObject& object : layout.objects) {
+        shapes += object.shapes.size();
+        moving += object.body != BodyType::Static ? 1 : 0;
+        joints += object.attachToRocket ? 1 : 0;
+        spawners += object.meteoritSpawner ? 1 : 0;
+        for (const Collider2D::Data& shape : object.shapes) {
+            chainPoints += shape.shape == ShapeType::Chain ? shape.points.size() : 0;
+        }
+    }
+    over(shapes, LevelLimits::kShapes, "shapes");
+    over(moving, LevelLimits::kMovingBodies, "moving objects");
+    over(chainPoints, LevelLimits::kChainPoints, "chain points");
+    over(joints, LevelLimits::kJoints, "objects attached to the rocket");
+    over(spawners, LevelLimits::kMeteoritSpawners, "meteorite spawners");
+    const std::vector<Bounds> bounds = StartBounds(layout);
+    std::size_t overlaps = 0;
+    for (std::size_t i = 0; i < bounds.size(); ++i) {
+        for (std::size_t j = i + 1; j < bounds.size(); ++j) {
+            const bool counts = bounds[i].object != bounds[j].object && (bounds[i].moving || bounds[j].moving);
+            overlaps += counts && bounds[i].Overlaps(bounds[j]) ? 1 : 0;
+        }
+    }
+    over(overlaps, LevelLimits::kStartOverlaps, "overlaps of moving shapes at the start");
+}
+
 }  // namespace
 
 std::optional<LevelLayout> ParseLevel(std::string_view text, const std::string& fileName, std::string& error) {
@@ -344,10 +452,15 @@ std::optional<LevelLayout> ParseLevel(std::string_view text, const std::string& 
         layout.rocket = ReadRocket(Required(root, "the level", "rocket"));
         Optional(root, "objects", [&](const Json& v) {
             if (!v.is_array()) Fail("objects", "must be an array, not " + Describe(v));
+            if (v.size() > LevelLimits::kObjects) {
+                Fail("objects", "holds " + std::to_string(v.size()) + " objects; a level may hold at most " +
+                                    std::to_string(LevelLimits::kObjects) + " (docs/levels.md)");
+            }
             for (std::size_t i = 0; i < v.size(); ++i) layout.objects.push_back(ReadObject(v[i], At("objects", i)));
         });
         Optional(root, "waypoints",
                  [&](const Json& v) { layout.waypoints = Points(v, "waypoints", 1, kMaxWaypoints); });
+        CheckLimits(layout);
         return layout;
     } catch (const LevelError& e) {
         error = fileName + ": " + e.place + ": " + e.problem;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,20 @@ struct LevelObject {
     bool blackHoleCollision = false;
     bool wallCollision = false;
     bool box = false;
+};
+
+// What a level may hold at most. Beyond these a level costs more than its share of a frame at 60
+// frames a second (measured, docs/levels.md); a file above any of them is refused, naming it.
+struct LevelLimits {
+    static constexpr std::size_t kObjects = 300;
+    static constexpr std::size_t kShapes = 600;
+    static constexpr std::size_t kMovingBodies = 200;  // dynamic or kinematic objects
+    static constexpr std::size_t kChainPoints = 2048;  // of all chains together
+    static constexpr std::size_t kJoints = 8;          // objects attached to the rocket
+    static constexpr std::size_t kMeteoritSpawners = 2;
+    // Pairs of a moving shape (or a chain's edge) and a shape of another object whose bounds
+    // overlap at the start: each is a contact the first steps must resolve.
+    static constexpr std::size_t kStartOverlaps = 300;
 };
 
 struct LevelLayout {

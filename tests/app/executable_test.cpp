@@ -312,6 +312,53 @@ TEST(HeadlessRunner, ASignalEndsTheRunCleanly) {
     }
 }
 
+// Runs `command` in a mount namespace of its own, after `mount` (the namespace hides it from every
+// other process); false when this user may not make one.
+bool InPrivateMounts(const std::string& mount, const std::string& command, const std::filesystem::path& out,
+                     int& status) {
+    if (std::system("unshare -m true 2>/dev/null") != 0) return false;
+    const std::string line = "unshare -m sh -c '" + mount + " && " + command + "' >'" + out.string() + "' 2>&1";
+    const int waited = std::system(line.c_str());
+    status = WIFEXITED(waited) ? WEXITSTATUS(waited) : -1;
+    return true;
+}
+
+// What stands in the way is said as it is: the hint for a missing display only where there is none.
+TEST(Executable, AMissingFontIsNamedWithoutTheHintForAMissingDisplay) {
+    const test::TempDir dir;
+    const auto out = dir.Path() / "out.txt";
+    int status = 0;
+    if (!InPrivateMounts("mount -t tmpfs none /usr/share/fonts/truetype/dejavu",
+                         "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + std::string(RETROBURN_EXECUTABLE) +
+                             " --frames 1 --data-dir " + (dir.Path() / "data").string(),
+                         out, status)) {
+        GTEST_SKIP() << "no mount namespace for this user";
+    }
+    const std::string said = test::ReadText(out);
+    EXPECT_EQ(status, 1) << said;
+    EXPECT_NE(said.find("retroburn: the font /usr/share/fonts/truetype/dejavu/"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Xvfb"), std::string::npos) << said;
+}
+
+// A read-only mount without a lock file: the line says so, not "No such file or directory".
+TEST(Executable, AReadOnlyDataDirectoryWithoutALockFileIsSaidAsItIs) {
+    const test::TempDir dir;
+    const auto data = dir.Path() / "data";
+    std::filesystem::create_directories(data);
+    const auto out = dir.Path() / "out.txt";
+    int status = 0;
+    if (!InPrivateMounts("mount -t tmpfs -o ro none " + data.string(),
+                         std::string(RETROBURN_HEADLESS_EXECUTABLE) + " --frames 1 --data-dir " + data.string(), out,
+                         status)) {
+        GTEST_SKIP() << "no mount namespace for this user";
+    }
+    const std::string said = test::ReadText(out);
+    EXPECT_EQ(status, 1) << said;
+    EXPECT_EQ(said, "retroburn: cannot lock " + (data / "retroburn.lock").string() +
+                        ": there is no lock file and none can be made (Read-only file system); the game does not "
+                        "start without the data directory's lock\n");
+}
+
 TEST(Executable, AFlightOfAStageWithoutLevelsFails) {
     const test::TempDir data;
     const std::string out =

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "content/level_file.hpp"
 #include "content/levels.hpp"
@@ -99,6 +103,105 @@ TEST(LevelFile, BadFilesNameTheFileThePlaceAndTheProblem) {
 
 // docs/levels.md gives the limits as the values a file may hold; each limit itself must pass,
 // although 0.05 or 0.1 as a 32-bit float is not the same number as the decimal.
+// Levels of thousands of boxes once took gigabytes and minutes a flight: what a level may hold is
+// bounded, each bound reached is accepted, and one more is refused with a line naming the bound.
+TEST(LevelFile, WhatALevelMayHoldIsBounded) {
+    using nlohmann::json;
+    // Objects apart from each other on a grid, so that only the overlap case overlaps.
+    const auto apart = [](std::size_t i) { return json::array({-150.0 + 15.0 * (i % 20), -150.0 + 15.0 * (i / 20)}); };
+    const auto box = [](const json& at, const char* body) {
+        return json{{"name", "b"},
+                    {"position", at},
+                    {"body", body},
+                    {"shapes", json::array({{{"type", "box"}, {"size", {0.5, 0.5}}}})}};
+    };
+    struct Case {
+        const char* what;
+        std::size_t limit;
+        std::function<json(std::size_t count)> objects;  // a level's objects holding `count` of it
+        std::string said;
+    };
+    const Case cases[] = {
+        {"objects", LevelLimits::kObjects,
+         [&](std::size_t n) {
+             json all = json::array();
+             for (std::size_t i = 0; i < n; ++i) all.push_back(box(apart(i), "static"));
+             return all;
+         },
+         "objects: holds 301 objects; a level may hold at most 300 (docs/levels.md)"},
+        {"shapes", LevelLimits::kShapes,
+         [&](std::size_t n) {
+             json all = json::array();
+             for (std::size_t i = 0; i < n; i += 10) {
+                 json object = box(apart(i / 10), "static");
+                 for (std::size_t k = 1; k < std::min<std::size_t>(10, n - i); ++k) {
+                     object["shapes"].push_back({{"type", "box"}, {"size", {0.5, 0.5}}, {"offset", {k, 0}}});
+                 }
+                 all.push_back(object);
+             }
+             return all;
+         },
+         "the level: holds 601 shapes; a level may hold at most 600"},
+        {"moving objects", LevelLimits::kMovingBodies,
+         [&](std::size_t n) {
+             json all = json::array();
+             for (std::size_t i = 0; i < n; ++i) all.push_back(box(apart(i), i % 2 == 0 ? "dynamic" : "kinematic"));
+             return all;
+         },
+         "the level: holds 201 moving objects; a level may hold at most 200"},
+        {"chain points", LevelLimits::kChainPoints,
+         [&](std::size_t n) {
+             json all = json::array();
+             for (std::size_t i = 0; i < n; i += 200) {
+                 json points = json::array();
+                 for (std::size_t k = 0; k < std::min<std::size_t>(200, n - i); ++k)
+                     points.push_back({-100.0 + 0.5 * k, -190.0 + 5.0 * (i / 200)});
+                 all.push_back({{"name", "c"}, {"shapes", json::array({{{"type", "chain"}, {"points", points}}})}});
+             }
+             return all;
+         },
+         "the level: holds 2049 chain points; a level may hold at most 2048"},
+        {"joints", LevelLimits::kJoints,
+         [&](std::size_t n) {
+             json all = json::array();
+             for (std::size_t i = 0; i < n; ++i) {
+                 json attached = box(json::array({-40.0 + 5.0 * i, 50.0}), "dynamic");
+                 attached["attachTo"] = "Rocket";
+                 all.push_back(attached);
+             }
+             return all;
+         },
+         "the level: holds 9 objects attached to the rocket; a level may hold at most 8"},
+        {"meteorite spawners", LevelLimits::kMeteoritSpawners,
+         [&](std::size_t n) {
+             json all = json::array();
+             for (std::size_t i = 0; i < n; ++i)
+                 all.push_back({{"name", "m"}, {"components", {{"MeteoritSpawner", json::object()}}}});
+             return all;
+         },
+         "the level: holds 3 meteorite spawners; a level may hold at most 2"},
+        // A pile of boxes in one spot: every pair overlaps, n (n - 1) / 2 of them; 25 make 300.
+        {"overlaps", 25,
+         [&](std::size_t n) {
+             json all = json::array();
+             for (std::size_t i = 0; i < n; ++i) all.push_back(box(json::array({0.0, 30.0}), "dynamic"));
+             return all;
+         },
+         "the level: holds 325 overlaps of moving shapes at the start; a level may hold at most 300"},
+    };
+    for (const Case& c : cases) {
+        for (const std::size_t count : {c.limit, c.limit + 1}) {
+            const json level{{"rocket", {{"position", {0, 10}}}}, {"objects", c.objects(count)}};
+            std::string error;
+            const bool read = ParseLevel(level.dump(), "moon/level07.json", error).has_value();
+            EXPECT_EQ(read, count == c.limit) << c.what << " " << count << ": " << error;
+            if (count > c.limit) {
+                EXPECT_EQ(error.find("moon/level07.json: " + c.said), 0u) << c.what << ": " << error;
+            }
+        }
+    }
+}
+
 TEST(LevelFile, TheDocumentedLimitsThemselvesAreAccepted) {
     const std::vector<std::string> accepted{
         WithObject(R"({"name": "A", "shapes": [{"type": "box", "size": [0.05, 200]}]})"),

@@ -5,8 +5,10 @@
 #include "content/content.hpp"
 #include "content/level_file.hpp"
 #include "content/levels.hpp"
+#include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
 #include "platform/core/engine.hpp"
+#include "tests/support/ui_driver.hpp"
 
 namespace rb::test {
 
@@ -29,6 +31,14 @@ FlightResult FlyScript(Engine& engine, Stage stage, int index, const std::string
     run.script = spans.value_or(std::vector<InputSpan>{});
     run.maxSeconds = maxSeconds;
     return Fly(engine, run);
+}
+
+int FuelBurntHolding(UiDriver& player, std::string_view key) {
+    const int before = Rocket::Instance->data.fuel;
+    player.KeyDown(key);
+    player.Frames(5);
+    player.KeyUp(key);
+    return before - Rocket::Instance->data.fuel;
 }
 
 }  // namespace rb::test

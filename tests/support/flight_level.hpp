@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "app/flight_run.hpp"
 #include "foundation/stage.hpp"
@@ -10,6 +11,12 @@ class Engine;
 }
 
 namespace rb::test {
+
+class UiDriver;
+
+// The fuel the running level's rocket burns while the player holds the key of that SDL name for
+// five frames.
+int FuelBurntHolding(UiDriver& player, std::string_view key);
 
 // Registers the game's content with `engine` (once) and makes level `index` of `stage` the layout given
 // as level-file text, in place of the shipped file.

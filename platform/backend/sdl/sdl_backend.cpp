@@ -174,7 +174,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     ChooseVideoDrivers();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("no display (") + SDL_GetError() + ")";
+        error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
         return nullptr;
     }
     impl->sdlStarted = true;

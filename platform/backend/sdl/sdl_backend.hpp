@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend/backend.hpp"
@@ -30,6 +31,8 @@ struct SdlOptions {
 // Frames are paced to the target frame rate, with vertical sync as the game sets it.
 class SdlBackend : public Backend {
 public:
+    // How `error` begins when Open found no display to open a window on.
+    static constexpr std::string_view kNoDisplay = "no display";
     // Opens the window, or returns nullptr and sets `error` (no display, no font).
     static std::unique_ptr<SdlBackend> Open(const SdlOptions& options, std::string& error);
     ~SdlBackend() override;

@@ -299,16 +299,8 @@ TEST_F(GameScreenTest, TheFlightFollowsTheKeysOfTheControlsFile) {
                     R"({"keyboard": {"main_engine": ["W"], "pause": ["P"], "restart": ["F5"]}})");
     engine->System<Controls>().Load();
     Open(0);
-    Rocket& rocket = *Rocket::Instance;
-    const int fuel = rocket.data.fuel;
-    ui.KeyDown(Key::Up);
-    ui.Frames(5);
-    ui.KeyUp(Key::Up);
-    EXPECT_EQ(rocket.data.fuel, fuel) << "Up is no longer the main engine";
-    ui.KeyDown("W");
-    ui.Frames(5);
-    ui.KeyUp("W");
-    EXPECT_LT(rocket.data.fuel, fuel);
+    EXPECT_EQ(test::FuelBurntHolding(ui, "Up"), 0) << "Up is no longer the main engine";
+    EXPECT_GT(test::FuelBurntHolding(ui, "W"), 0);
 
     ui.Tap(Key::Back);
     EXPECT_FALSE(UIGameController::Instance->PauseState()) << "Escape no longer pauses";

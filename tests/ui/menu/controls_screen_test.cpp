@@ -6,6 +6,7 @@
 #include "flight/rocket.hpp"
 #include "platform/input/controls.hpp"
 #include "platform/ui/interface_events.hpp"
+#include "tests/support/flight_level.hpp"
 #include "tests/ui/menu/menu_fixture.hpp"
 #include "ui/menu/ui_controls_screen.hpp"
 
@@ -75,16 +76,8 @@ TEST_F(ControlsScreenTest, ARebindIsSavedSwappedAndFlown) {
 
     OpenLevel(*engine, Stage::moon, 0);
     engine.Frames(2);
-    Rocket& rocket = *Rocket::Instance;
-    const int fuel = rocket.data.fuel;
-    player.KeyDown(Key::Up);
-    player.Frames(5);
-    player.KeyUp(Key::Up);
-    EXPECT_EQ(rocket.data.fuel, fuel) << "Up is no longer the main engine";
-    player.KeyDown("Space");
-    player.Frames(5);
-    player.KeyUp("Space");
-    EXPECT_LT(rocket.data.fuel, fuel);
+    EXPECT_EQ(test::FuelBurntHolding(player, "Up"), 0) << "Up is no longer the main engine";
+    EXPECT_GT(test::FuelBurntHolding(player, "Space"), 0);
 }
 
 TEST_F(ControlsScreenTest, AGamepadInputIsTakenByItsDirectionAndResetBringsTheDefaultsBack) {
