@@ -118,8 +118,8 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
         return rb::kExitFailed;
     }
     engine.System<rb::Controls>().Load(rb::SdlKnowsInputName);
-    // The pictures a later screen shows are painted meanwhile on a thread of their own.
-    engine.resources.PaintAhead();
+    // What a flight shows is painted meanwhile on a thread of its own.
+    rb::art::PaintFlightPicturesAhead(engine, !options.stage);
     std::string noSound;
     if (auto sound = rb::SdlAudio::Open(noSound)) {
         engine.System<rb::AudioSystem>().UseDevice(std::move(sound));

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "foundation/constants.hpp"
 #include "platform/core/engine.hpp"
 
 namespace rb::art {
@@ -38,6 +39,20 @@ void RegisterPictures(Engine& engine) {
     };
     for (const auto& [path, artwork] : pictures) engine.resources.AddPicture(MakePicture(path, artwork()));
     RegisterMenuPictures(engine);
+}
+
+void PaintFlightPicturesAhead(Engine& engine, bool tutorialMayShow) {
+    std::vector<std::string> paths{kHull, kEngine, kFoot, kPuff, kMeteorit, kBlackHole, kHelpArrow};
+    const int stage = engine.prefs.GetInt(Constants::PlayerPref_stage);
+    if (stage >= 0 && static_cast<std::size_t>(stage) < Constants::BackgroundSpritePaths.size()) {
+        paths.emplace_back(Constants::BackgroundSpritePaths[static_cast<std::size_t>(stage)]);
+    }
+    // A first start has no preferences yet: its first visit to the game is the tutorial.
+    if (tutorialMayShow && engine.prefs.GetInt(Constants::PlayerPref_tutorial, 1) != 0) {
+        paths.insert(paths.end(),
+                     {kTutorialMainEngine, kTutorialLeftThruster, kTutorialRightThruster, kTutorialLanding});
+    }
+    engine.resources.PaintAhead(paths);
 }
 
 }  // namespace rb::art

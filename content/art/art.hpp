@@ -65,6 +65,10 @@ Picture MakePicture(const std::string& path, const Artwork& artwork);
 
 // Registers every fixed picture with the engine's resources.
 void RegisterPictures(Engine& engine);
+// Has the pictures of a flight painted in the background while the window shows the menu: the
+// rocket's, the hazards', the backdrop of the stage in the preferences, and the tutorial's pages
+// while the tutorial is still to come (`tutorialMayShow`: not when a level opens straight away).
+void PaintFlightPicturesAhead(Engine& engine, bool tutorialMayShow);
 // The menu's icons (part of RegisterPictures).
 void RegisterMenuPictures(Engine& engine);
 

@@ -73,10 +73,13 @@ ResourceStore::~ResourceStore() {
     painter->thread.join();
 }
 
-void ResourceStore::PaintAhead() {
+void ResourceStore::PaintAhead(const std::vector<std::string>& paths) {
     if (painter) return;
     painter = std::make_unique<Painter>();
-    for (auto& [path, picture] : pictures) {
+    for (const std::string& path : paths) {
+        const auto found = pictures.find(path);
+        if (found == pictures.end()) continue;
+        const std::unique_ptr<Picture>& picture = found->second;
         if (!picture->paint || !picture->pixels.empty() || picture->ahead) continue;
         picture->ahead = std::make_shared<PaintedAhead>();
         painter->jobs.push_back({picture->ahead, picture->paint});

@@ -65,11 +65,12 @@ public:
     // The picture, or nullptr with an error line when none is registered at `path`. Pictures live
     // as long as the store.
     const Picture* LoadPicture(const std::string& path) const;
-    // Paints the pixels of every picture drawn by code and registered so far on a thread of its
-    // own, one after another, so that a picture first shown later (a tutorial page, a level's
-    // backdrop) is ready by then. One the game draws before the thread got to it is painted where
-    // it is drawn, as without this. For a window: a run that never draws would only pay for it.
-    void PaintAhead();
+    // Paints the pixels of the pictures at `paths` (those drawn by code and not painted yet) on a
+    // thread of its own, one after another, so that a picture first shown later (a tutorial page,
+    // a level's backdrop) is ready by then. One the game draws before the thread got to it is
+    // painted where it is drawn, as without this. Once per store; for a window: a run that never
+    // draws would only pay for it, and a picture never shown would only take memory.
+    void PaintAhead(const std::vector<std::string>& paths);
 
 private:
     std::map<std::string, std::function<void(GameObject&)>> builders;

@@ -9,8 +9,9 @@
 namespace rb {
 namespace {
 
-// Pictures drawn by code, each painted in its own colour, counting every paint.
-void AddPictures(ResourceStore& store, int count, std::atomic<int>& paints) {
+// Pictures drawn by code, each painted in its own colour, counting every paint; their paths.
+std::vector<std::string> AddPictures(ResourceStore& store, int count, std::atomic<int>& paints) {
+    std::vector<std::string> paths;
     for (int i = 0; i < count; ++i) {
         Picture picture;
         picture.path = "Picture/" + std::to_string(i);
@@ -20,8 +21,10 @@ void AddPictures(ResourceStore& store, int count, std::atomic<int>& paints) {
             ++paints;
             return std::vector<std::uint32_t>(64 * 64, static_cast<std::uint32_t>(i));
         };
+        paths.push_back(picture.path);
         store.AddPicture(std::move(picture));
     }
+    return paths;
 }
 
 TEST(PaintAheadThreads, EveryPictureIsPaintedOnceWhoeverGetsToItFirst) {
@@ -29,8 +32,7 @@ TEST(PaintAheadThreads, EveryPictureIsPaintedOnceWhoeverGetsToItFirst) {
     std::atomic<int> paints{0};
     {
         ResourceStore store;
-        AddPictures(store, kPictures, paints);
-        store.PaintAhead();
+        store.PaintAhead(AddPictures(store, kPictures, paints));
         // The frames draw the pictures while the painter thread is still at work, in another order.
         for (int i = kPictures - 1; i >= 0; --i) {
             const Picture* picture = store.LoadPicture("Picture/" + std::to_string(i));
@@ -50,8 +52,7 @@ TEST(PaintAheadThreads, AStoreTakenApartWhileItsPainterWorksStopsIt) {
     std::atomic<int> paints{0};
     {
         ResourceStore store;
-        AddPictures(store, 200, paints);
-        store.PaintAhead();
+        store.PaintAhead(AddPictures(store, 200, paints));
     }
     EXPECT_LE(paints.load(), 200);
 }

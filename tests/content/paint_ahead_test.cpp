@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "content/art/art.hpp"
+#include "content/content.hpp"
+#include "foundation/constants.hpp"
+#include "tests/support/test_engine.hpp"
+
+namespace rb {
+namespace {
+
+bool Listed(const char* path) { return Resources::LoadPicture(path)->ahead != nullptr; }
+
+// Only what the coming flight shows is painted ahead: a picture never shown would only take memory.
+TEST(PaintAhead, TheFlightsPicturesAndTheTutorialOnlyWhileItIsToCome) {
+    struct Case {
+        const char* name;
+        int stage;
+        int tutorial;  // -1: a first start, no preferences yet
+        bool tutorialMayShow;
+        bool moon, mars, tutorialPages;
+    };
+    const Case cases[] = {
+        {"a first start", 0, -1, true, true, false, true},
+        {"mars after the tutorial", 1, 0, true, false, true, false},
+        {"a level opened straight away", 0, 1, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        test::TestEngine engine(dir.Path());
+        RegisterContent(*engine);
+        engine->prefs.SetInt(Constants::PlayerPref_stage, c.stage);
+        if (c.tutorial >= 0) engine->prefs.SetInt(Constants::PlayerPref_tutorial, c.tutorial);
+        art::PaintFlightPicturesAhead(*engine, c.tutorialMayShow);
+        EXPECT_TRUE(Listed(art::kHull)) << c.name;
+        EXPECT_TRUE(Listed(art::kMeteorit)) << c.name;
+        EXPECT_EQ(Listed(art::kMoonBackdrop), c.moon) << c.name;
+        EXPECT_EQ(Listed(art::kMarsBackdrop), c.mars) << c.name;
+        EXPECT_EQ(Listed(art::kTutorialLanding), c.tutorialPages) << c.name;
+        // The pixels are the picture's whoever painted them.
+        const Picture* hull = Resources::LoadPicture(art::kHull);
+        EXPECT_EQ(hull->Pixels().size(), static_cast<std::size_t>(hull->width * hull->height)) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace rb
