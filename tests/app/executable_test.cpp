@@ -230,12 +230,14 @@ TEST(Executable, ASecondGameOnTheSameDataDirectorySaysSoAndExits) {
                        (data.Path() / "retroburn.lock").string() + "); only one game at a time may use it\n");
 }
 
-// The window drawing into memory (SDL's offscreen driver) and paced as on a screen.
+// The window drawing into memory (SDL's offscreen driver, with SDL's own renderer: the OpenGL
+// libraries behind the other keep memory to the end that a leak checker reports) and paced as on
+// a screen.
 TEST(Executable, TheWindowWritesTheTimesOfEveryFrame) {
     const test::TempDir data;
     const auto times = data.Path() / "times.txt";
     Output("--frames 20 --frame-times '" + times.string() + "' --data-dir '" + data.Path().string() + "'",
-           "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+           "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy");
     std::istringstream lines(test::ReadText(times));
     std::uint64_t frame = 0;
     double work = 0.0;
@@ -254,7 +256,7 @@ TEST(Executable, TheWindowWritesTheTimesOfEveryFrame) {
     EXPECT_EQ(count, 20u);
     EXPECT_NE(Output("--frames 1 --frame-times '" + (data.Path() / "no" / "t.txt").string() + "' --data-dir '" +
                          data.Path().string() + "'",
-                     "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", 1)
+                     "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy", 1)
                   .find("retroburn: cannot write the frame times to " + (data.Path() / "no" / "t.txt").string() +
                         ": No such file or directory"),
               std::string::npos);
