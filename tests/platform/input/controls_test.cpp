@@ -126,5 +126,30 @@ TEST(PadInputs, ButtonsTriggersAndStickHalvesCountPastTheirThresholds) {
     }
 }
 
+// The menus read a pad as their keys: the D-pad and the left stick are the arrows, A presses, B
+// goes back; letting go lets go of the key.
+TEST(PadInputs, TheDPadTheStickAAndBAreTheMenusKeys) {
+    const struct {
+        const char* name;
+        float value;
+        Key key;
+    } cases[] = {
+        {"dpup", 1.0f, Key::Up},       {"dpdown", 1.0f, Key::Down}, {"dpleft", 1.0f, Key::Left},
+        {"dpright", 1.0f, Key::Right}, {"lefty", -0.8f, Key::Up},   {"lefty", 0.8f, Key::Down},
+        {"leftx", -0.8f, Key::Left},   {"leftx", 0.8f, Key::Right}, {"a", 1.0f, Key::Submit},
+        {"b", 1.0f, Key::Back},
+    };
+    for (const auto& c : cases) {
+        InputState input;
+        input.SetPad(c.name, c.value * 0.3f);
+        EXPECT_FALSE(input.held[static_cast<std::size_t>(c.key)]) << c.name << ": inside the dead zone";
+        input.SetPad(c.name, c.value);
+        EXPECT_TRUE(input.pressed[static_cast<std::size_t>(c.key)]) << c.name << " " << c.value;
+        input.BeginFrame();
+        input.SetPad(c.name, 0.0f);
+        EXPECT_TRUE(input.released[static_cast<std::size_t>(c.key)]) << c.name << " " << c.value;
+    }
+}
+
 }  // namespace
 }  // namespace rb
