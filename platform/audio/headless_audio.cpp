@@ -9,6 +9,7 @@ namespace rb {
 
 int HeadlessAudio::Start(const AudioClip& clip, const VoiceSettings& settings) {
     if (paused && !settings.streamed) return 0;
+    ++starts[clip.Path()];
     voices[++lastId] = Voice{clip.Length(), 0.0, settings};
     return lastId;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <unordered_map>
 
 #include "platform/audio/audio_device.hpp"
@@ -27,6 +28,11 @@ public:
     // The voice's volume now (fades and the duck included), 0 for no voice.
     float Volume(int voice) const;
     int VoiceCount() const { return static_cast<int>(voices.size()); }
+    // How many times the clip of this resource path has started sounding in this run.
+    int Starts(const std::string& path) const {
+        const auto it = starts.find(path);
+        return it == starts.end() ? 0 : it->second;
+    }
 
 private:
     struct Voice {
@@ -38,6 +44,7 @@ private:
     };
 
     std::unordered_map<int, Voice> voices;
+    std::unordered_map<std::string, int> starts;  // one entry per clip, however long the run
     int lastId = 0;
     bool paused = false;
     bool ducked = false;

@@ -9,6 +9,8 @@
 #include "flight/explosion.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/audio/headless_audio.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
@@ -16,6 +18,7 @@
 #include "platform/render/particle_emitter.hpp"
 #include "platform/ui/text_label.hpp"
 #include "presentation/camera_controller.hpp"
+#include "presentation/game_sounds.hpp"
 #include "tests/support/flight_level.hpp"
 #include "tests/support/test_engine.hpp"
 #include "ui/game/animated_text.hpp"
@@ -303,6 +306,10 @@ TEST_F(RocketTest, TheStayCountsDownEverySecondAndALiftOffStartsItAgain) {
     stand(4.2);
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1", "3", "2", "1", "Good Job"}));
     EXPECT_TRUE(Flight().DisableMovement());
+    // Each number ticks, and the win rings once.
+    const auto& audio = dynamic_cast<const HeadlessAudio&>(Audio::Device());
+    EXPECT_EQ(audio.Starts(GameSounds::kTick), 6);
+    EXPECT_EQ(audio.Starts(GameSounds::kWin), 1);
 }
 
 TEST_F(RocketTest, ALevelIsDecidedOnceWithOneExplosion) {
@@ -313,6 +320,9 @@ TEST_F(RocketTest, ALevelIsDecidedOnceWithOneExplosion) {
     engine.Frames(1);
     EXPECT_EQ(engine->ActiveScene().Root().GetComponentsInChildren<Explosion>().size(), 1u);
     EXPECT_EQ(Flight().Points(), 0.0f);
+    const auto& audio = dynamic_cast<const HeadlessAudio&>(Audio::Device());
+    EXPECT_EQ(audio.Starts(GameSounds::kExplosion), 1);
+    EXPECT_EQ(audio.Starts(GameSounds::kWin), 0);
     const Vec3 at = engine->ActiveScene().Root().GetComponentInChildren<Explosion>()->Object().Position();
     EXPECT_FLOAT_EQ(at.y, Flight().Object().Position().y + 2.0f) << "two units above the rocket";
 }
