@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,34 +174,39 @@ TEST(FlightRun, ALandingWritesEachFileOnce) {
 // Every level of the stages that have levels, all forty: a missing or broken level file fails here.
 // The flights are kept as replays; flown again from the file they give the same line.
 TEST(FlightRun, TheAutopilotWinsEveryShippedLevelAndItsReplayFliesTheSame) {
+    const auto fly = [](const std::filesystem::path& dataDir, Stage stage, int level, std::optional<Replay> replay) {
+        test::TestEngine engine(dataDir);
+        RegisterContent(*engine);
+        FlightRun run;
+        run.stage = stage;
+        run.level = level;
+        run.autopilot = !replay;
+        run.replay = std::move(replay);
+        return Fly(*engine, run);
+    };
+    // The sanitizer build flies every level but re-flies only every eighth: the debug build
+    // re-flies them all, and the whole would cost the sanitizer run minutes.
+    constexpr int kReflyEvery =
+#if defined(__has_feature)
+        __has_feature(address_sanitizer) ? 8 : 1;
+#else
+        1;
+#endif
     int flown = 0;
+    int index = 0;
     for (const Stage stage : {Stage::moon, Stage::mars}) {
         for (int level = 0; level < 40; ++level) {
             test::TempDir dir;
-            std::string line;
-            {
-                test::TestEngine engine(dir.Path());
-                RegisterContent(*engine);
-                FlightRun run;
-                run.stage = stage;
-                run.level = level;
-                run.autopilot = true;
-                const FlightResult result = Fly(*engine, run);
-                EXPECT_EQ(result.outcome, "won") << ResultLine(result);
-                EXPECT_GT(result.points, 0.0f) << ResultLine(result);
-                line = ResultLine(result);
-            }
+            const FlightResult result = fly(dir.Path(), stage, level, std::nullopt);
+            const std::string line = ResultLine(result);
+            EXPECT_EQ(result.outcome, "won") << line;
+            EXPECT_GT(result.points, 0.0f) << line;
+            if (index++ % kReflyEvery != 0) continue;
             std::string error;
             const auto replay = FlightRecorder::Load(FlightRecorder::LastPath(dir.Path()), CurrentLevelHash, error);
             ASSERT_TRUE(replay) << line << ": " << error;
             test::TempDir again;
-            test::TestEngine engine(again.Path());
-            RegisterContent(*engine);
-            FlightRun run;
-            run.stage = stage;
-            run.level = level;
-            run.replay = replay;
-            EXPECT_EQ(ResultLine(Fly(*engine, run)), line);
+            EXPECT_EQ(ResultLine(fly(again.Path(), stage, level, replay)), line);
             ++flown;
         }
     }

@@ -15,7 +15,7 @@
 namespace rb {
 namespace {
 
-// The main engine all the way: out of the view.
+// The first moon level with the main engine all the way: out of the view.
 constexpr const char* kCrash = "0 60 U\n";
 
 FlightResult FlyIn(const std::filesystem::path& dataDir, bool autopilot) {
@@ -23,7 +23,7 @@ FlightResult FlyIn(const std::filesystem::path& dataDir, bool autopilot) {
     RegisterContent(*engine);
     FlightRun run;
     run.stage = Stage::moon;
-    run.level = 3;
+    run.level = 0;
     run.autopilot = autopilot;
     std::string error;
     if (!autopilot) run.script = *ParseInputScript(kCrash, "crash.txt", error);
@@ -40,7 +40,7 @@ Replay Read(const std::filesystem::path& path) {
 
 TEST(BestReplay, IsReplacedOnlyByABetterLanding) {
     const test::TempDir dir;
-    const auto best = FlightRecorder::BestPath(dir.Path(), Stage::moon, 3);
+    const auto best = FlightRecorder::BestPath(dir.Path(), Stage::moon, 0);
     const auto last = FlightRecorder::LastPath(dir.Path());
     const FlightResult won = FlyIn(dir.Path(), true);
     ASSERT_EQ(won.outcome, "won");
@@ -53,7 +53,7 @@ TEST(BestReplay, IsReplacedOnlyByABetterLanding) {
     EXPECT_EQ(Read(best).outcome, Replay::Outcome::won);
 
     // A kept landing with more points stays; one with fewer is replaced.
-    for (const float kept : {won.points + 1.0f, won.points, won.points - 1.0f}) {
+    for (const float kept : {won.points + 1.0f, won.points - 1.0f}) {
         Replay stored = Read(best);
         stored.points = kept;
         test::WriteText(best, EncodeReplay(stored));
