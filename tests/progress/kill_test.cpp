@@ -23,6 +23,8 @@
 #include "content/data_files.hpp"
 #include "foundation/constants.hpp"
 #include "platform/core/log.hpp"
+#include "platform/services/local_analytics_services.hpp"
+#include "platform/services/local_games_service.hpp"
 #include "platform/storage/atomic_file.hpp"
 #include "platform/storage/data_dir_lock.hpp"
 #include "progress/file_manager.hpp"
@@ -43,6 +45,23 @@ struct Report {
     long lastBegun = 0;     // round of the last "B"
     long lastFinished = 0;  // round of the last "E"
 };
+
+constexpr const char* kBoard = "kill_board";
+constexpr const char* kEvent = "kill_round";
+
+// The round of the last whole event in the analytics log, 0 without one.
+long LastEventRound(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::exists(dir / LocalAnalyticsServices::kEventFileName, ec)) return 0;
+    const std::string text = test::ReadText(dir / LocalAnalyticsServices::kEventFileName);
+    const std::size_t end = text.rfind('\n');
+    if (end == std::string::npos) return 0;
+    const std::size_t start = text.rfind('\n', end - 1);
+    const std::string line =
+        text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+    const std::size_t value = line.find("\"value\":");
+    return value == std::string::npos ? -1 : std::strtol(line.c_str() + value + 8, nullptr, 10);
+}
 
 // A temporary file of one of the game's files.
 bool IsTemporary(const fs::path& path) {
@@ -79,6 +98,11 @@ void Send(int fd, char what, long round) {
     LogCapture quiet;
     test::TestEngine engine(dir);
     FileManager& store = engine->ActiveScene().CreateObject("Store").AddComponent<FileManager>();
+    // The services' files too: the games service's state and the analytics log.
+    LocalGamesService games(dir, engine->mainLoop, engine->files);
+    games.SignIn([](bool) {});
+    engine.Frames(1);
+    LocalAnalyticsServices analytics(dir, dir / "remote_source.json", engine->mainLoop);
     for (long round = static_cast<long>(engine->prefs.GetFloat(Constants::PlayerPref_playtime)) + 1;; ++round) {
         const int level = static_cast<int>(round % StageData::kLevelCount);
         for (const Stage stage : {Stage::moon, Stage::mars}) {
@@ -89,6 +113,9 @@ void Send(int fd, char what, long round) {
         Send(reports, 'B', round);
         store.SaveGame();
         if (!engine->prefs.Save()) _exit(1);
+        games.ReportScore(round, kBoard, [](bool) {});
+        analytics.LogEvent(kEvent, kEvent, std::int64_t{round});
+        analytics.Flush();
         // The saves are finished when the writer has them on disk.
         engine->files.Wait();
         Send(reports, 'E', round);
@@ -115,10 +142,17 @@ long SavedProgress(const fs::path& dir) {
     LogCapture log;
     test::TestEngine engine(dir);
     FileManager& store = engine->ActiveScene().CreateObject("Store").AddComponent<FileManager>();
+    LocalGamesService games(dir, engine->mainLoop, engine->files);
+    // Before the analytics service reads the log: it cuts off half an event a kill left.
+    const long events = LastEventRound(dir);
+    const LocalAnalyticsServices analytics(dir, dir / "remote_source.json", engine->mainLoop);
     for (const LogLine& line : log.Lines()) {
         if (line.level != LogLevel::Info) return -1;
     }
+    const ScoreList board = games.Ranking(kBoard, 1);
     long best = static_cast<long>(engine->prefs.GetFloat(Constants::PlayerPref_playtime));
+    best = std::min({best, board.rows.empty() ? 0L : static_cast<long>(board.rows[0].value),
+                     std::max(events, LastEventRound(dir))});
     for (const Stage stage : {Stage::moon, Stage::mars}) {
         float stageBest = 0.0f;
         for (int level = 0; level < static_cast<int>(StageData::kLevelCount); ++level) {
