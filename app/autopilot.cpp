@@ -135,13 +135,27 @@ const Component* Present(const Ref<Component>& hazard) {
 
 }  // namespace
 
-void Autopilot::Drive() {
+std::optional<Autopilot::Sight> Autopilot::Look() {
+    const Rocket* rocket = Rocket::Instance.Get();
+    const Rigidbody2D* own = rocket != nullptr ? rocket->Object().GetComponent<Rigidbody2D>() : nullptr;
+    if (own == nullptr || !rocket->IsLive()) return std::nullopt;
+    Sight sight{rocket->Object().Position().XY(), own->Velocity(), own->Rotation(), own->AngularVelocity(), {}, {}};
+    if (const GameObject* platform = Engine::Current().FindWithTag("Platform")) {
+        sight.platform = platform->Position().XY();
+        if (const auto* body = platform->GetComponent<Rigidbody2D>()) sight.platformVelocity = body->Velocity();
+    }
+    return sight;
+}
+
+void Autopilot::Drive(const Sight* sight) {
     Rocket* rocket = Rocket::Instance.Get();
     if (rocket == nullptr || !rocket->IsLive()) return;
     rocket->UserInput = {};
     if (rocket->DisableMovement() || rocket->LandedOnPlatform() != nullptr) return;
+    const std::optional<Sight> now = sight != nullptr ? std::optional<Sight>(*sight) : Look();
+    if (!now) return;
     Survey(*rocket);
-    Steer(*rocket, ChooseGoal(*rocket));
+    Steer(*rocket, *now, ChooseGoal(*rocket, *now));
 }
 
 void Autopilot::Survey(Rocket& rocket) {
@@ -161,9 +175,9 @@ void Autopilot::Survey(Rocket& rocket) {
     add(FindAll<WallCollision>());
 }
 
-Autopilot::Goal Autopilot::ChooseGoal(Rocket& rocket) {
+Autopilot::Goal Autopilot::ChooseGoal(Rocket& rocket, const Sight& sight) {
     GameObject& hull = rocket.Object();
-    const Vec2 p = hull.Position().XY();
+    const Vec2 p = sight.position;
     const float clearance = Clearance(hull);
 
     const Box* box = hull.GetComponentInChildren<Box>();
@@ -185,18 +199,17 @@ Autopilot::Goal Autopilot::ChooseGoal(Rocket& rocket) {
     GameObject* platform = Engine::Current().FindWithTag("Platform");
     if (platform == nullptr) return {p, {}, false};
     const Bounds top = BoundsOf(*platform);
-    const Rigidbody2D* body = platform->GetComponent<Rigidbody2D>();
     // A swinging platform's bounds rise with its tilt; its pivot's height plus half its thickness
     // is where a foot meets it near the middle.
     float surface = top.max.y;
     if (const auto* collider = platform->GetComponent<Collider2D>();
         collider != nullptr && collider->data.shape == ShapeType::Box) {
-        surface = platform->Position().y + collider->data.offset.y + collider->data.size.y * 0.5f;
+        surface = sight.platform.y + collider->data.offset.y + collider->data.size.y * 0.5f;
     }
-    Goal goal{{platform->Position().x, surface + clearance}, body != nullptr ? body->Velocity() : Vec2{}, true};
+    Goal goal{{sight.platform.x, surface + clearance}, sight.platformVelocity, true};
     // Both feet (or the box) must come down on the platform.
     goal.tolerance = std::clamp((top.max.x - top.min.x - kFeetSpan) * 0.5f, kAlignDistance, 2.0f * kAlignDistance);
-    const float x = platform->Position().x;
+    const float x = sight.platform.x;
     slideMin = slideSeen ? std::min(slideMin, x) : x;
     slideMax = slideSeen ? std::max(slideMax, x) : x;
     slideSeen = true;
@@ -359,15 +372,12 @@ void Autopilot::Turn(Rocket& rocket, const Assembly& assembly, float wantedTilt,
     }
 }
 
-void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
-    GameObject& hull = rocket.Object();
-    Rigidbody2D* own = hull.GetComponent<Rigidbody2D>();
-    if (own == nullptr) return;
-    const std::optional<Assembly> assembly = AssemblyOf(hull);
+void Autopilot::Steer(Rocket& rocket, const Sight& sight, const Goal& goal) {
+    const std::optional<Assembly> assembly = AssemblyOf(rocket.Object());
     if (!assembly) return;
-    const Vec2 p = hull.Position().XY();
-    const Vec2 v = own->Velocity();
-    const float tilt = own->Rotation();
+    const Vec2 p = sight.position;
+    const Vec2 v = sight.velocity;
+    const float tilt = sight.tilt;
     const Vec2 g = Physics2D::Gravity();
 
     // The rocket turns slowly, so it judges its sideways motion by where its present tilt is
@@ -396,7 +406,7 @@ void Autopilot::Steer(Rocket& rocket, const Goal& goal) {
         rocket.UserInput.up = true;
     }
 
-    Turn(rocket, *assembly, wantedTilt, tilt, own->AngularVelocity());
+    Turn(rocket, *assembly, wantedTilt, tilt, sight.spin);
 }
 
 }  // namespace rb

@@ -20,7 +20,20 @@ class Rocket;
 // Call Drive once before every frame.
 class Autopilot {
 public:
-    void Drive();
+    // What the pilot takes the rocket and the platform to be doing.
+    struct Sight {
+        Vec2 position;      // of the hull's origin, world units
+        Vec2 velocity;      // of the hull, world units per second
+        float tilt = 0.0f;  // degrees, counter-clockwise
+        float spin = 0.0f;  // radians per second, counter-clockwise
+        Vec2 platform;      // the landing platform's position; zero without one
+        Vec2 platformVelocity;
+    };
+    // The scene as it is now; nothing without a live rocket.
+    static std::optional<Sight> Look();
+
+    // Flies by `sight` when given, else by the scene as it is.
+    void Drive(const Sight* sight = nullptr);
 
 private:
     struct Goal {
@@ -44,7 +57,7 @@ private:
 
     // The lists of the level the rocket flies in, made anew when it is another level.
     void Survey(Rocket& rocket);
-    Goal ChooseGoal(Rocket& rocket);
+    Goal ChooseGoal(Rocket& rocket, const Sight& sight);
     // The height that clears every wall and black hole on the straight way from `from` to `to`.
     float CruiseHeight(Vec2 from, Vec2 to, float clearance) const;
     // A velocity away from walls, black holes and the paths of meteorites near the rocket.
@@ -65,7 +78,7 @@ private:
     // Fires a side thruster now and then to bring the tilt to `wantedTilt` (degrees): a side
     // thruster pushes the engine part sideways below the centre of mass.
     void Turn(Rocket& rocket, const Assembly& assembly, float wantedTilt, float tilt, float spin);
-    void Steer(Rocket& rocket, const Goal& goal);
+    void Steer(Rocket& rocket, const Sight& sight, const Goal& goal);
 
     Level level;
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/autopilot.hpp"
+#include "app/human_pilot.hpp"
 #include "content/main_menu_scene.hpp"
 #include "flight/flight_recorder.hpp"
 #include "flight/rocket.hpp"
@@ -121,7 +122,9 @@ void OpenTutorial(Engine& engine) {
     engine.LoadScene(Constants::Scene_Game);
 }
 
-Pilot::Pilot(const FlightRun& run) : autopilot(run.autopilot ? std::make_unique<Autopilot>() : nullptr) {
+Pilot::Pilot(const FlightRun& run)
+    : autopilot(run.autopilot ? std::make_unique<Autopilot>() : nullptr),
+      humanPilot(run.humanPilot ? std::make_unique<HumanPilot>(*run.humanPilot) : nullptr) {
     for (const InputSpan& span : run.script) byStart.push_back(&span);
     std::stable_sort(byStart.begin(), byStart.end(),
                      [](const InputSpan* a, const InputSpan* b) { return a->from < b->from; });
@@ -132,6 +135,10 @@ Pilot::~Pilot() = default;
 void Pilot::Steer(double secondsSinceLoad, InputState& input) {
     if (autopilot) {
         autopilot->Drive();
+        return;
+    }
+    if (humanPilot) {
+        humanPilot->Drive(input);
         return;
     }
     // A span holds its keys from `from` (included) to `to` (excluded).

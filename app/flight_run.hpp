@@ -14,6 +14,7 @@
 namespace rb {
 
 class Autopilot;
+class HumanPilot;
 class Engine;
 class Rocket;
 struct InputState;
@@ -49,6 +50,8 @@ struct FlightRun {
     std::vector<InputSpan> script;
     double maxSeconds = 120.0;     // game time after which the run ends undecided
     std::optional<Replay> replay;  // set: flies this replay's steps, with its seed and zoom
+    // Set: the autopilot with a person's limits flies, its misjudgements drawn from this seed.
+    std::optional<std::uint32_t> humanPilot;
 };
 
 struct FlightResult {
@@ -81,6 +84,7 @@ public:
 
 private:
     std::unique_ptr<Autopilot> autopilot;
+    std::unique_ptr<HumanPilot> humanPilot;
     // The script is swept once per load of the level rather than searched every frame: its spans
     // by start time, the first not yet begun, and those begun and not yet ended.
     std::vector<const InputSpan*> byStart;

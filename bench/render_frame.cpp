@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/flight_run.hpp"
 #include "bench/support/bench_support.hpp"
 #include "content/content.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/draw_list.hpp"
-#include "app/flight_run.hpp"
 
 namespace {
 
@@ -64,7 +64,7 @@ void MeasureRendering(benchmark::State& state, bool software) {
         return;
     }
     OpenLevel(engine, level.stage, level.level);
-    const FlightRun run{level.stage, level.level, true, {}, 120.0, {}};
+    const FlightRun run{level.stage, level.level, true, {}, 120.0, {}, {}};
     Pilot pilot(run);
     const auto steer = [&] { pilot.Steer(engine.time.sceneTime, engine.input); };
     DrawFrames(*window, engine, bench::kWarmUpFrames, steer);

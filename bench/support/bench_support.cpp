@@ -152,7 +152,7 @@ TempFolder::~TempFolder() {
 
 void WarmUp(Engine& engine, Stage stage, int level) {
     OpenLevel(engine, stage, level);
-    const FlightRun run{stage, level, true, {}, kWarmUpSeconds, {}};
+    const FlightRun run{stage, level, true, {}, kWarmUpSeconds, {}, {}};
     Pilot pilot(run);
     HeadlessBackend piloted([&](std::uint64_t frame, InputState& input) {
         pilot.Steer(static_cast<double>(frame) * HeadlessBackend::kFrameSeconds, input);

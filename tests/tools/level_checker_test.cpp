@@ -102,13 +102,37 @@ TEST(LevelChecker, NamesTheHazardsAndRecordsTheFlight) {
     EXPECT_GT(check.path.back().speed, 1.0f);  // falling when it hit
 }
 
+TEST(LevelChecker, APersonMustBeAbleToWinItAndNoStartMayTopple) {
+    test::TempDir dir;
+    // Dropped leaning far onto the ground beside the pad: it falls over with no key held.
+    test::WriteText(dir.Path() / "level07.json", R"({"rocket": {"position": [-10, 4.2], "rotation": 50},
+        "objects": [)" + std::string(kGround) + ", " +
+                                                     kPlatform + "]}");
+    const LevelCheck toppling = CheckLevel({Stage::moon, 7, dir.Path() / "level07.json", {}});
+    ASSERT_FALSE(toppling.problems.empty());
+    EXPECT_EQ(toppling.problems.back(), "with no key held it topples within 3.00 s");
+
+    // A tank the autopilot just manages with; a person's coarser keys burn more.
+    test::WriteText(dir.Path() / "level07.json", Level("[-10, 8]", {kPlatform}, 330));
+    const LevelCheck tight = CheckLevel({Stage::moon, 7, dir.Path() / "level07.json", {}, 3});
+    EXPECT_EQ(tight.result.outcome, "won");
+    EXPECT_EQ(tight.humanFlights, 3);
+    ASSERT_FALSE(tight.problems.empty());
+    EXPECT_EQ(tight.problems.back(), "the pilot with a person's limits wins it on only " +
+                                         std::to_string(tight.humanWins) + " of 3 seeds (needs 8 of 10)");
+    EXPECT_LT(tight.humanWins, 3);
+
+    const LevelCheck open = CheckLevel({Stage::moon, 7, dir.Path() / "level07.json", {}, 0});
+    EXPECT_TRUE(open.problems.empty()) << "without its flights nothing is asked of it";
+}
+
 struct CheckerRun {
     int status = 0;
     std::string output;
 };
 
 CheckerRun RunChecker(const std::filesystem::path& levels, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args{"--levels", levels.string(), "--jobs", "2"};
+    std::vector<std::string> args{"--levels", levels.string(), "--jobs", "2", "--human-seeds", "0"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::string error;
     const auto options = ParseCheckerOptions(args, error);

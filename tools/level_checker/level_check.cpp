@@ -267,6 +267,20 @@ private:
     std::vector<bool> reached;
 };
 
+// Leaning further than a rocket can stand while touching something outside itself: fallen over.
+bool Toppled(const Rocket& rocket) {
+    if (Vec2::Dot(rocket.Object().Up(), Vec2{0.0f, 1.0f}) >= std::cos(Rocket::kUprightLimit * kDegToRad)) return false;
+    std::set<const b2Body*> own;
+    const auto bodies = rocket.Object().GetComponentsInChildren<Rigidbody2D>();
+    for (Rigidbody2D* body : bodies) own.insert(&body->Body());
+    for (Rigidbody2D* body : bodies) {
+        for (const b2ContactEdge* e = body->Body().GetContactList(); e != nullptr; e = e->next) {
+            if (e->contact->IsTouching() && !own.contains(e->other)) return true;
+        }
+    }
+    return false;
+}
+
 // A temporary data folder for one flight's preferences and save files.
 class ScratchDir {
 public:
@@ -481,17 +495,56 @@ LevelCheck CheckLevel(const LevelJob& job) {
         RunLoop(engine, still, 1);
         CheckStart(engine, check);
     }
-    Engine engine({data.path});
-    engineWithLevel(engine);
+    // Each flight in an engine of its own, as in a fresh game.
+    const auto fly = [&](const FlightRun& run, const FlightWatch& watch) {
+        Engine engine({data.path});
+        engineWithLevel(engine);
+        return Fly(engine, run, watch);
+    };
     FlightRun run;
     run.stage = job.stage;
     run.level = job.level;
     run.autopilot = true;
-    check.result = Fly(engine, run, [&check](const Rocket& rocket, double) {
+    check.result = fly(run, [&check](const Rocket& rocket, double) {
         const Rigidbody2D* body = rocket.Object().GetComponent<Rigidbody2D>();
         check.path.push_back({rocket.Object().Position().XY(), body != nullptr ? body->Velocity().Length() : 0.0f});
     });
     if (!check.result.error.empty()) check.problems.push_back(check.result.error);
+
+    FlightRun handsOff = run;
+    handsOff.autopilot = false;
+    handsOff.maxSeconds = HumanRules::kHandsOffSeconds;
+    bool toppled = false;
+    const FlightResult idle =
+        fly(handsOff, [&toppled](const Rocket& rocket, double) { toppled = toppled || Toppled(rocket); });
+    if (idle.outcome == "lost") {
+        check.problems.push_back("with no key held it crashes after " + Rounded(static_cast<float>(idle.seconds)) +
+                                 " s");
+    } else if (toppled) {
+        check.problems.push_back("with no key held it topples within " +
+                                 Rounded(static_cast<float>(HumanRules::kHandsOffSeconds)) + " s");
+    }
+
+    std::vector<float> points;
+    for (int seed = 0; seed < job.humanSeeds; ++seed) {
+        FlightRun human = handsOff;
+        human.maxSeconds = run.maxSeconds;
+        human.humanPilot = static_cast<std::uint32_t>(seed);
+        const FlightResult r = fly(human, {});
+        if (r.outcome == "won") ++check.humanWins;
+        points.push_back(r.points);
+    }
+    check.humanFlights = job.humanSeeds;
+    if (!points.empty()) {
+        std::sort(points.begin(), points.end());
+        const std::size_t mid = points.size() / 2;
+        check.humanPoints = points.size() % 2 == 1 ? points[mid] : 0.5f * (points[mid - 1] + points[mid]);
+    }
+    if (check.humanFlights > 0 && check.humanWins < std::min(HumanRules::kWins, check.humanFlights)) {
+        check.problems.push_back("the pilot with a person's limits wins it on only " + std::to_string(check.humanWins) +
+                                 " of " + std::to_string(check.humanFlights) + " seeds (needs " +
+                                 std::to_string(HumanRules::kWins) + " of " + std::to_string(HumanRules::kSeeds) + ")");
+    }
     for (const LogLine& line : log.Lines()) {
         if (line.level == LogLevel::Error) check.problems.push_back("logged an error: " + line.text);
     }

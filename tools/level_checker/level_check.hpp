@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/flight_run.hpp"
 #include "foundation/stage.hpp"
 #include "platform/core/math.hpp"
-#include "app/flight_run.hpp"
 
 namespace rb {
 
@@ -18,6 +18,7 @@ struct LevelJob {
     int level = 0;  // level index 0..39
     std::filesystem::path file;
     std::filesystem::path picture;
+    int humanSeeds = 0;  // flights of the pilot with a person's limits, one per seed from 0
 };
 
 // What a shape of the level is, for the colour of its drawing.
@@ -47,6 +48,18 @@ struct LevelCheck {
     std::vector<std::string> problems;
     std::vector<LevelShape> shapes;
     std::vector<PathPoint> path;
+    // The pilot with a person's limits: its flights, how many it won, and the median of their
+    // points (a flight not won gives 0).
+    int humanFlights = 0;
+    int humanWins = 0;
+    float humanPoints = 0.0f;
+};
+
+// What a level must allow a person.
+struct HumanRules {
+    static constexpr int kSeeds = 10;                // flights of the pilot with a person's limits
+    static constexpr int kWins = 8;                  // of them won, at least
+    static constexpr double kHandsOffSeconds = 3.0;  // from the start without a key, nothing topples or crashes
 };
 
 // Geometry limits of the checks, world units.

@@ -50,8 +50,15 @@ int UsableCores() {
 
 Json ToJson(const LevelCheck& check) {
     const FlightResult& r = check.result;
-    return {{"outcome", r.outcome}, {"seconds", r.seconds},     {"fuel", r.fuel},
-            {"points", r.points},   {"hazards", check.hazards}, {"problems", check.problems}};
+    return {{"outcome", r.outcome},
+            {"seconds", r.seconds},
+            {"fuel", r.fuel},
+            {"points", r.points},
+            {"hazards", check.hazards},
+            {"problems", check.problems},
+            {"humanFlights", check.humanFlights},
+            {"humanWins", check.humanWins},
+            {"humanPoints", check.humanPoints}};
 }
 
 LevelCheck FromJson(const Json& json, const LevelJob& job) {
@@ -65,6 +72,9 @@ LevelCheck FromJson(const Json& json, const LevelJob& job) {
                     {}};
     check.hazards = json.at("hazards").get<std::vector<std::string>>();
     check.problems = json.at("problems").get<std::vector<std::string>>();
+    check.humanFlights = json.at("humanFlights").get<int>();
+    check.humanWins = json.at("humanWins").get<int>();
+    check.humanPoints = json.at("humanPoints").get<float>();
     return check;
 }
 
@@ -180,8 +190,8 @@ Tally TableOf(const std::vector<LevelCheck>& checks, const ParValues& par, bool 
               std::vector<std::string>& failures) {
     std::ostringstream table;
     char line[256];
-    std::snprintf(line, sizeof line, "%-5s %5s  %-9s %8s %6s %8s  %-6s %s\n", "stage", "level", "outcome", "seconds",
-                  "fuel", "points", "par", "hazards");
+    std::snprintf(line, sizeof line, "%-5s %5s  %-9s %8s %6s %8s  %-6s %-12s %s\n", "stage", "level", "outcome",
+                  "seconds", "fuel", "points", "par", "human", "hazards");
     table << line;
     Tally tally;
     for (const LevelCheck& check : checks) {
@@ -204,9 +214,13 @@ Tally TableOf(const std::vector<LevelCheck>& checks, const ParValues& par, bool 
         } else if (r.outcome == "won") {
             tally.unpaired.push_back(std::string(StageDisplayName(r.stage)) + " " + std::to_string(r.level));
         }
-        std::snprintf(line, sizeof line, "%-5s %5d  %-9s %8.2f %6d %8.1f  %-6s %s\n", StageDisplayName(r.stage),
+        const std::string human = check.humanFlights == 0
+                                      ? "-"
+                                      : std::to_string(check.humanWins) + "/" + std::to_string(check.humanFlights) +
+                                            " " + Fixed(check.humanPoints, 1);
+        std::snprintf(line, sizeof line, "%-5s %5d  %-9s %8.2f %6d %8.1f  %-6s %-12s %s\n", StageDisplayName(r.stage),
                       r.level, r.outcome.c_str(), r.seconds, r.fuel, static_cast<double>(r.points), parColumn.c_str(),
-                      check.hazards.empty() ? "-" : Joined(check.hazards, ", ").c_str());
+                      human.c_str(), check.hazards.empty() ? "-" : Joined(check.hazards, ", ").c_str());
         table << line;
         if (r.outcome == "won") ++tally.won;
         if (!wrong.empty()) ++tally.failed;
@@ -260,11 +274,14 @@ std::optional<CheckerOptions> ParseCheckerOptions(const std::vector<std::string>
             if (arg == "--pictures") options.pictures = text;
             if (arg == "--gallery") options.gallery = text;
             if (arg == "--table") options.table = text;
-        } else if (arg == "--jobs") {
+        } else if (arg == "--jobs" || arg == "--human-seeds") {
             if (!value(text)) return std::nullopt;
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), options.jobs);
-            if (ec != std::errc() || end != text.data() + text.size() || options.jobs < 1) {
-                error = "--jobs needs a whole number of 1 or more, not \"" + text + "\"";
+            const bool jobs = arg == "--jobs";
+            int& number = jobs ? options.jobs : options.humanSeeds;
+            const int least = jobs ? 1 : 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (ec != std::errc() || end != text.data() + text.size() || number < least) {
+                error = arg + " needs a whole number of " + std::to_string(least) + " or more, not \"" + text + "\"";
                 return std::nullopt;
             }
         } else {
@@ -283,6 +300,7 @@ std::string CheckerUsage() {
            "  --par FILE       the par values (default: par.json in that folder)\n"
            "  --write-par      write this run's results as the par values (only when every level passes)\n"
            "  --jobs N         flights at once (default: one per usable core)\n"
+           "  --human-seeds N  flights per level of the pilot with a person's limits (default: 10; 0: none)\n"
            "  --pictures DIR   draw every flight into DIR as <stage>-NN.png\n"
            "  --gallery PAGE   write the gallery page PAGE with its pictures in a folder beside it\n"
            "  --table FILE     also write the table to FILE\n";
@@ -329,6 +347,7 @@ int RunLevelChecker(const CheckerOptions& options, std::ostream& out) {
 
     std::vector<std::string> failures;
     std::vector<LevelJob> jobs = FindLevels(levels, failures);
+    for (LevelJob& job : jobs) job.humanSeeds = options.humanSeeds;
     if (jobs.empty()) failures.push_back("no level files under " + levels.string());
 
     const ParValues par = ReadPar(parFile, options.writePar, failures);

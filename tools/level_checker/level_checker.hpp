@@ -13,13 +13,14 @@ namespace rb {
 // The level checker's command line.
 struct CheckerOptions {
     bool help = false;
-    std::filesystem::path levels;    // the folder holding moon/ and mars/; empty: the shipped levels
-    std::filesystem::path par;       // the par file; empty: par.json in the levels folder
-    bool writePar = false;           // replace the par file with this run's results, if all is well
-    int jobs = 0;                    // flights at once; 0: one per core this process may use
-    std::filesystem::path pictures;  // a flight picture of every level goes here
-    std::filesystem::path gallery;   // the gallery page to write, its pictures in a folder beside it
-    std::filesystem::path table;     // a copy of the table goes here
+    std::filesystem::path levels;         // the folder holding moon/ and mars/; empty: the shipped levels
+    std::filesystem::path par;            // the par file; empty: par.json in the levels folder
+    bool writePar = false;                // replace the par file with this run's results, if all is well
+    int jobs = 0;                         // flights at once; 0: one per core this process may use
+    int humanSeeds = HumanRules::kSeeds;  // flights per level of the pilot with a person's limits
+    std::filesystem::path pictures;       // a flight picture of every level goes here
+    std::filesystem::path gallery;        // the gallery page to write, its pictures in a folder beside it
+    std::filesystem::path table;          // a copy of the table goes here
 };
 
 // Parses the arguments after the program name; on a bad command line returns nothing and sets `error`.
