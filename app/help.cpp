@@ -53,13 +53,16 @@ const std::vector<Section>& Sections() {
              {"--stage S", "moon, mars, space or saturn; loads the game scene directly"},
              {"--level N", "level index 0..39 (the game shows it plus one)"},
              {"--autopilot", "the autopilot flies"},
+             {"--human-pilot SEED",
+              "or: the autopilot with a person's limits flies (sees 0.25 s late, misjudges, works each key at most "
+              "every 0.15 s, through the bound keys); SEED draws its misjudgements"},
              {"--input FILE",
               "or: hold keys as FILE says, one \"FROM TO KEYS\" line per span (seconds of game time; KEYS "
               "from U, L, R; # starts a comment)"},
              {"--max-seconds S", "headless: end the flight undecided after S seconds (default 120, at most 86400)"},
          },
          "With --headless the flight prints one JSON line with the outcome; in the window the player flies "
-         "unless --autopilot or --input is given."},
+         "unless --autopilot, --human-pilot or --input is given."},
         {"a flight again:",
          "REPLAYS",
          {

@@ -65,6 +65,7 @@ std::optional<Launch> ReadLaunch(const std::vector<std::string>& args, int& stat
         flight.stage = *options->stage;
         flight.level = options->level;
         flight.autopilot = options->autopilot;
+        flight.humanPilot = options->humanPilot;
         flight.maxSeconds = options->maxSeconds;
         if (!options->inputFile.empty()) {
             const std::optional<std::string> text = ReadWholeFile(options->inputFile, error);

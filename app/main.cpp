@@ -128,7 +128,7 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     }
     // Kept through every scene; F3 shows and hides it.
     engine.PersistentScene().CreateObject("FPSDisplay").AddComponent<rb::FPSDisplay>().data.shown = options.fps;
-    if (options.autopilot || !launch.flight.script.empty()) {
+    if (options.autopilot || options.humanPilot || !launch.flight.script.empty()) {
         rb::Pilot pilot(launch.flight);
         PilotedBackend piloted(*backend, pilot);
         rb::RunLoop(engine, piloted, options.frames);

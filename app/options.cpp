@@ -40,8 +40,9 @@ bool ParseSeconds(const std::string& text, double& out) {
 // Flags that only a flight takes.
 bool CheckFlight(const AppOptions& options, bool levelGiven, bool secondsGiven, std::string& error) {
     const bool flying = options.stage.has_value();
-    if (!flying && (levelGiven || secondsGiven || options.autopilot || !options.inputFile.empty())) {
-        error = "--level, --autopilot, --input and --max-seconds need --stage";
+    const int pilots = (options.autopilot ? 1 : 0) + (options.humanPilot ? 1 : 0) + (options.inputFile.empty() ? 0 : 1);
+    if (!flying && (levelGiven || secondsGiven || pilots > 0)) {
+        error = "--level, --autopilot, --human-pilot, --input and --max-seconds need --stage";
         return false;
     }
     if (!flying) return true;
@@ -49,8 +50,8 @@ bool CheckFlight(const AppOptions& options, bool levelGiven, bool secondsGiven, 
         // In the window the player flies, unless the autopilot or a script does.
         if (!levelGiven) {
             error = "--stage needs --level";
-        } else if (options.autopilot && !options.inputFile.empty()) {
-            error = "--autopilot and --input FILE do not go together";
+        } else if (pilots > 1) {
+            error = "only one of --autopilot, --human-pilot SEED and --input FILE flies";
         } else if (secondsGiven) {
             error = "--max-seconds is for headless flights";
         } else {
@@ -58,8 +59,8 @@ bool CheckFlight(const AppOptions& options, bool levelGiven, bool secondsGiven, 
         }
     } else if (!levelGiven) {
         error = "--stage needs --level";
-    } else if (options.autopilot == !options.inputFile.empty()) {
-        error = "a flight needs either --autopilot or --input FILE";
+    } else if (pilots != 1) {
+        error = "a flight needs one of --autopilot, --human-pilot SEED and --input FILE";
     } else if (options.frames) {
         error = "--frames does not go with --stage; use --max-seconds";
     } else {
@@ -137,6 +138,12 @@ bool ReadValue(const std::string& arg, const std::string& value, AppOptions& opt
             error = "--stage needs moon, mars, space or saturn, not \"" + value + "\"";
             return false;
         }
+    } else if (arg == "--human-pilot") {
+        if (!ParseCount(value, n) || n > 0xFFFFFFFFu) {
+            error = "--human-pilot needs a seed, a whole number 0..4294967295, not \"" + value + "\"";
+            return false;
+        }
+        options.humanPilot = static_cast<std::uint32_t>(n);
     } else if (arg == "--level") {
         if (!ParseCount(value, n) || n > 39) {
             error = "--level needs a level index 0..39, not \"" + value + "\"";
@@ -163,7 +170,8 @@ bool TakesValue(const std::string& arg) {
     for (const NameFlag& name : kNameFlags) {
         if (arg == name.flag) return true;
     }
-    return arg == "--frames" || arg == "--window" || arg == "--stage" || arg == "--level" || arg == "--max-seconds";
+    return arg == "--frames" || arg == "--window" || arg == "--stage" || arg == "--level" || arg == "--max-seconds" ||
+           arg == "--human-pilot";
 }
 
 // The flags that only make sense together, or not at all together.

@@ -29,8 +29,9 @@ struct AppOptions {
     std::optional<Stage> stage;  // set: fly a level of this stage
     int level = 0;               // level index 0..39
     bool autopilot = false;
-    std::string inputFile;      // the input script, when the autopilot does not fly
-    double maxSeconds = 120.0;  // game time after which the flight ends undecided
+    std::optional<std::uint32_t> humanPilot;  // set: the autopilot with a person's limits flies, this its seed
+    std::string inputFile;                    // the input script, when the autopilot does not fly
+    double maxSeconds = 120.0;                // game time after which the flight ends undecided
 
     std::string replayFile;  // fly this replay again: headless its outcome line, in the window to watch
 };

@@ -64,10 +64,11 @@ TEST(Options, BadCommandLinesSayWhatIsWrong) {
          "--frame-times needs the window; leave out --headless"},
         {{"--stage", "mars"}, "--stage needs --level"},
         {{"--stage", "mars", "--level", "2", "--autopilot", "--input", "a.txt"},
-         "--autopilot and --input FILE do not go together"},
+         "only one of --autopilot, --human-pilot SEED and --input FILE flies"},
         {{"--stage", "mars", "--level", "2", "--max-seconds", "5"}, "--max-seconds is for headless flights"},
-        {{"--headless", "--stage", "mars", "--level", "2"}, "a flight needs either --autopilot or --input FILE"},
-        {{"--level", "2"}, "--level, --autopilot, --input and --max-seconds need --stage"},
+        {{"--headless", "--stage", "mars", "--level", "2"},
+         "a flight needs one of --autopilot, --human-pilot SEED and --input FILE"},
+        {{"--level", "2"}, "--level, --autopilot, --human-pilot, --input and --max-seconds need --stage"},
         {{"--tutorial", "--stage", "moon", "--level", "1"}, "--tutorial does not go with --stage"},
         {{"--headless", "--tutorial"},
          "--headless needs --frames N, or a flight: --stage S --level N, or --replay FILE"},
@@ -118,20 +119,31 @@ TEST(Options, BadFlightsSayWhatIsWrong) {
         {{"--headless"}, "--headless needs --frames N, or a flight: --stage S --level N, or --replay FILE"},
         {{"--headless", "--data-dir", "d"},
          "--headless needs --frames N, or a flight: --stage S --level N, or --replay FILE"},
-        {{"--headless", "--autopilot"}, "--level, --autopilot, --input and --max-seconds need --stage"},
+        {{"--headless", "--autopilot"}, "--level, --autopilot, --human-pilot, --input and --max-seconds need --stage"},
         {{"--headless", "--stage", "moon", "--autopilot"}, "--stage needs --level"},
-        {{"--headless", "--stage", "moon", "--level", "1"}, "a flight needs either --autopilot or --input FILE"},
+        {{"--headless", "--stage", "moon", "--level", "1"},
+         "a flight needs one of --autopilot, --human-pilot SEED and --input FILE"},
         {{"--headless", "--stage", "moon", "--level", "1", "--autopilot", "--input", "f"},
-         "a flight needs either --autopilot or --input FILE"},
+         "a flight needs one of --autopilot, --human-pilot SEED and --input FILE"},
         {{"--headless", "--stage", "moon", "--level", "1", "--autopilot", "--frames", "9"},
          "--frames does not go with --stage; use --max-seconds"},
         {{"--input", ""}, "--input needs a file"},
+        {{"--headless", "--stage", "moon", "--level", "1", "--human-pilot", "x"},
+         "--human-pilot needs a seed, a whole number 0..4294967295, not \"x\""},
+        {{"--headless", "--stage", "moon", "--level", "1", "--human-pilot", "4294967296"},
+         "--human-pilot needs a seed, a whole number 0..4294967295, not \"4294967296\""},
+        {{"--stage", "moon", "--level", "1", "--human-pilot", "3", "--autopilot"},
+         "only one of --autopilot, --human-pilot SEED and --input FILE flies"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;
         EXPECT_FALSE(ParseOptions(args, error));
         EXPECT_EQ(error, message);
     }
+    std::string error;
+    const auto human = ParseOptions({"--headless", "--stage", "mars", "--level", "0", "--human-pilot", "7"}, error);
+    ASSERT_TRUE(human) << error;
+    EXPECT_EQ(human->humanPilot, 7u);
 }
 
 TEST(Options, HelpListsTheFlightFlags) {
