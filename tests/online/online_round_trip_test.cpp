@@ -86,12 +86,14 @@ TEST(OnlineRoundTrip, SignInWinPostFetchAndSkipLeaveTheirTracesInTheDataDirector
 }
 
 // A stage total no landing makes, hand-edited into the save file, never reaches the leaderboard:
-// the next win posts the sum of the levels' points.
+// the next win posts the sum of the levels' points. The win is no new best (level 1 holds 1000
+// already), so the total is the one read from the file.
 TEST(OnlineRoundTrip, AStageTotalOutOfRangeInTheSaveFileIsNotPostedAsItStands) {
     for (const nlohmann::json& total :
          {nlohmann::json(3e38), nlohmann::json("Infinity"), nlohmann::json("NaN"), nlohmann::json(2147483648.0)}) {
         test::TempDir dir;
         StageData saved;
+        saved.levels[0] = Level(true, 1000.0f);
         saved.levels[5] = Level(true, 500.0f);
         nlohmann::json edited = nlohmann::json::parse(EncodeStageData(saved));
         edited["points"] = total;
@@ -106,9 +108,11 @@ TEST(OnlineRoundTrip, AStageTotalOutOfRangeInTheSaveFileIsNotPostedAsItStands) {
         const FlightResult won = Fly(*engine, run);
         ASSERT_EQ(won.outcome, "won") << total;
         const auto state = nlohmann::json::parse(test::ReadText(dir.Path() / "games_service.json"));
+        ASSERT_TRUE(state["leaderboards"].contains(GooglePlayGamesIDS::leaderboard_moon))
+            << total << ": no score posted";
         const auto& board = state["leaderboards"][GooglePlayGamesIDS::leaderboard_moon];
         ASSERT_EQ(board.size(), 1u) << total;
-        EXPECT_EQ(board.begin().value().get<std::int64_t>(), static_cast<std::int64_t>(500.0f + won.points)) << total;
+        EXPECT_EQ(board.begin().value().get<std::int64_t>(), 1500) << total;
     }
 }
 
