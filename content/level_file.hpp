@@ -47,15 +47,15 @@ struct LevelObject {
 // What a level may hold at most. Beyond these a level costs more than its share of a frame at 60
 // frames a second (measured, docs/levels.md); a file above any of them is refused, naming it.
 struct LevelLimits {
-    static constexpr std::size_t kObjects = 300;
-    static constexpr std::size_t kShapes = 600;
-    static constexpr std::size_t kMovingBodies = 200;  // dynamic or kinematic objects
-    static constexpr std::size_t kChainPoints = 2048;  // of all chains together
+    static constexpr std::size_t kObjects = 200;
+    static constexpr std::size_t kShapes = 400;
+    static constexpr std::size_t kMovingBodies = 100;  // dynamic or kinematic objects
+    static constexpr std::size_t kChainPoints = 1024;  // of all chains together
     static constexpr std::size_t kJoints = 8;          // objects attached to the rocket
-    static constexpr std::size_t kMeteoritSpawners = 2;
+    static constexpr std::size_t kMeteoritSpawners = 1;
     // Pairs of a moving shape (or a chain's edge) and a shape of another object whose bounds
     // overlap at the start: each is a contact the first steps must resolve.
-    static constexpr std::size_t kStartOverlaps = 300;
+    static constexpr std::size_t kStartOverlaps = 200;
 };
 
 struct LevelLayout {

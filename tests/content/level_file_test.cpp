@@ -128,7 +128,7 @@ TEST(LevelFile, WhatALevelMayHoldIsBounded) {
              for (std::size_t i = 0; i < n; ++i) all.push_back(box(apart(i), "static"));
              return all;
          },
-         "objects: holds 301 objects; a level may hold at most 300 (docs/levels.md)"},
+         "objects: holds 201 objects; a level may hold at most 200 (docs/levels.md)"},
         {"shapes", LevelLimits::kShapes,
          [&](std::size_t n) {
              json all = json::array();
@@ -141,14 +141,14 @@ TEST(LevelFile, WhatALevelMayHoldIsBounded) {
              }
              return all;
          },
-         "the level: holds 601 shapes; a level may hold at most 600"},
+         "the level: holds 401 shapes; a level may hold at most 400"},
         {"moving objects", LevelLimits::kMovingBodies,
          [&](std::size_t n) {
              json all = json::array();
              for (std::size_t i = 0; i < n; ++i) all.push_back(box(apart(i), i % 2 == 0 ? "dynamic" : "kinematic"));
              return all;
          },
-         "the level: holds 201 moving objects; a level may hold at most 200"},
+         "the level: holds 101 moving objects; a level may hold at most 100"},
         {"chain points", LevelLimits::kChainPoints,
          [&](std::size_t n) {
              json all = json::array();
@@ -160,7 +160,7 @@ TEST(LevelFile, WhatALevelMayHoldIsBounded) {
              }
              return all;
          },
-         "the level: holds 2049 chain points; a level may hold at most 2048"},
+         "the level: holds 1025 chain points; a level may hold at most 1024"},
         {"joints", LevelLimits::kJoints,
          [&](std::size_t n) {
              json all = json::array();
@@ -179,15 +179,15 @@ TEST(LevelFile, WhatALevelMayHoldIsBounded) {
                  all.push_back({{"name", "m"}, {"components", {{"MeteoritSpawner", json::object()}}}});
              return all;
          },
-         "the level: holds 3 meteorite spawners; a level may hold at most 2"},
-        // A pile of boxes in one spot: every pair overlaps, n (n - 1) / 2 of them; 25 make 300.
-        {"overlaps", 25,
+         "the level: holds 2 meteorite spawners; a level may hold at most 1"},
+        // A pile of boxes in one spot: every pair overlaps, n (n - 1) / 2 of them; 20 make 190.
+        {"overlaps", 20,
          [&](std::size_t n) {
              json all = json::array();
              for (std::size_t i = 0; i < n; ++i) all.push_back(box(json::array({0.0, 30.0}), "dynamic"));
              return all;
          },
-         "the level: holds 325 overlaps of moving shapes at the start; a level may hold at most 300"},
+         "the level: holds 210 overlaps of moving shapes at the start; a level may hold at most 200"},
     };
     for (const Case& c : cases) {
         for (const std::size_t count : {c.limit, c.limit + 1}) {
