@@ -225,16 +225,19 @@ void AddPausePanel(GameObject& canvas, UIGameController& screen) {
     screen.data.pausePanel = &panel;
 }
 
-// In the upper half, clear of the rocket the camera keeps in the middle and of the movement
-// buttons in the lower corners.
+// Under the info bar at the top: clear of the bar, of the rocket the camera keeps in the middle,
+// of a rocket lying on the ground at the bottom and of the movement buttons in the lower corners.
 void AddStuckPrompt(GameObject& canvas) {
     GameObject& holder = canvas.CreateChild("StuckPrompt");
     menu::CoverRect(holder);
     UIStuckPrompt& prompt = holder.AddComponent<UIStuckPrompt>();
-    GameObject& card = AddCard(holder, "Card", {900.0f, 250.0f});
-    card.GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 250.0f});
-    prompt.data.text = &AddText(card, "Text", StuckPromptText("R"), {0.0f, 55.0f}, {840.0f, 70.0f}, kBodyText);
-    AddButton(card, "Restart", "Restart", {0.0f, -55.0f}, {420.0f, 100.0f}, kPrimary,
+    GameObject& card = AddCard(holder, "Card", {900.0f, 200.0f});
+    RectTransform& rect = *card.GetComponent<RectTransform>();
+    rect.SetAnchorMin({0.5f, 1.0f});
+    rect.SetAnchorMax({0.5f, 1.0f});
+    rect.SetAnchoredPosition({0.0f, -345.0f});
+    prompt.data.text = &AddText(card, "Text", StuckPromptText("R"), {0.0f, 45.0f}, {840.0f, 64.0f}, kBodyText);
+    AddButton(card, "Restart", "Restart", {0.0f, -45.0f}, {400.0f, 88.0f}, kPrimary,
               OnInstance(&UIGameController::RestartGame));
     prompt.data.prompt = &card;
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/par_values.hpp"
 #include "online/autopilot_rows.hpp"
 #include "online/google_play_games_ids.hpp"
 #include "platform/core/log.hpp"
@@ -46,12 +51,28 @@ TEST(AutopilotRows, ADamagedFileGivesNoRowsAndSaysWhere) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "par.json: missing"));
 }
 
-TEST(AutopilotRows, TheShippedParValuesGiveRowsForTheFlownStages) {
+// Every level of moon and mars is flown, so each board gets all nine rows, the last the sum of all
+// forty par points.
+TEST(AutopilotRows, TheShippedParValuesGiveEveryRowForTheFlownStages) {
     LogCapture log;
     const auto rows = AutopilotRows::Read(AutopilotRows::DefaultFile());
     EXPECT_TRUE(log.Lines().empty());
-    EXPECT_FALSE(rows.at(GooglePlayGamesIDS::leaderboard_moon).empty());
-    EXPECT_FALSE(rows.at(GooglePlayGamesIDS::leaderboard_mars).empty());
+    std::string error;
+    const auto par = ParseParValues(test::ReadText(AutopilotRows::DefaultFile()), "par.json", error);
+    ASSERT_TRUE(par) << error;
+    for (const auto& [stage, board] : {std::pair{Stage::moon, GooglePlayGamesIDS::leaderboard_moon},
+                                       std::pair{Stage::mars, GooglePlayGamesIDS::leaderboard_mars}}) {
+        double all = 0.0;
+        for (const ParValue& value : *par) all += value.stage == stage ? value.points : 0.0;
+        std::vector<std::string> names;
+        for (const auto& row : rows.at(board)) names.push_back(row.displayName);
+        EXPECT_EQ(names,
+                  (std::vector<std::string>{"Autopilot, 1 level", "Autopilot, 2 levels", "Autopilot, 3 levels",
+                                            "Autopilot, 4 levels", "Autopilot, 5 levels", "Autopilot, 10 levels",
+                                            "Autopilot, 20 levels", "Autopilot, 30 levels", "Autopilot, 40 levels"}));
+        ASSERT_FALSE(rows.at(board).empty());
+        EXPECT_EQ(rows.at(board).back().value, static_cast<std::int64_t>(all));
+    }
 }
 
 }  // namespace
