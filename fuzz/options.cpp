@@ -25,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (error.empty()) std::abort();
         return 0;
     }
+    // --help and --version answer and end, whatever else the line asks for.
+    if (options->help || options->version) return 0;
     if (options->headless && !options->frames && !options->stage) std::abort();
     if (options->level < 0 || options->level > 39) std::abort();
     const std::uint64_t frames = rb::FlightFrames(options->maxSeconds);
