@@ -1,5 +1,5 @@
 // Feeds arbitrary command lines to the option parser: the bytes split at each NUL into arguments.
-// What it accepts must be a run that ends: a headless run has a frame count or a flight, a flight
+// What it accepts must be a run that ends: a headless run has a frame count, a flight or a replay, a flight
 // flies at least one frame and at most a day of game time, and a level index lies in 0..39.
 #include <cstddef>
 #include <cstdint>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/options.hpp"
 #include "app/flight_run.hpp"
+#include "app/options.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     std::vector<std::string> args(1);
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     // --help and --version answer and end, whatever else the line asks for.
     if (options->help || options->version) return 0;
-    if (options->headless && !options->frames && !options->stage) std::abort();
+    if (options->headless && !options->frames && !options->stage && options->replayFile.empty()) std::abort();
     if (options->level < 0 || options->level > 39) std::abort();
     const std::uint64_t frames = rb::FlightFrames(options->maxSeconds);
     if (frames == 0 || frames > static_cast<std::uint64_t>(rb::kMaxFlightSeconds * 60.0) + 1) std::abort();
