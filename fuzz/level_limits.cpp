@@ -18,6 +18,7 @@
 
 #include "content/content.hpp"
 #include "content/level_file.hpp"
+#include "fuzz/fly_layout.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 
@@ -162,16 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
         return 0;
     }
-    engine.RegisterScene("Fuzz",
-                         [&layout](rb::Scene& scene) { rb::BuildLayout(*layout, scene.CreateObject("Layout")); });
-    engine.LoadScene("Fuzz");
-    constexpr int kFrames = 60;
-    for (int i = 0; i < kFrames; ++i) {
-        engine.input.Script(rb::Action::MainEngine, i < kFrames / 2);
-        engine.input.Script(rb::Action::LeftThruster, i >= kFrames / 3 && i < kFrames * 2 / 3);
-        engine.input.Script(rb::Action::RightThruster, i >= kFrames * 2 / 3);
-        engine.RunFrame(1.0 / 60.0);
-    }
+    FlyLayout(engine, *layout, 60);
     quiet.Clear();
     return 0;
 }
