@@ -20,13 +20,7 @@ class HandlingTest : public ::testing::Test {
 protected:
     // The level's rocket after its first frame, weightless.
     Rocket& Start(Stage stage, const std::string& level) {
-        test::UseLevel(*engine, stage, 0, level);
-        PlayerPrefs::SetInt(Constants::PlayerPref_stage, static_cast<int>(stage));
-        PlayerPrefs::SetInt(Constants::PlayerPref_level, 0);
-        PlayerPrefs::SetInt(Constants::PlayerPref_tutorial, 0);
-        engine->LoadScene(Constants::Scene_Game);
-        engine.Frames(1);
-        Physics2D::SetGravity({});
+        test::OpenWeightless(engine, stage, level);
         return *Rocket::Instance;
     }
 

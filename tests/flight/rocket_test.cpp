@@ -30,15 +30,9 @@ namespace {
 class RocketTest : public ::testing::Test {
 protected:
     void Start(Stage stage = Stage::moon, int fuel = 1000, int rotation = 0) {
-        test::UseLevel(*engine, stage, 0,
-                       R"({"rocket": {"position": [0, 20], "fuel": )" + std::to_string(fuel) + R"(, "rotation": )" +
-                           std::to_string(rotation) + "}}");
-        PlayerPrefs::SetInt(Constants::PlayerPref_stage, static_cast<int>(stage));
-        PlayerPrefs::SetInt(Constants::PlayerPref_level, 0);
-        PlayerPrefs::SetInt(Constants::PlayerPref_tutorial, 0);
-        engine->LoadScene(Constants::Scene_Game);
-        engine.Frames(1);
-        Physics2D::SetGravity({});
+        test::OpenWeightless(engine, stage,
+                             R"({"rocket": {"position": [0, 20], "fuel": )" + std::to_string(fuel) +
+                                 R"(, "rotation": )" + std::to_string(rotation) + "}}");
         ASSERT_TRUE(Rocket::Instance);
     }
     Rocket& Flight() { return *Rocket::Instance; }

@@ -8,6 +8,9 @@
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/physics/physics_world.hpp"
+#include "platform/storage/preferences.hpp"
+#include "tests/support/test_engine.hpp"
 #include "tests/support/ui_driver.hpp"
 
 namespace rb::test {
@@ -19,6 +22,16 @@ void UseLevel(Engine& engine, Stage stage, int index, const std::string& levelJs
     ASSERT_TRUE(layout) << error;
     engine.resources.AddTemplate(LevelResourcePath(stage, index),
                                  [layout = *layout](GameObject& root) { BuildLayout(layout, root); });
+}
+
+void OpenWeightless(TestEngine& engine, Stage stage, const std::string& levelJson) {
+    UseLevel(*engine, stage, 0, levelJson);
+    PlayerPrefs::SetInt(Constants::PlayerPref_stage, static_cast<int>(stage));
+    PlayerPrefs::SetInt(Constants::PlayerPref_level, 0);
+    PlayerPrefs::SetInt(Constants::PlayerPref_tutorial, 0);
+    engine->LoadScene(Constants::Scene_Game);
+    engine.Frames(1);
+    Physics2D::SetGravity({});
 }
 
 FlightResult FlyScript(Engine& engine, Stage stage, int index, const std::string& script, double maxSeconds) {
