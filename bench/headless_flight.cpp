@@ -93,7 +93,7 @@ void BM_HeadlessFlight(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
     state.SetLabel(stage + " " + std::to_string(level.level));
 }
-BENCHMARK(BM_HeadlessFlight)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeadlessFlight)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->DisplayAggregatesOnly(true);
 
 }  // namespace
 

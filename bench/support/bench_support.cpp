@@ -150,11 +150,12 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path, ec);
 }
 
-void WarmUp(Engine& engine, Stage stage, int level) {
+void WarmUp(Engine& engine, Stage stage, int level, const std::function<void(int frame)>& eachFrame) {
     OpenLevel(engine, stage, level);
     const FlightRun run{stage, level, true, {}, kWarmUpSeconds, {}, {}};
     Pilot pilot(run);
     HeadlessBackend piloted([&](std::uint64_t frame, InputState& input) {
+        if (eachFrame) eachFrame(static_cast<int>(frame));
         pilot.Steer(static_cast<double>(frame) * HeadlessBackend::kFrameSeconds, input);
     });
     RunLoop(engine, piloted, kWarmUpFrames);
