@@ -96,6 +96,12 @@ struct BareLevel {
 };
 BareLevel BuildBareLevel(Engine& engine);
 
+// The same in two halves, for a process that builds the level with nothing of the game: the open
+// level of `engine` as a plain JSON text (its bodies, fixtures and joints, the rocket's engine and
+// the shower), and the bare level built from such a text.
+std::string DescribeBareLevel(Engine& engine);
+BareLevel ReadBareLevel(const std::string& description);
+
 // A child process run to its end.
 struct ProcessRun {
     double seconds = 0.0;  // wall time from start to exit
