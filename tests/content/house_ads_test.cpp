@@ -3,6 +3,8 @@
 #include "content/house_ads.hpp"
 #include "online/house_ad_panel.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "tests/support/test_engine.hpp"
 
 namespace rb {
@@ -72,6 +74,32 @@ TEST_F(HouseAdsTest, TheBannerSaysWhenItIsNonPersonalised) {
     }
     EXPECT_TRUE(tagged);
     EXPECT_GT(ads.BannerHeightInPixels(), 0.0f);
+}
+
+// The headline and the tag under it read as one column, starting right of the picture, all inside
+// the banner, at the top or the bottom of the screen.
+TEST_F(HouseAdsTest, TheBannersTextsStandInOneColumnBesideItsPicture) {
+    for (const AdPosition position : {AdPosition::Top, AdPosition::Bottom}) {
+        ads.ShowBanner(AdRequest{}, AdSize::Banner(), position);
+        const GameObject* banner = engine->PersistentScene().Root().Find("HouseBanner/Banner");
+        ASSERT_NE(banner, nullptr);
+        const auto rect = [&](const char* part) {
+            return banner->Find(part)->GetComponent<RectTransform>()->CanvasRect();
+        };
+        const Rect whole = banner->GetComponent<RectTransform>()->CanvasRect();
+        const Rect picture = rect("Picture");
+        const Rect headline = rect("Headline");
+        const Rect tag = rect("Tag");
+        EXPECT_EQ(tag.x, headline.x) << "one left edge";
+        EXPECT_GT(headline.x, picture.Max().x + 4.0f) << "clear of the picture";
+        EXPECT_GT(tag.Max().y, whole.y) << "the tag is on the banner";
+        EXPECT_LT(tag.Max().y, headline.y + 1.0f) << "under the headline";
+        EXPECT_LE(headline.Max().x, whole.Max().x);
+        EXPECT_EQ(whole.Max().y == Canvas::ScreenRect().height, position == AdPosition::Top);
+        EXPECT_EQ(whole.y == 0.0f, position == AdPosition::Bottom);
+        Destroy(*engine->PersistentScene().Root().Find("HouseBanner"));
+        engine.Frames(1);
+    }
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 
 #include "content/level_file.hpp"
 #include "content/levels.hpp"
+#include "platform/core/engine.hpp"
 #include "platform/storage/atomic_file.hpp"
 #include "platform/storage/data_dir.hpp"
+#include "tests/support/test_engine.hpp"
 
 namespace rb {
 namespace {
@@ -251,6 +253,29 @@ TEST(LevelFile, ReadsEveryPartOfALevel) {
     EXPECT_TRUE(layout->objects[1].box);
     EXPECT_TRUE(layout->objects[2].shapes[0].loop);
     EXPECT_EQ(layout->waypoints.size(), 2u);
+}
+
+// Without the game's content (no rocket to build, as in the fuzz targets) a layout still builds
+// every object that the rocket does not carry, wherever the carried ones stand in the list.
+TEST(LevelFile, WithoutARocketEveryObjectButTheCarriedOnesIsBuilt) {
+    std::string error;
+    const auto layout = ParseLevel(R"({"rocket": {"position": [0, 10]}, "objects": [
+          {"name": "Box", "attachTo": "Rocket", "body": "dynamic", "position": [0, -2], "shapes": [{"type": "box", "size": [1, 1]}]},
+          {"name": "Ground", "shapes": [{"type": "chain", "points": [[-50, 2], [50, 2]]}]},
+          {"name": "Crate", "attachTo": "Rocket", "body": "dynamic", "position": [0, -3], "shapes": [{"type": "circle", "radius": 0.3}]},
+          {"name": "Platform", "tag": "Platform", "position": [0, 2.3], "shapes": [{"type": "box", "size": [5, 0.6]}]}]})",
+                                   "test", error);
+    ASSERT_TRUE(layout) << error;
+    test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    engine->RegisterScene("Bare", [&layout](Scene& scene) { BuildLayout(*layout, scene.CreateObject("Layout")); });
+    engine->LoadScene("Bare");
+    engine.Frames(1);
+    const GameObject* root = engine->ActiveScene().Root().Find("Layout");
+    ASSERT_NE(root, nullptr);
+    std::vector<std::string> built;
+    for (const auto& child : root->Children()) built.push_back(child->name);
+    EXPECT_EQ(built, (std::vector<std::string>{"Ground", "Platform"}));
 }
 
 // The shipped levels: every one reads, and together they use every hazard.

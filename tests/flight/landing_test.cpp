@@ -10,9 +10,12 @@
 #include "platform/core/engine.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
+#include "platform/services/local_games_service.hpp"
+#include "platform/services/online_services.hpp"
 #include "platform/ui/text_label.hpp"
 #include "progress/file_manager.hpp"
 #include "tests/support/flight_level.hpp"
+#include "tests/support/saved_progress.hpp"
 #include "tests/support/test_engine.hpp"
 
 namespace rb {
@@ -116,10 +119,17 @@ TEST(Landing, AWinStoresTheBestPointsUnlocksTheNextLevelAndSaves) {
     {
         test::TestEngine engine(dir.Path());
         test::UseLevel(*engine, Stage::moon, 3, Level(R"({"position": [0, 4.15]})"));
+        // Offline: no leaderboard answer comes to save the fetched rows, and the win with them.
+        dynamic_cast<LocalGamesService&>(*OnlineServices::Of(*engine).Games()).failures.load = true;
         const FlightResult result = test::FlyScript(*engine, Stage::moon, 3, "");
         ASSERT_EQ(result.outcome, "won");
         EXPECT_FLOAT_EQ(FileManager::Inst->GetLevelPoints(Stage::moon, 3), result.points);
         EXPECT_TRUE(FileManager::Inst->LevelIsUnlocked(Stage::moon, 4));
+        // On disk at once: the game may be closed or lose its power on the win panel.
+        const auto saved = test::SavedStage(dir.Path(), Constants::PathMoon);
+        ASSERT_TRUE(saved);
+        EXPECT_FLOAT_EQ(saved->levels[3].points, result.points);
+        EXPECT_TRUE(saved->levels[4].isUnlocked);
     }
     // A later, poorer win keeps the best points but still unlocks and saves.
     test::TestEngine engine(dir.Path());

@@ -88,6 +88,8 @@ TEST_F(RocketTest, ControlsPushTheEnginePartAndBurnOneUnitEach) {
         {true, true, true, {0.0f, f.y}, 3, 0.04f},
         {false, false, false, {0.0f, 0.0f}, 0, 0.0f},  // nothing held: no puff, no shake
     };
+    const auto exhausts = static_cast<int>(Flight().Object().GetComponentsInChildren<ParticleEmitter>().size());
+    ASSERT_GT(exhausts, 0);
     for (const auto& c : cases) {
         const int fuel = Flight().Fuel();
         const int particles = Particles();
@@ -97,11 +99,9 @@ TEST_F(RocketTest, ControlsPushTheEnginePartAndBurnOneUnitEach) {
         EXPECT_NEAR(impulse.y, c.force.y, 0.03f);
         EXPECT_EQ(fuel - Flight().Fuel(), c.fuel);
         EXPECT_NEAR(CameraController::Instance->Power(), c.shake, 1e-6f);
-        if (c.fuel > 0) {
-            EXPECT_GT(Particles(), particles);
-        } else {
-            EXPECT_LE(Particles(), particles);
-        }
+        // One puff from each exhaust for a step that fires; none of the table's puffs is old enough
+        // (a quarter of a second) to have faded yet.
+        EXPECT_EQ(Particles() - particles, c.fuel > 0 ? exhausts : 0);
         engine.Frames(1);  // the one-frame shake ends
     }
 }

@@ -74,6 +74,11 @@ TEST(FirebaseControllerTest, FetchedWholeNumbersReplaceTheDefaultsFromTheNextSta
         {R"({"adIntervall": 0, "rTimer": "soon"})", 8, 10, true},
         {R"({"adIntervall": 2.5, "rTimer": true})", 8, 10, true},
         {R"({"adIntervall": 1e12, "rTimer": -3})", 8, 10, true},
+        // The edges of the sensible ranges: an interstitial at every scene change at most, and a
+        // rating question no later than 100000 s.
+        {R"({"adIntervall": 1, "rTimer": 100000})", 1, 100000, false},
+        {R"({"adIntervall": 1000})", 1000, 10, false},
+        {R"({"adIntervall": 1001, "rTimer": 100001})", 8, 10, true},
         {R"({"other": 3})", 8, 10, false},
     };
     for (const Case& c : cases) {

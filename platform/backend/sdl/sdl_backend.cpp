@@ -219,7 +219,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
     impl->painter = std::make_unique<SdlPainter>(impl->renderer);
     if (!impl->painter->LoadFonts(error)) return nullptr;
     impl->frameStart = MonotonicNanoseconds();

@@ -13,11 +13,13 @@
 #include "platform/core/log.hpp"
 #include "platform/input/controls.hpp"
 #include "platform/render/animator.hpp"
+#include "platform/render/screen.hpp"
 #include "platform/services/local_ad_network.hpp"
 #include "platform/services/local_analytics_services.hpp"
 #include "platform/services/online_services.hpp"
 #include "platform/storage/preferences.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/interface_events.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text_label.hpp"
@@ -290,6 +292,25 @@ TEST_F(GameScreenTest, AnInterstitialHoldsTheLevelWithItsKeysAndDucksTheMusic) {
         EXPECT_FLOAT_EQ(audio.Volume(music), loud);
         ui.Frames(30);
         EXPECT_EQ(Time::TimeSinceLevelLoad() > seconds, !c.paused) << "the level goes on unless paused";
+    }
+}
+
+// The house banner at the top of the screen pushes the info panel's top edge down to its own
+// bottom edge, whatever the window's shape; the panel follows a resize within a second.
+TEST_F(GameScreenTest, TheInfoPanelHangsRightBelowTheBannerAtEveryWindowShape) {
+    Open(0);
+    test::SettleLocalServices(*engine, [this] { ui.Frames(1); });
+    const GameObject* banner = engine->PersistentScene().Root().Find("HouseBanner/Banner");
+    ASSERT_NE(banner, nullptr) << "the banner was shown";
+    const struct { int width, height; } windows[] = {{1280, 720}, {800, 480}, {1920, 1080}, {720, 1280}, {2560, 1080}};
+    for (const auto& w : windows) {
+        Screen::SetSize(w.width, w.height);
+        ui.Frames(70);
+        const float bannerBottom = banner->GetComponent<RectTransform>()->CanvasRect().y;
+        const float panelTop =
+            At("InfoPanel").GetComponent<RectTransform>()->AnchorMax().y * Canvas::ScreenRect().height;
+        EXPECT_LT(bannerBottom, Canvas::ScreenRect().height) << w.width << "x" << w.height;
+        EXPECT_NEAR(panelTop, bannerBottom, 0.5f) << w.width << "x" << w.height;
     }
 }
 
