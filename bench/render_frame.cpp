@@ -102,12 +102,12 @@ BENCHMARK(BM_RenderSoftware)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300)
     ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->DisplayAggregatesOnly(true);
 BENCHMARK(BM_RenderGamePick)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300)
     ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace
