@@ -10,7 +10,6 @@
 #include "platform/core/log.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/storage/preferences.hpp"
-#include "presentation/background_movement.hpp"
 #include "presentation/camera_background_color.hpp"
 
 namespace rb {
@@ -44,7 +43,6 @@ void InitLevel::OnCreate() {
 
 void InitLevel::OnStart() {
     if (CameraBackgroundColor* background = CameraBackgroundColor::Instance.Get()) background->UpdateCameraColor();
-    BackgroundMovement::UpdateAllSprites();
 }
 
 void InitLevel::CreateLayout(const std::vector<std::string>& layouts, Stage stage, int level) {

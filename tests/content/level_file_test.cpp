@@ -153,9 +153,13 @@ TEST(LevelFile, WhatALevelMayHoldIsBounded) {
              return all;
          },
          "the level: holds 101 moving objects; a level may hold at most 100"},
+        // Beside a box and a circle, which hold no chain points.
         {"chain points", LevelLimits::kChainPoints,
          [&](std::size_t n) {
-             json all = json::array();
+             json all = json::array({box(apart(0), "static"),
+                                     {{"name", "r"},
+                                      {"position", apart(1)},
+                                      {"shapes", json::array({{{"type", "circle"}, {"radius", 1}}})}}});
              for (std::size_t i = 0; i < n; i += 200) {
                  json points = json::array();
                  for (std::size_t k = 0; k < std::min<std::size_t>(200, n - i); ++k)
