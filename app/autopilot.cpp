@@ -25,7 +25,6 @@ constexpr float kHoverHeight = 3.5f;     // above a touchdown point, where the d
 constexpr float kWaypointReach = 2.0f;   // a waypoint counts as passed this close
 constexpr float kAlignDistance = 0.4f;   // horizontal error allowed before descending
 constexpr float kAlignSpeed = 0.4f;      // relative horizontal speed allowed before descending
-constexpr float kAlignTilt = 5.0f;       // degrees
 constexpr float kTouchdownSpeed = 0.6f;  // descent speed over the last units
 constexpr float kSettleHeight = 0.15f;   // above touchdown, where the engines stay off
 constexpr float kDropHeight = 0.8f;      // above touchdown, where it waits for a sliding platform
@@ -36,8 +35,6 @@ constexpr float kMaxClimb = 3.0f;
 constexpr float kMaxSink = 2.5f;
 constexpr float kPositionGain = 0.8f;   // per second
 constexpr float kSideGain = 0.4f;       // per second: sideways, slower than the tilt can follow
-constexpr float kVelocityGain = 0.9f;   // per second
-constexpr float kClimbGain = 2.25f;     // per second: height needs no tilt, so it reacts faster
 constexpr float kTurnLag = 2.5f;        // seconds the rocket needs to swing its tilt around
 constexpr float kBrakeShare = 0.4f;     // of the sideways acceleration at the largest tilt
 constexpr float kMaxTilt = 25.0f;       // degrees
@@ -135,27 +132,48 @@ const Component* Present(const Ref<Component>& hazard) {
 
 }  // namespace
 
+Autopilot::Autopilot() : Autopilot(Style{}) {}
+
+Autopilot::Autopilot(const Style& style) : style(style) {}
+
 std::optional<Autopilot::Sight> Autopilot::Look() {
     const Rocket* rocket = Rocket::Instance.Get();
     const Rigidbody2D* own = rocket != nullptr ? rocket->Object().GetComponent<Rigidbody2D>() : nullptr;
     if (own == nullptr || !rocket->IsLive()) return std::nullopt;
-    Sight sight{rocket->Object().Position().XY(), own->Velocity(), own->Rotation(), own->AngularVelocity(), {}, {}};
+    Sight sight{rocket->Object().Position().XY(), own->Velocity(), own->Rotation(), own->AngularVelocity(), {}, {}, {}};
     if (const GameObject* platform = Engine::Current().FindWithTag("Platform")) {
         sight.platform = platform->Position().XY();
         if (const auto* body = platform->GetComponent<Rigidbody2D>()) sight.platformVelocity = body->Velocity();
     }
+    for (const MeteoritController* meteor : MeteoritController::All()) {
+        if (const auto* body = meteor->Object().GetComponent<Rigidbody2D>())
+            sight.meteors.push_back({body->Position(), body->Velocity()});
+    }
     return sight;
+}
+
+Autopilot::Wish Autopilot::Want(const Sight& sight) {
+    Rocket* rocket = Rocket::Instance.Get();
+    if (rocket == nullptr || !rocket->IsLive() || rocket->DisableMovement() || rocket->LandedOnPlatform() != nullptr)
+        return {};
+    Survey(*rocket);
+    return Steer(*rocket, sight, ChooseGoal(*rocket, sight));
 }
 
 void Autopilot::Drive(const Sight* sight) {
     Rocket* rocket = Rocket::Instance.Get();
     if (rocket == nullptr || !rocket->IsLive()) return;
     rocket->UserInput = {};
-    if (rocket->DisableMovement() || rocket->LandedOnPlatform() != nullptr) return;
     const std::optional<Sight> now = sight != nullptr ? std::optional<Sight>(*sight) : Look();
     if (!now) return;
-    Survey(*rocket);
-    Steer(*rocket, *now, ChooseGoal(*rocket, *now));
+    const Wish wish = Want(*now);
+    if (wish.handsOff) return;
+    thrustCarry += wish.throttle;
+    if (thrustCarry >= 1.0f) {
+        thrustCarry -= 1.0f;
+        rocket->UserInput.up = true;
+    }
+    Turn(*rocket, wish, now->tilt, now->spin);
 }
 
 void Autopilot::Survey(Rocket& rocket) {
@@ -233,12 +251,15 @@ float Autopilot::CruiseHeight(Vec2 from, Vec2 to, float clearance) const {
         // Grown by the rocket's size: the hull's origin must keep this far from it.
         const Vec2 lo = b.min - Vec2{kRocketRadius, clearance + kRocketRadius};
         const Vec2 hi = b.max + Vec2{kRocketRadius, kRocketRadius};
-        if (SegmentMeetsBox(from, to, lo, hi)) height = std::max(height, hi.y + kHazardMargin);
+        if (SegmentMeetsBox(from, to, lo, hi + Vec2{0.0f, style.cruiseMargin}))
+            height = std::max(height, hi.y + kHazardMargin);
     }
     return height;
 }
 
-Vec2 Autopilot::Avoidance(Vec2 p, Vec2 v) const {
+Vec2 Autopilot::Avoidance(const Sight& sight) const {
+    const Vec2 p = sight.position;
+    const Vec2 v = sight.velocity;
     Vec2 push;
     const auto repel = [&](Vec2 from, float distance, float margin, float urgency) {
         if (distance >= margin) return;
@@ -257,11 +278,9 @@ Vec2 Autopilot::Avoidance(Vec2 p, Vec2 v) const {
     }
 
     const Vec2 g = Physics2D::Gravity();
-    for (const MeteoritController* meteor : MeteoritController::All()) {
-        const Rigidbody2D* body = meteor->Object().GetComponent<Rigidbody2D>();
-        if (body == nullptr) continue;
-        const Vec2 m0 = body->Position();
-        const Vec2 mv = body->Velocity();
+    for (const Meteor& meteor : sight.meteors) {
+        const Vec2 m0 = meteor.position;
+        const Vec2 mv = meteor.velocity;
         float best = std::numeric_limits<float>::max();
         float when = 0.0f;
         Vec2 at;
@@ -291,14 +310,17 @@ std::optional<Autopilot::Assembly> Autopilot::AssemblyOf(const GameObject& hull)
     if (mass <= 0.0f) return std::nullopt;
     centre = centre / mass;
     float inertia = 0.0f;
+    float damped = 0.0f;
     for (Rigidbody2D* body : hull.GetComponentsInChildren<Rigidbody2D>()) {
         if (!body->Simulated()) continue;
         const b2Body& b = body->Body();
         const Vec2 arm = body->WorldCenterOfMass() - centre;
-        inertia += b.GetInertia() - b.GetMass() * b2Dot(b.GetLocalCenter(), b.GetLocalCenter()) +
-                   b.GetMass() * Vec2::Dot(arm, arm);
+        const float own = b.GetInertia() - b.GetMass() * b2Dot(b.GetLocalCenter(), b.GetLocalCenter());
+        const float swing = b.GetMass() * Vec2::Dot(arm, arm);
+        inertia += own + swing;
+        damped += own * body->data.angularDamping + swing * body->data.linearDamping;
     }
-    return Assembly{mass, centre, inertia};
+    return Assembly{mass, centre, inertia, inertia > 0.0f ? damped / inertia : 0.0f};
 }
 
 Vec2 Autopilot::Target(const Goal& goal, Vec2 p, float relativeX, float tilt) {
@@ -308,7 +330,7 @@ Vec2 Autopilot::Target(const Goal& goal, Vec2 p, float relativeX, float tilt) {
         descending = false;
     } else if (!descending) {
         // A moving platform needs some tilt to keep up with it.
-        const float allowedTilt = kAlignTilt + (goal.velocity.x != 0.0f ? kAlignTilt : 0.0f);
+        const float allowedTilt = style.alignTilt + (goal.velocity.x != 0.0f ? style.alignTilt : 0.0f);
         descending =
             std::fabs(offset) < goal.tolerance && std::fabs(relativeX) < kAlignSpeed && std::fabs(tilt) < allowedTilt;
     } else if (std::fabs(offset) > 3.0f * goal.tolerance) {
@@ -346,22 +368,23 @@ Vec2 Autopilot::DesiredVelocity(const Goal& goal, Vec2 p, Vec2 target, float dri
     return desired;
 }
 
-void Autopilot::Turn(Rocket& rocket, const Assembly& assembly, float wantedTilt, float tilt, float spin) {
-    const Vec2 p = rocket.Object().Position().XY();
-    const Vec2 centre = assembly.centre;
-    const float inertia = assembly.inertia;
+float Autopilot::TurnAuthority(const Rocket& rocket, const Assembly& assembly, float tilt) {
     const GameObject* engine = rocket.data.refEngine.Get();
-    const Vec2 lever = (engine != nullptr ? engine->Position().XY() : p) - centre;
-    const float authority =
-        inertia > 0.0f ? std::fabs(Cross(lever, Vec2{1.0f, 0.0f}.Rotated(tilt))) * rocket.EngineForce().x / inertia
-                       : 0.0f;
-    if (authority <= 0.0f) return;
-    const float wantedTurn = kTiltGain * (wantedTilt - tilt) * kDegToRad - kSpinGain * spin;
+    const Vec2 lever =
+        (engine != nullptr ? engine->Position().XY() : rocket.Object().Position().XY()) - assembly.centre;
+    return assembly.inertia > 0.0f
+               ? std::fabs(Cross(lever, Vec2{1.0f, 0.0f}.Rotated(tilt))) * rocket.EngineForce().x / assembly.inertia
+               : 0.0f;
+}
+
+void Autopilot::Turn(Rocket& rocket, const Wish& wish, float tilt, float spin) {
+    if (wish.authority <= 0.0f) return;
+    const float wantedTurn = kTiltGain * (wish.tilt - tilt) * kDegToRad - kSpinGain * spin;
     if (std::fabs(wantedTurn) < kTurnDeadband) {
         turnCarry = 0.0f;
         return;
     }
-    turnCarry += std::min(1.0f, std::fabs(wantedTurn) / authority);
+    turnCarry += std::min(1.0f, std::fabs(wantedTurn) / wish.authority);
     if (turnCarry < 1.0f) return;
     turnCarry -= 1.0f;
     // Left pushes the engine along the hull's right axis: the nose turns counter-clockwise.
@@ -372,9 +395,9 @@ void Autopilot::Turn(Rocket& rocket, const Assembly& assembly, float wantedTilt,
     }
 }
 
-void Autopilot::Steer(Rocket& rocket, const Sight& sight, const Goal& goal) {
+Autopilot::Wish Autopilot::Steer(Rocket& rocket, const Sight& sight, const Goal& goal) {
     const std::optional<Assembly> assembly = AssemblyOf(rocket.Object());
-    if (!assembly) return;
+    if (!assembly) return {};
     const Vec2 p = sight.position;
     const Vec2 v = sight.velocity;
     const float tilt = sight.tilt;
@@ -384,29 +407,23 @@ void Autopilot::Steer(Rocket& rocket, const Sight& sight, const Goal& goal) {
     // taking it: the velocity it will have once it has turned.
     const float tiltPull = -std::fabs(g.y) * std::tan(std::clamp(tilt, -60.0f, 60.0f) * kDegToRad);
     const Vec2 relative = v - goal.velocity;
-    const float drift = relative.x + tiltPull * kTurnLag * 0.5f;
+    const float drift = relative.x + tiltPull * style.turnLead;
 
     const Vec2 target = Target(goal, p, relative.x, tilt);
     // Touching down: hands off, so the legs settle without thrust rocking the rocket.
     const float height = p.y - goal.position.y;
-    if (descending && height < kSettleHeight) return;
-    const Vec2 desired = DesiredVelocity(goal, p, target, drift, height) + Avoidance(p, v);
+    if (descending && height < kSettleHeight) return {};
+    const Vec2 desired = DesiredVelocity(goal, p, target, drift, height) + Avoidance(sight);
 
     // The thrust that gives the wanted acceleration, as a tilt and a throttle.
-    const Vec2 accel{(desired.x - goal.velocity.x - drift) * kVelocityGain, (desired.y - v.y) * kClimbGain};
+    const Vec2 accel{(desired.x - goal.velocity.x - drift) * style.velocityGain, (desired.y - v.y) * style.climbGain};
     const Vec2 force = (accel - g) * assembly->mass;
     float wantedTilt = force.y > 0.0f ? std::atan2(-force.x, force.y) * kRadToDeg : 0.0f;
     wantedTilt = std::clamp(wantedTilt, -kMaxTilt, kMaxTilt);
     const Vec2 up = Vec2{0.0f, 1.0f}.Rotated(tilt);
     const float thrust = rocket.EngineForce().y;
     const float throttle = thrust > 0.0f ? std::clamp(Vec2::Dot(force, up) / thrust, 0.0f, 1.0f) : 0.0f;
-    thrustCarry += throttle;
-    if (thrustCarry >= 1.0f) {
-        thrustCarry -= 1.0f;
-        rocket.UserInput.up = true;
-    }
-
-    Turn(rocket, *assembly, wantedTilt, tilt, sight.spin);
+    return {false, wantedTilt, throttle, TurnAuthority(rocket, *assembly, tilt), assembly->damping};
 }
 
 }  // namespace rb

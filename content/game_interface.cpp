@@ -169,18 +169,19 @@ void AddMovementButtons(GameObject& canvas, UIGameController& screen) {
         void (UIGameController::*handler)(bool);
     };
     // Thumbs at the lower corners: left and right side thrusters on the left, the main engine on
-    // the right, as far from the middle of the flight as they can be.
+    // the right, as far from the middle of the flight as they can be, and low, over the ground the
+    // camera keeps under the flight.
     const Pad pads[] = {
-        {"LeftButton", "\u25C0", {0.0f, 0.0f}, {130.0f, 130.0f}, &UIGameController::LeftButton},
-        {"RightButton", "\u25B6", {0.0f, 0.0f}, {345.0f, 130.0f}, &UIGameController::RightButton},
-        {"UpButton", "\u25B2", {1.0f, 0.0f}, {-150.0f, 130.0f}, &UIGameController::UpButton},
+        {"LeftButton", "\u25C0", {0.0f, 0.0f}, {130.0f, 95.0f}, &UIGameController::LeftButton},
+        {"RightButton", "\u25B6", {0.0f, 0.0f}, {345.0f, 95.0f}, &UIGameController::RightButton},
+        {"UpButton", "\u25B2", {1.0f, 0.0f}, {-150.0f, 95.0f}, &UIGameController::UpButton},
     };
     for (const Pad& pad : pads) {
         GameObject& object = canvas.CreateChild(pad.name);
-        menu::PlaceRect(object, {pad.anchor, {0.5f, 0.5f}, pad.position, {180.0f, 180.0f}});
+        menu::PlaceRect(object, {pad.anchor, {0.5f, 0.5f}, pad.position, {150.0f, 150.0f}});
         Image& image = object.AddComponent<Image>();
         image.data.color = kTouchPad;
-        image.data.cornerRadius = 88.0f;
+        image.data.cornerRadius = 73.0f;
         GameObject& glyph = object.CreateChild("Glyph");
         menu::CoverRect(glyph);
         AddTextLabel(glyph, pad.glyph, 76.0f, TextAlignment::Center, false, Color{1.0f, 1.0f, 1.0f, 0.75f});

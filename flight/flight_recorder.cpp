@@ -2,6 +2,7 @@
 
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
+#include "foundation/stage.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -109,7 +110,7 @@ void FlightRecorder::OnCreate() {
         recording.seed = playing.seed;
     } else {
         recording.stage = static_cast<Stage>(PlayerPrefs::GetInt(Constants::PlayerPref_stage));
-        recording.level = PlayerPrefs::GetInt(Constants::PlayerPref_level);
+        recording.level = SelectedLevel();
         recording.cameraZoom = PlayerPrefs::GetInt(Constants::PlayerPref_cameraZoomLevel);
         recording.seed = engine.GameplaySeed();
     }

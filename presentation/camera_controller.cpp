@@ -44,7 +44,7 @@ void CameraController::OnStart() {
 void CameraController::ComputeLimits() {
     if (!data.mainCamera) return;
     const float aspect = data.mainCamera->Aspect();
-    maxBot = size + kFieldBottom;
+    maxBot = size * (1.0f - 2.0f * kGroundShare) + kFieldBottom;
     maxTop = kFieldTop - size;
     maxLeft = size * aspect + kFieldLeft;
     maxRight = kFieldRight - size * aspect;
@@ -58,10 +58,10 @@ void CameraController::MoveCamera() {
     if (rocket == nullptr || !data.mainCamera) return;
     // The window can be resized while a level runs: the side limits follow the new aspect.
     if (data.mainCamera->Aspect() != limitsAspect) ComputeLimits();
-    const Vec3 target = rocket->Object().Position();
+    const Vec3 rocketAt = rocket->Object().Position();
     // Lower limits before the shake, upper limits after it.
-    const float x = std::min(maxRight, std::max(maxLeft, target.x) + Random::Range(-power, power));
-    const float y = std::min(maxTop, std::max(maxBot, target.y) + Random::Range(-power, power));
+    const float x = std::min(maxRight, std::max(maxLeft, rocketAt.x) + Random::Range(-power, power));
+    const float y = std::min(maxTop, std::max(maxBot, rocketAt.y - size * kLookDown) + Random::Range(-power, power));
     data.mainCamera->Object().SetPosition(Vec3{x, y, kCameraZ});
 }
 

@@ -12,11 +12,19 @@ namespace rb {
 // rocket inside the playing field, and shakes it while shakes run.
 class CameraController : public Behaviour<CameraController> {
 public:
-    // The playing field, world units; the view stays inside it apart from the shake.
+    // The playing field, world units; the view stays inside it at the sides and the top, apart from
+    // the shake.
     static constexpr float kFieldLeft = -50.0f;
     static constexpr float kFieldRight = 50.0f;
     static constexpr float kFieldBottom = 1.5f;
     static constexpr float kFieldTop = 60.0f;
+    // At its lowest the view shows this share of its height below the field: the ground the levels
+    // stand on. The movement buttons in the lower corners rest on it, clear of a pad on the ground
+    // and of a rocket standing there.
+    static constexpr float kGroundShare = 0.2f;
+    // The view looks this share of its half-height below the rocket: a lander watches the ground
+    // it comes down to, and a pad far off at the bottom of the view sits above the thumbs.
+    static constexpr float kLookDown = 1.0f / 3.0f;
     static constexpr float kCameraZ = -10.0f;
 
     static Ref<CameraController> Instance;

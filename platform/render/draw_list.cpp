@@ -28,6 +28,11 @@ constexpr float kFocusRingGap = 6.0f;
 constexpr float kFocusRingWidth = 5.0f;
 constexpr Color kFocusRingColor{1.0f, 0.86f, 0.35f, 1.0f};
 
+// Panels whose corners are at most this round (pixels) go to the backend as panels, whose corner
+// pieces it keeps as textures; rounder ones (the growing disc of a scene change, whose radius
+// changes every frame) as triangles.
+constexpr float kMaxPanelCornerPixels = 128.0f;
+
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 struct WorldItem {
@@ -113,14 +118,14 @@ private:
                all([](Vec2 p) { return p.y < 0.0f; }) || all([h](Vec2 p) { return p.y > h; });
     }
 
-    // Plain meshes (shapes, interface panels slid away) lose their triangles off the screen, and
+    // Plain meshes (shapes, the cover of a scene change) lose their triangles off the screen, and
     // those left empty go: a rasteriser pays for every triangle it is given, even one it clips whole.
     // Picture meshes keep their quads whole, as backends copy upright ones as rectangles.
     void DropTrianglesOffTheScreen() {
         std::vector<int> kept;  // the first index of each triangle that shows
         std::vector<int> renumbered;
         for (DrawCommand& command : out.commands) {
-            if (command.text || command.picture != nullptr) continue;
+            if (command.text || command.panel || command.picture != nullptr) continue;
             const std::vector<int>& indices = command.indices;
             kept.clear();
             for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
@@ -146,7 +151,7 @@ private:
             command.vertices = std::move(vertices);
             command.indices = std::move(shown);
         }
-        std::erase_if(out.commands, [](const DrawCommand& c) { return !c.text && c.indices.empty(); });
+        std::erase_if(out.commands, [](const DrawCommand& c) { return !c.text && !c.panel && c.indices.empty(); });
     }
 
     // Canvas units (origin bottom left) to screen pixels (origin top left).
@@ -158,8 +163,8 @@ private:
 
     // A mesh command for `picture`, continuing the last one when it draws the same way.
     DrawCommand& Mesh(const Picture* picture, bool oneMesh = false) {
-        if (out.commands.empty() || out.commands.back().text || out.commands.back().picture != picture ||
-            out.commands.back().oneMesh != oneMesh) {
+        if (out.commands.empty() || out.commands.back().text || out.commands.back().panel ||
+            out.commands.back().picture != picture || out.commands.back().oneMesh != oneMesh) {
             DrawCommand& command = out.commands.emplace_back();
             command.picture = picture;
             command.oneMesh = oneMesh;
@@ -329,7 +334,12 @@ private:
         const Rect edge{box.x - MeshBuilder::kFeather, box.y - MeshBuilder::kFeather,
                         box.width + 2.0f * MeshBuilder::kFeather, box.height + 2.0f * MeshBuilder::kFeather};
         if (OffTheScreen(std::array<Vec2, 2>{edge.Min(), edge.Max()})) return;
-        const float radius = image.data.cornerRadius * scale;
+        const float shorter = std::max(0.0f, std::min(box.width, box.height));
+        const float radius = std::clamp(image.data.cornerRadius * scale, 0.0f, 0.5f * shorter);
+        if (radius <= kMaxPanelCornerPixels) {
+            out.commands.emplace_back().panel = DrawPanel{box, radius, color};
+            return;
+        }
         const int segments = std::clamp(static_cast<int>(radius / 3.0f), 1, 12);
         MeshBuilder(Mesh(nullptr)).FillConvex(RoundedRectPoints(box, radius, segments), color);
     }

@@ -34,12 +34,22 @@ struct DrawText {
     bool shrinkToFit = false;  // a text wider than a sized box is drawn smaller until it fits
 };
 
-// One thing to draw: a triangle mesh, plain or textured with a picture, or a text.
+// An upright rectangle in one colour with rounded corners, in screen pixels: an interface panel
+// or button. Backends draw it as rectangles and quarters of a disc, so that its pieces meet
+// without a seam even when it is translucent.
+struct DrawPanel {
+    Rect box;             // x, y: the top-left corner
+    float radius = 0.0f;  // of the corners, at most half the shorter side
+    Color color;
+};
+
+// One thing to draw: a triangle mesh, plain or textured with a picture, a text or a panel.
 struct DrawCommand {
     const Picture* picture = nullptr;  // an opaque one is drawn without blending
     std::vector<DrawVertex> vertices;
     std::vector<int> indices;  // three per triangle
     std::optional<DrawText> text;
+    std::optional<DrawPanel> panel;
     // Many small quads (particles): sent as one mesh, not picked apart into rectangles.
     bool oneMesh = false;
 };

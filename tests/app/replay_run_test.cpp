@@ -9,8 +9,10 @@
 #include "content/content.hpp"
 #include "content/levels.hpp"
 #include "flight/flight_recorder.hpp"
+#include "flight/rocket.hpp"
 #include "platform/core/log.hpp"
 #include "tests/support/test_engine.hpp"
+#include "tests/support/test_window.hpp"
 
 namespace rb {
 namespace {
@@ -140,6 +142,49 @@ TEST(HeadlessRunner, AReplayTheGameCannotFlyIsRefused) {
         RunCommand(RETROBURN_HEADLESS_EXECUTABLE, "--replay '" + (data.Path() / "no").string() + "'");
     EXPECT_EQ(status, 2);
     EXPECT_EQ(output, "retroburn: " + (data.Path() / "no").string() + ": no such file\n");
+}
+
+// A landing flown by the autopilot through the window's own frame loop (SDL drawing into memory)
+// in pictures of uneven length leaves a replay that the headless runner flies to the same line.
+TEST(WindowFlight, AFlightOfUnevenPicturesReFliesHeadlessToTheSameLine) {
+    const test::TempDir data;
+    FlightResult flown;
+    flown.level = 1;
+    // Pictures of 1 to 70 ms that wake up to 1.3 ms late: they run one to five frames each.
+    test::SteppedClock clock({2000, 9000, 31000, 4000, 70000, 1000, 18000, 45000, 16000}, {0, 1300, 200, 700});
+    {
+        test::TestEngine engine(data.Path());
+        RegisterContent(*engine);
+        std::string error;
+        const auto window = test::OpenTestWindow(clock, error);
+        ASSERT_TRUE(window) << error;
+        FlightRun run;
+        run.level = flown.level;
+        run.autopilot = true;
+        Pilot pilot(run);
+        PilotedBackend piloted(*window, pilot);
+        OpenLevel(*engine, run.stage, run.level);
+        for (std::uint64_t frame = 1; frame <= FlightFrames(60.0); ++frame) {
+            RunLoop(*engine, piloted, 1);
+            const Rocket* rocket = Rocket::Instance.Get();
+            ASSERT_NE(rocket, nullptr);
+            if (!rocket->DisableMovement()) continue;
+            flown.outcome = rocket->Object().ActiveSelf() ? "won" : "lost";
+            flown.seconds = static_cast<double>(frame) / 60.0;  // frames of 1/60 s, as the runner counts
+            flown.fuel = rocket->Fuel();
+            flown.points = rocket->Points();
+            break;
+        }
+        engine->files.Wait();
+    }
+    ASSERT_EQ(flown.outcome, "won");
+    EXPECT_LT(clock.Pictures(), static_cast<int>(flown.seconds * 60.0 * 0.8)) << "many pictures ran several frames";
+    const test::TempDir elsewhere;
+    const auto [status, output] =
+        RunCommand(RETROBURN_HEADLESS_EXECUTABLE, "--data-dir '" + elsewhere.Path().string() + "' --replay '" +
+                                                      FlightRecorder::LastPath(data.Path()).string() + "'");
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_EQ(LastLine(output), ResultLine(flown));
 }
 
 }  // namespace

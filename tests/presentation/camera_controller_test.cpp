@@ -48,22 +48,24 @@ TEST_F(CameraControllerTest, LimitsFollowSizeAndAspect) {
     EXPECT_FLOAT_EQ(Camera::Main()->OrthographicSize(), 15.0f);
     EXPECT_NEAR(Controller().MaxLeft(), -23.333f, 1e-3);
     EXPECT_NEAR(Controller().MaxRight(), 23.333f, 1e-3);
-    EXPECT_FLOAT_EQ(Controller().MaxBot(), 16.5f);
+    EXPECT_NEAR(Controller().MaxBot(), 10.5f, 1e-4);  // 15 - 0.4 x 15 + 1.5
     EXPECT_FLOAT_EQ(Controller().MaxTop(), 45.0f);
 }
 
-TEST_F(CameraControllerTest, FollowsTheRocketExactlyAndStopsAtTheLimits) {
+TEST_F(CameraControllerTest, FollowsTheRocketLookingDownAndStopsAtTheLimits) {
     Build(0);
-    EXPECT_FLOAT_EQ(Controller().MaxBot(), 13.5f);
+    EXPECT_NEAR(Controller().MaxBot(), 8.7f, 1e-4);
     EXPECT_FLOAT_EQ(Controller().MaxTop(), 48.0f);
     struct Case {
         Vec2 rocket;
         Vec3 camera;
     };
     const float side = 50.0f - 12.0f * 16.0f / 9.0f;
+    // The view's centre is a third of its half-height (4) below the rocket.
     const Case cases[] = {
-        {{5.0f, 20.0f}, {5.0f, 20.0f, -10.0f}},
-        {{-49.0f, 0.0f}, {-side, 13.5f, -10.0f}},
+        {{5.0f, 20.0f}, {5.0f, 16.0f, -10.0f}},
+        {{5.0f, 12.0f}, {5.0f, 8.7f, -10.0f}},
+        {{-49.0f, 0.0f}, {-side, 8.7f, -10.0f}},
         {{80.0f, 70.0f}, {side, 48.0f, -10.0f}},
     };
     for (const Case& c : cases) {
@@ -73,6 +75,10 @@ TEST_F(CameraControllerTest, FollowsTheRocketExactlyAndStopsAtTheLimits) {
         EXPECT_NEAR(CameraAt().y, c.camera.y, 1e-4);
         EXPECT_EQ(CameraAt().z, -10.0f);
     }
+    // At its lowest the bottom fifth of the view is the ground below the field, where the thumbs rest.
+    RocketObject().SetPosition(Vec2{0.0f, 3.0f});
+    engine.Frames(1);
+    EXPECT_NEAR(Camera::Main()->WorldToViewport({0.0f, CameraController::kFieldBottom}).y, 0.2f, 1e-5);
 }
 
 TEST_F(CameraControllerTest, AViewWiderThanTheFieldSticksToTheRightLimit) {
@@ -128,12 +134,12 @@ TEST_F(CameraControllerTest, WithoutARocketTheCameraStaysAndAHiddenRocketIsStill
     rocket.AddComponent<Rocket>();
     rocket.SetPosition(Vec2{4.0f, 20.0f});
     engine.Frames(2);
-    EXPECT_EQ(CameraAt(), (Vec3{4.0f, 20.0f, -10.0f}));
+    EXPECT_EQ(CameraAt(), (Vec3{4.0f, 16.0f, -10.0f}));
     // A crashed rocket is deactivated but still there: the view stays on where it vanished.
     rocket.SetActive(false);
     rocket.SetPosition(Vec2{-3.0f, 22.0f});
     engine.Frames(1);
-    EXPECT_EQ(CameraAt(), (Vec3{-3.0f, 22.0f, -10.0f}));
+    EXPECT_EQ(CameraAt(), (Vec3{-3.0f, 18.0f, -10.0f}));
 }
 
 TEST_F(CameraControllerTest, TutorialLeavesTheCameraAlone) {

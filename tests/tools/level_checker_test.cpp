@@ -126,6 +126,34 @@ TEST(LevelChecker, APersonMustBeAbleToWinItAndNoStartMayTopple) {
     EXPECT_TRUE(open.problems.empty()) << "without its flights nothing is asked of it";
 }
 
+TEST(LevelChecker, NeitherTheRocketNorThePadStartsUnderAControl) {
+    test::TempDir dir;
+    const std::string farPad =
+        R"({"name": "Platform", "tag": "Platform", "position": [8, 2.3], "shapes": [{"type": "box", "size": [5, 0.6]}]})";
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {Level("[-10, 8]", {kPlatform}), {}},
+        // High enough for the view to leave its lowest: the pad at the bottom right is under the thumb.
+        {Level("[-10, 16]", {farPad}),
+         {"at 1280x720 the platform starts under the control \"UpButton\"",
+          "at 800x480 the platform starts under the control \"UpButton\""}},
+        // The narrower screen shows less at the sides: only there the pad reaches the thumb.
+        {Level("[-10, 16]", {R"({"name": "Platform", "tag": "Platform", "position": [3.5, 2.3],
+             "shapes": [{"type": "box", "size": [5, 0.6]}]})"}),
+         {"at 800x480 the platform starts under the control \"UpButton\""}},
+        {Level("[48, 58]", {kPlatform}),
+         {"at 1280x720 the rocket starts under the control \"PauseButton\"",
+          "at 800x480 the rocket starts under the control \"PauseButton\""}},
+    };
+    for (const auto& [level, expected] : cases) {
+        const LevelCheck check = Check(dir.Path(), level);
+        std::vector<std::string> under;
+        for (const std::string& problem : check.problems) {
+            if (problem.find(" under the control ") != std::string::npos) under.push_back(problem);
+        }
+        EXPECT_EQ(under, expected) << level;
+    }
+}
+
 struct CheckerRun {
     int status = 0;
     std::string output;

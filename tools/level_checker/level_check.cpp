@@ -27,7 +27,12 @@
 #include "platform/core/log.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/screen.hpp"
 #include "platform/storage/atomic_file.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/selectable.hpp"
 #include "presentation/camera_controller.hpp"
 
 namespace rb {
@@ -426,7 +431,79 @@ void CheckRocks(const std::vector<GameObject*>& objects, const GameObject& hull,
     }
 }
 
+// The rocket's shapes and the rest of the level's, meteorites left out.
+std::pair<std::vector<Piece>, std::vector<Piece>> PiecesAtStart(Engine& engine, const GameObject& hull) {
+    std::vector<Collider2D*> own;
+    std::vector<Collider2D*> others;
+    for (Collider2D* collider : engine.ActiveScene().Root().GetComponentsInChildren<Collider2D>()) {
+        if (Within(collider->Object(), hull)) {
+            own.push_back(collider);
+        } else if (collider->Object().GetComponent<MeteoritController>() == nullptr) {
+            others.push_back(collider);
+        }
+    }
+    return {PiecesOf(own), PiecesOf(others)};
+}
+
+// The box around the pieces on the running screen as `camera` sees it, canvas units.
+Rect ScreenBox(const std::vector<Piece>& pieces, const Camera& camera) {
+    Vec2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vec2 high{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (const Piece& piece : pieces) {
+        const b2Shape& shape = *piece.fixture->GetShape();
+        for (int child = 0; child < shape.GetChildCount(); ++child) {
+            b2AABB box;
+            shape.ComputeAABB(&box, piece.pose, child);
+            low = {std::min(low.x, box.lowerBound.x), std::min(low.y, box.lowerBound.y)};
+            high = {std::max(high.x, box.upperBound.x), std::max(high.y, box.upperBound.y)};
+        }
+    }
+    const Rect screen = Canvas::ScreenRect();
+    const Vec2 from = camera.WorldToViewport(low);
+    const Vec2 to = camera.WorldToViewport(high);
+    return {from.x * screen.width, from.y * screen.height, (to.x - from.x) * screen.width,
+            (to.y - from.y) * screen.height};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 }  // namespace
+
+void CheckScreens(Engine& engine, Backend& still, LevelCheck& check) {
+    const Rocket* rocket = Rocket::Instance.Get();
+    if (rocket == nullptr) return;
+    auto [rocketPieces, platformPieces] = PiecesAtStart(engine, rocket->Object());
+    std::erase_if(platformPieces, [](const Piece& piece) { return piece.object->tag != "Platform"; });
+    for (const ScreenRules::Size size : ScreenRules::kScreens) {
+        Screen::SetSize(size.width, size.height);
+        // As after a finger touched the screen: the movement buttons show.
+        engine.input.touchMode = true;
+        RunLoop(engine, still, 1);
+        const Camera* camera = Camera::Main();
+        if (camera == nullptr) return;
+        const std::pair<const char*, Rect> starts[] = {
+            {"the rocket", ScreenBox(rocketPieces, *camera)},
+            {"the platform", ScreenBox(platformPieces, *camera)},
+        };
+        const Rect screen = Canvas::ScreenRect();
+        std::vector<GameObject*> objects;
+        AllObjects(engine.ActiveScene().Root(), objects);
+        for (const GameObject* object : objects) {
+            const Selectable* control = object->GetComponent<Selectable>();
+            const RectTransform* place = object->GetComponent<RectTransform>();
+            if (control == nullptr || !control->IsLive() || place == nullptr) continue;
+            const Rect shown = place->CanvasRect();
+            if (!Overlap(shown, screen)) continue;
+            for (const auto& [what, box] : starts) {
+                if (!Overlap(box, shown)) continue;
+                check.problems.push_back("at " + std::to_string(size.width) + "x" + std::to_string(size.height) + " " +
+                                         what + " starts under the control " + Quoted(object->name));
+            }
+        }
+    }
+}
 
 void CheckStart(Engine& engine, LevelCheck& check) {
     std::vector<GameObject*> objects;
@@ -439,17 +516,7 @@ void CheckStart(Engine& engine, LevelCheck& check) {
     const GameObject& hull = rocket->Object();
     check.hazards = HazardsOf(objects);
 
-    std::vector<Collider2D*> own;
-    std::vector<Collider2D*> others;
-    for (Collider2D* collider : engine.ActiveScene().Root().GetComponentsInChildren<Collider2D>()) {
-        if (Within(collider->Object(), hull)) {
-            own.push_back(collider);
-        } else if (collider->Object().GetComponent<MeteoritController>() == nullptr) {
-            others.push_back(collider);
-        }
-    }
-    const std::vector<Piece> rocketPieces = PiecesOf(own);
-    const std::vector<Piece> levelPieces = PiecesOf(others);
+    const auto [rocketPieces, levelPieces] = PiecesAtStart(engine, hull);
     for (const Piece& piece : rocketPieces) check.shapes.push_back(Outline(piece, ShapeRole::Rocket));
     for (const Piece& piece : levelPieces) check.shapes.push_back(Outline(piece, RoleOf(*piece.object, false)));
 
@@ -494,6 +561,7 @@ LevelCheck CheckLevel(const LevelJob& job) {
         HeadlessBackend still;
         RunLoop(engine, still, 1);
         CheckStart(engine, check);
+        CheckScreens(engine, still, check);
     }
     // Each flight in an engine of its own, as in a fresh game.
     const auto fly = [&](const FlightRun& run, const FlightWatch& watch) {

@@ -10,6 +10,7 @@
 
 namespace rb {
 
+class Backend;
 class Engine;
 
 // One level to check: its file, and where to draw its flight (empty: nowhere).
@@ -71,11 +72,26 @@ struct StartRules {
     static constexpr float kCell = 0.25f;            // the grid the way to a rock is searched on
 };
 
+// The screens a start must be fair on, in pixels: with the movement buttons shown, neither the
+// rocket nor the landing platform starts under an on-screen control there.
+struct ScreenRules {
+    struct Size {
+        int width;
+        int height;
+    };
+    static constexpr Size kScreens[] = {{1280, 720}, {800, 480}};
+};
+
 // Checks what a level must keep that its reader cannot see, on the level just built in `engine`
 // before any physics step: the rocket starts clear of everything, there is exactly one landing
 // platform, every rock can be reached, nothing deadly comes near the start. Also gives the
 // hazards the level uses and its shapes.
 void CheckStart(Engine& engine, LevelCheck& check);
+
+// Lays the level just built in `engine` out on each screen of ScreenRules, one frame with time
+// standing still each, and checks that neither the rocket nor the platform lies under a control
+// of the interface shown at the start (the movement buttons shown, as for touch).
+void CheckScreens(Engine& engine, Backend& still, LevelCheck& check);
 
 // Reads the job's level file, builds it in a fresh engine over a temporary data folder, checks its
 // start and flies it with the autopilot, recording the path.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/render/raster.hpp"
+
 namespace rb {
 
 namespace {
@@ -121,6 +123,7 @@ SDL_Texture* ScaledTexture(SDL_Renderer* renderer, const Picture& picture, Scali
 SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {
     SDL_RendererInfo info;
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 SdlPainter::~SdlPainter() {
@@ -135,10 +138,12 @@ void SdlPainter::ForgetTextures() {
     for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
     for (auto& [key, tile] : tiles) SDL_DestroyTexture(tile.texture);
     for (auto& [key, thumbnail] : thumbnails) SDL_DestroyTexture(thumbnail.texture);
+    for (auto& [radius, disc] : discs) SDL_DestroyTexture(disc.texture);
     pictures.clear();
     texts.clear();
     tiles.clear();
     thumbnails.clear();
+    discs.clear();
 }
 
 bool SdlPainter::LoadFonts(std::string& error) {
@@ -306,6 +311,8 @@ void SdlPainter::Paint(const DrawList& list) {
     for (const DrawCommand& command : list.commands) {
         if (command.text) {
             PaintText(*command.text);
+        } else if (command.panel) {
+            PaintPanel(*command.panel);
         } else {
             PaintMesh(command);
         }
@@ -485,6 +492,61 @@ void SdlPainter::PaintText(const DrawText& text) {
     Quad(fill->texture, {x, y, w, h}, text.corners);
 }
 
+SDL_Texture* SdlPainter::Disc(int radius) {
+    if (auto it = discs.find(radius); it != discs.end()) {
+        it->second.lastUsed = frame;
+        return it->second.texture;
+    }
+    const auto r = static_cast<float>(radius);
+    const std::vector<std::uint32_t> pixels = Raster::Paint({{-r, -r}, {r, r}}, 1.0f, [r](Raster& raster) {
+        raster.Fill([r](Vec2 p) { return shape::Circle(p, {}, r); }, Color{}, raster.Whole());
+    });
+    const int side = 2 * radius;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, side, side);
+    if (texture != nullptr) {
+        SDL_UpdateTexture(texture, nullptr, pixels.data(), side * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_Log("cannot make a texture of a disc of %d pixels: %s", radius, SDL_GetError());
+    }
+    discs[radius] = {texture, side, side, frame};
+    return texture;
+}
+
+void SdlPainter::PaintPanel(const DrawPanel& panel) {
+    // Whole pixels: the straight sides need no soft edge there, and the pieces meet exactly, each
+    // pixel covered once, as SDL fills and copies rectangles.
+    const int left = static_cast<int>(std::lround(panel.box.x));
+    const int top = static_cast<int>(std::lround(panel.box.y));
+    const int right = static_cast<int>(std::lround(panel.box.x + panel.box.width));
+    const int bottom = static_cast<int>(std::lround(panel.box.y + panel.box.height));
+    const int w = right - left;
+    const int h = bottom - top;
+    const SDL_Color c = ToSdl(panel.color);
+    if (w <= 0 || h <= 0 || c.a == 0) return;
+    const int r = std::clamp(static_cast<int>(std::lround(panel.radius)), 0, std::min(w, h) / 2);
+    if (r > 0) {
+        SDL_Texture* disc = Disc(r);
+        if (disc == nullptr) return;
+        SDL_SetTextureColorMod(disc, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(disc, c.a);
+        for (int corner = 0; corner < 4; ++corner) {
+            const int column = corner % 2;
+            const int row = corner / 2;
+            const SDL_Rect from{column * r, row * r, r, r};
+            const SDL_Rect to{column == 0 ? left : right - r, row == 0 ? top : bottom - r, r, r};
+            SDL_RenderCopy(renderer, disc, &from, &to);
+        }
+    }
+    // Between the corners, above and below them, and the full width between.
+    const SDL_Rect bands[3] = {
+        {left + r, top, w - 2 * r, r}, {left, top + r, w, h - 2 * r}, {left + r, bottom - r, w - 2 * r, r}};
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    for (const SDL_Rect& band : bands) {
+        if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer, &band);
+    }
+}
+
 void SdlPainter::EndFrame() {
     ++frame;
     auto unusedFor = [this](std::uint64_t frames) {
@@ -497,6 +559,7 @@ void SdlPainter::EndFrame() {
     std::erase_if(texts, unusedFor(kTextKeepFrames));
     std::erase_if(tiles, unusedFor(kTileKeepFrames));
     std::erase_if(thumbnails, unusedFor(kTileKeepFrames));
+    std::erase_if(discs, unusedFor(kTileKeepFrames));
 }
 
 }  // namespace rb

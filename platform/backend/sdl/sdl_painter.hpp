@@ -15,7 +15,8 @@
 namespace rb {
 
 // Rasterises draw lists with an SDL renderer: meshes through SDL_RenderGeometry, pictures as
-// textures made once per picture, text through SDL_ttf with DejaVu Sans, cached per text and size.
+// textures made once per picture, text through SDL_ttf with DejaVu Sans, cached per text and size,
+// panels as rectangles with a disc's quarters, cached per radius, in their corners.
 class SdlPainter {
 public:
     explicit SdlPainter(SDL_Renderer* renderer);
@@ -73,7 +74,7 @@ private:
         int size = 0;
         int outline = 0;
     };
-    // A text's, a tile's or a thumbnail's texture, freed once it goes unused for a while.
+    // A text's, a tile's, a thumbnail's or a disc's texture, freed once it goes unused for a while.
     struct KeptTexture {
         SDL_Texture* texture = nullptr;
         int width = 0;
@@ -95,6 +96,9 @@ private:
     const KeptTexture* Text(const std::string& text, const FontKey& key, int align);
     void PaintMesh(const DrawCommand& command);
     void PaintText(const DrawText& text);
+    void PaintPanel(const DrawPanel& panel);
+    // A white disc of `radius` pixels on a square twice that, its edge soft over a pixel.
+    SDL_Texture* Disc(int radius);
     void Quad(SDL_Texture* texture, SDL_FRect at, const std::array<Color, 4>& corners);
 
     SDL_Renderer* renderer;
@@ -103,8 +107,9 @@ private:
     std::map<const Picture*, SDL_Texture*> pictures;
     std::map<TileKey, KeptTexture> tiles;
     std::map<ThumbnailKey, KeptTexture> thumbnails;
-    bool software = false;      // SDL's own renderer, which scales pictures slowly
-    std::array<Face, 2> faces;  // regular, bold
+    std::map<int, KeptTexture> discs;  // by radius
+    bool software = false;             // SDL's own renderer, which scales pictures slowly
+    std::array<Face, 2> faces;         // regular, bold
     std::map<TextKey, KeptTexture> texts;
     int screenWidth = 0;  // pixels
     int screenHeight = 0;

@@ -177,7 +177,7 @@ TEST_F(DrawListTest, InterfaceDrawsAfterTheWorldInCanvasOrderAndTheOverlayOnlyOn
     EXPECT_EQ(later.commands[3].text->text, "59 fps");
 }
 
-TEST_F(DrawListTest, WorldTextScalesWithTheViewAndPlainImagesRoundTheirCorners) {
+TEST_F(DrawListTest, WorldTextScalesWithTheViewAndPlainImagesArePanelsWithRoundCorners) {
     GameObject& floating = engine->ActiveScene().CreateObject("Floating");
     floating.SetPosition(Vec2{2.0f, 1.0f});
     TextLabel& label = floating.AddComponent<TextLabel>();
@@ -200,30 +200,42 @@ TEST_F(DrawListTest, WorldTextScalesWithTheViewAndPlainImagesRoundTheirCorners) 
     EXPECT_NEAR(text.box.y, 330.0f, 1e-4);
     EXPECT_EQ(text.corners[0], (Color{1, 0, 0, 0.5f}));
     EXPECT_EQ(text.corners[3], (Color{0, 0, 1, 0.5f}));
-    EXPECT_GT(list.commands[1].vertices.size(), 8u) << "rounded corners add points";
+    // 100 x 100 canvas units in the middle of the screen, 2/3 of a pixel each.
+    ASSERT_TRUE(list.commands[1].panel);
+    const DrawPanel& panel = *list.commands[1].panel;
+    EXPECT_NEAR(panel.box.x, 640.0f - 100.0f / 3.0f, 1e-3);
+    EXPECT_NEAR(panel.box.y, 360.0f - 100.0f / 3.0f, 1e-3);
+    EXPECT_NEAR(panel.box.width, 200.0f / 3.0f, 1e-3);
+    EXPECT_NEAR(panel.radius, 40.0f / 3.0f, 1e-3);
+    EXPECT_TRUE(list.commands[1].vertices.empty());
 }
 
 // What lies wholly off the 1280 x 720 screen is left out of the list: plain meshes lose their
-// triangles there (an interface panel slid away, a long ground), pictures their quads.
+// triangles there (a disc growing over the screen, a long ground), pictures their quads, and
+// panels (slid away) go whole.
 TEST_F(DrawListTest, WhatLiesOffTheScreenIsLeftOut) {
     enum class Shown { Nothing, Part, Whole };
+    enum class Kind { Panel, Disc, Sprite };
     struct Case {
         const char* what;
-        bool plain;  // a rounded panel of the interface, else a sprite in the world
-        Vec2 at;     // canvas units for a panel (its bottom left corner), world units for a sprite
-        Vec2 size;   // canvas units; sprites are 2 x 1 units
+        Kind kind;  // a panel of the interface, a disc too round to be one, a sprite in the world
+        Vec2 at;    // canvas units for a panel or disc (its bottom left corner), world units for a sprite
+        Vec2 size;  // canvas units; sprites are 2 x 1 units
         Shown shown;
     };
     const Case cases[] = {
-        {"a panel on the screen", true, {100, 100}, {400, 200}, Shown::Whole},
-        {"a panel slid above the screen", true, {100, 1200}, {400, 200}, Shown::Nothing},
-        {"a panel left of the screen", true, {-600, 100}, {400, 200}, Shown::Nothing},
-        {"a panel across the top edge", true, {100, 1000}, {400, 200}, Shown::Part},
-        {"a panel across the right edge", true, {1800, 100}, {400, 200}, Shown::Part},
-        {"a sprite on the screen", false, {0, 0}, {}, Shown::Whole},
-        {"a sprite right of the screen", false, {23, 0}, {}, Shown::Nothing},
-        {"a sprite below the screen", false, {0, -13}, {}, Shown::Nothing},
-        {"a sprite across the left edge", false, {-21.3f, 0}, {}, Shown::Whole},
+        {"a panel on the screen", Kind::Panel, {100, 100}, {400, 200}, Shown::Whole},
+        {"a panel slid above the screen", Kind::Panel, {100, 1200}, {400, 200}, Shown::Nothing},
+        {"a panel left of the screen", Kind::Panel, {-600, 100}, {400, 200}, Shown::Nothing},
+        {"a panel across the top edge", Kind::Panel, {100, 1000}, {400, 200}, Shown::Whole},
+        {"a disc on the screen", Kind::Disc, {100, 100}, {400, 400}, Shown::Whole},
+        {"a disc above the screen", Kind::Disc, {100, 1200}, {400, 400}, Shown::Nothing},
+        {"a disc across the top edge", Kind::Disc, {100, 1000}, {400, 400}, Shown::Part},
+        {"a disc across the right edge", Kind::Disc, {1800, 100}, {400, 400}, Shown::Part},
+        {"a sprite on the screen", Kind::Sprite, {0, 0}, {}, Shown::Whole},
+        {"a sprite right of the screen", Kind::Sprite, {23, 0}, {}, Shown::Nothing},
+        {"a sprite below the screen", Kind::Sprite, {0, -13}, {}, Shown::Nothing},
+        {"a sprite across the left edge", Kind::Sprite, {-21.3f, 0}, {}, Shown::Whole},
     };
     auto triangles = [](const DrawCommand& command) { return command.indices.size() / 3; };
     std::size_t wholePanel = 0;
@@ -233,12 +245,13 @@ TEST_F(DrawListTest, WhatLiesOffTheScreenIsLeftOut) {
                 Destroy(*object);
         }
         engine.Frames(1);
-        if (c.plain) {
+        if (c.kind != Kind::Sprite) {
             GameObject& root = engine->ActiveScene().CreateObject("Canvas");
             root.AddComponent<Canvas>();
             GameObject& panel = root.CreateChild("Panel");
             panel.AddComponent<RectTransform>().data = {{0, 0}, {0, 0}, {0, 0}, c.at, c.size};
-            panel.AddComponent<Image>().data.cornerRadius = 30.0f;
+            // A disc of 400 canvas units has corners of 133 pixels, too round for a panel.
+            panel.AddComponent<Image>().data.cornerRadius = c.kind == Kind::Disc ? 200.0f : 30.0f;
         } else {
             AddSprite("Sprite", {c.at.x, c.at.y, 0}, 0);
         }
@@ -249,10 +262,12 @@ TEST_F(DrawListTest, WhatLiesOffTheScreenIsLeftOut) {
         }
         ASSERT_EQ(list.commands.size(), 1u) << c.what;
         const DrawCommand& command = list.commands[0];
-        if (!c.plain) {
+        if (c.kind == Kind::Sprite) {
             EXPECT_EQ(command.vertices.size(), 4u) << c.what;
             continue;
         }
+        EXPECT_EQ(command.panel.has_value(), c.kind == Kind::Panel) << c.what;
+        if (c.kind == Kind::Panel) continue;
         if (c.shown == Shown::Whole) {
             wholePanel = triangles(command);
             continue;

@@ -1,0 +1,161 @@
+// The window's painter on SDL's software renderer, drawing into memory: no display needed.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "platform/backend/sdl/sdl_painter.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/render/raster.hpp"
+#include "platform/render/screen.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "tests/support/test_engine.hpp"
+
+namespace rb {
+namespace {
+
+// A 480 x 270 screen: canvas units scale by a quarter.
+constexpr int kWidth = 480;
+constexpr int kHeight = 270;
+constexpr float kScale = 0.25f;
+constexpr Color kBackground{0.1f, 0.15f, 0.3f, 1.0f};
+constexpr Color kPanel{0.9f, 0.4f, 0.2f, 0.55f};
+
+struct Rgb {
+    int r;
+    int g;
+    int b;
+    bool operator==(const Rgb&) const = default;
+};
+
+std::string Text(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
+
+class SdlPainterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(kWidth, kHeight);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (surface != nullptr) SDL_FreeSurface(surface);
+    }
+
+    // This frame's draw list of the scene, painted.
+    void PaintScene(SdlPainter& painter) {
+        DrawList list;
+        CollectDrawList(*engine, list);
+        list.background = kBackground;
+        list.clear = true;
+        painter.Paint(list);
+        SDL_RenderFlush(renderer);
+    }
+    Rgb Pixel(int x, int y) const {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        std::uint8_t r = 0;
+        std::uint8_t g = 0;
+        std::uint8_t b = 0;
+        SDL_GetRGB(reinterpret_cast<const std::uint32_t*>(row)[x], surface->format, &r, &g, &b);
+        return {r, g, b};
+    }
+    // What SDL's own rectangle fill makes of `color` over the background.
+    Rgb Filled(Color color) {
+        auto channel = [](float v) { return static_cast<Uint8>(std::lround(v * 255.0f)); };
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, channel(kBackground.r), channel(kBackground.g), channel(kBackground.b), 255);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderDrawColor(renderer, channel(color.r), channel(color.g), channel(color.b), channel(color.a));
+        SDL_RenderFillRect(renderer, nullptr);
+        SDL_RenderFlush(renderer);
+        return Pixel(0, 0);
+    }
+
+    test::TempDir dir;
+    test::TestEngine engine{dir.Path()};
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+// A translucent panel shows one colour all over, the colour of one rectangle fill: no pixel is
+// covered twice or missed where its pieces (corners, bands) meet, whatever its size and place.
+// Only its soft rim, a pixel wide, lies between that colour and what is behind.
+TEST_F(SdlPainterTest, ATranslucentPanelCoversEachPixelOnce) {
+    struct Case {
+        const char* what;
+        Vec2 at;  // canvas units, the bottom left corner
+        Vec2 size;
+        float radius;
+    };
+    const Case cases[] = {
+        {"a rounded panel at a fraction of a pixel", {101, 77}, {1203, 605}, 80},
+        {"a pill", {150, 500}, {1001, 222}, 111},
+        {"a disc", {800, 300}, {301, 301}, 400},
+        {"square corners", {333, 222}, {777, 555}, 0},
+        {"corners of less than a pixel", {333, 222}, {777, 555}, 1.5f},
+        {"a thin bar", {100, 900}, {1500, 16}, 3},
+        {"a panel across the screen's corner", {1700, 900}, {600, 400}, 60},
+        {"the largest corners kept as panels", {200, 100}, {1100, 1030}, 512},
+    };
+    const Rgb behind = Filled(Color{0, 0, 0, 0});
+    const Rgb full = Filled(kPanel);
+    ASSERT_NE(full, behind);
+    for (const Case& c : cases) {
+        for (const auto& object : engine->ActiveScene().Objects()) Destroy(*object);
+        engine.Frames(1);
+        GameObject& root = engine->ActiveScene().CreateObject("Canvas");
+        root.AddComponent<Canvas>();
+        GameObject& object = root.CreateChild("Panel");
+        object.AddComponent<RectTransform>().data = {{0, 0}, {0, 0}, {0, 0}, c.at, c.size};
+        Image& image = object.AddComponent<Image>();
+        image.data.color = kPanel;
+        image.data.cornerRadius = c.radius;
+
+        SdlPainter painter(renderer);
+        PaintScene(painter);
+        // The panel on the screen, pixels counted from the top left.
+        const Vec2 half = c.size * (kScale * 0.5f);
+        const Vec2 centre{(c.at.x * kScale) + half.x, static_cast<float>(kHeight) - (c.at.y * kScale) - half.y};
+        const float radius = std::min(c.radius * kScale, std::min(half.x, half.y));
+        int inside = 0;
+        int wrong = 0;
+        std::string first;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                const float d = shape::Box(p, centre, half, radius);
+                const Rgb seen = Pixel(x, y);
+                bool right = true;
+                if (d <= -1.5f) {
+                    ++inside;
+                    right = seen == full;
+                } else if (d >= 1.5f) {
+                    right = seen == behind;
+                } else {
+                    // SDL rounds a blend down: a faint pixel may lose one step.
+                    auto between = [](int v, int a, int b) {
+                        return v >= std::min(a, b) - 1 && v <= std::max(a, b) + 1;
+                    };
+                    right = between(seen.r, behind.r, full.r) && between(seen.g, behind.g, full.g) &&
+                            between(seen.b, behind.b, full.b);
+                }
+                if (!right && wrong++ == 0)
+                    first = std::to_string(x) + "," + std::to_string(y) + " is " + Text(seen) + " (inside by " +
+                            std::to_string(-d) + " pixels)";
+            }
+        }
+        EXPECT_GT(inside, 0) << c.what;
+        EXPECT_EQ(wrong, 0) << c.what << ": " << wrong << " pixels wrong, first " << first << "; panel " << Text(full)
+                            << ", behind " << Text(behind);
+    }
+}
+
+}  // namespace
+}  // namespace rb
