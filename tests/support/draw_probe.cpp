@@ -1,5 +1,6 @@
 #include "tests/support/draw_probe.hpp"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/render/screen.hpp"
@@ -18,13 +19,28 @@ bool InTriangle(Vec2 a, Vec2 b, Vec2 c, Vec2 p) {
     return (ab >= 0.0f && bc >= 0.0f && ca >= 0.0f) || (ab <= 0.0f && bc <= 0.0f && ca <= 0.0f);
 }
 
+bool InBox(const Rect& box, Vec2 p) {
+    return p.x >= box.x && p.x <= box.x + box.width && p.y >= box.y && p.y <= box.y + box.height;
+}
+
+// Inside the box and, near a corner, inside the corner's quarter disc.
+bool InPanel(const DrawPanel& panel, Vec2 p) {
+    if (!InBox(panel.box, p)) return false;
+    const Rect inner{panel.box.x + panel.radius, panel.box.y + panel.radius, panel.box.width - 2.0f * panel.radius,
+                     panel.box.height - 2.0f * panel.radius};
+    const Vec2 nearest{std::clamp(p.x, inner.x, inner.x + inner.width),
+                       std::clamp(p.y, inner.y, inner.y + inner.height)};
+    return (p - nearest).Length() <= panel.radius;
+}
+
 // Within one command the later triangles are drawn over the earlier ones.
 std::optional<Color> ShownBy(const DrawCommand& command, Vec2 p) {
     if (command.text) {
-        const Rect& box = command.text->box;
-        if (p.x >= box.x && p.x <= box.x + box.width && p.y >= box.y && p.y <= box.y + box.height) {
-            return command.text->corners[0];
-        }
+        if (InBox(command.text->box, p)) return command.text->corners[0];
+        return std::nullopt;
+    }
+    if (command.panel) {
+        if (InPanel(*command.panel, p)) return command.panel->color;
         return std::nullopt;
     }
     for (std::size_t end = command.indices.size() - command.indices.size() % 3; end >= 3; end -= 3) {
