@@ -1,10 +1,16 @@
-// One frame of game logic and physics on the busiest shipped level, against its floor: a bare Box2D
-// world holding the same bodies, fixtures and joints, stepped as often. The second case makes the
-// busiest level with a meteorite shower rain every 0.05 s, so that 150 and more bodies fly.
-// The third flies the busiest level beside the ghost of its best landing and times the ghost's own
-// work in the frame: taking its pose from the replay's stored ones. Re-flying the landing in a
-// second world instead would cost at least one more step of a world like the floor's, so the
-// floor's step is printed beside it.
+// One frame of game logic and physics against its floor, a bare Box2D world holding the same
+// bodies, fixtures and joints, stepped as often.
+// - The busiest shipped level (about 18 bodies): the floor is a copy of the level's world made
+//   afresh every second.
+// - The busiest level with a meteorite shower, its shower made to rain 200, 1000 and 3000
+//   meteorites at a time. The floor is a bare world that lived through the same churn: built from
+//   the level when its shower starts and stepped beside it from then on, its own shower making and
+//   destroying as many meteorites (the plainest way, one body each). Beside it, `fresh_floor_us`:
+//   a copy made afresh every second, which never lived through any churn.
+// - The busiest level beside the ghost of its best landing, with the ghost's own work in the frame:
+//   taking its pose from the replay's stored ones. Re-flying the landing in a second world instead
+//   would cost at least one more step of a world like the floor's, so the floor's step is printed
+//   beside it.
 // Prints the median of each and the ratio of the medians.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +23,7 @@
 #include "content/content.hpp"
 #include "flight/flight_recorder.hpp"
 #include "flight/ghost.hpp"
+#include "flight/meteorit_controller.hpp"
 #include "flight/meteorit_spawner.hpp"
 #include "flight/rocket.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
@@ -27,9 +34,6 @@
 namespace {
 
 using namespace rb;
-
-// A shower this dense keeps about 200 meteorites in the air.
-constexpr float kDenseSpawnTime = 0.05f;
 
 // The ghost's work is far below the clock's grain: timed over this many poses at a time.
 constexpr int kGhostRounds = 100;
@@ -45,65 +49,85 @@ void KeepBestLanding(const std::filesystem::path& dataDir, const bench::LevelCho
     Fly(engine, run);
 }
 
-void MeasureFrames(benchmark::State& state, bool dense, bool ghost = false) {
+double Us(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// `meteorites`: 0 for the level as it is, else its shower made to keep that many in the air.
+void MeasureFrames(benchmark::State& state, int meteorites, bool ghost = false) {
     static const bench::LevelChoice busiest = bench::BusiestLevel();
     static const bench::LevelChoice showered = bench::BusiestLevel(true);
-    const bench::LevelChoice& level = dense ? showered : busiest;
+    const bool churned = meteorites > 0;
+    const bench::LevelChoice& level = churned ? showered : busiest;
     const LogCapture quiet;
     const bench::TempFolder data;
     if (ghost) KeepBestLanding(data.Path(), level);
     Engine engine({data.Path()});
     RegisterContent(engine);
     // The spawner starts raining on its first frame, after the level's objects were created.
-    const int listener = engine.SubscribeSceneLoaded([dense](Scene& scene) {
-        if (!dense) return;
+    const int listener = engine.SubscribeSceneLoaded([meteorites](Scene& scene) {
+        if (meteorites == 0) return;
         for (MeteoritSpawner* spawner : scene.Root().GetComponentsInChildren<MeteoritSpawner>()) {
-            spawner->data.spawnTime = kDenseSpawnTime;
+            spawner->data.spawnTime = MeteoritController::kLifetime / static_cast<float>(meteorites);
         }
     });
-    bench::WarmUp(engine, level.stage, level.level);
+    // The shower's first meteorite falls in the second frame: the churned floor starts there.
+    bench::BareLevel lived;
+    bench::WarmUp(engine, level.stage, level.level, [&](int frame) {
+        if (!churned || frame < 2) return;
+        if (frame == 2) lived = bench::BuildBareLevel(engine);
+        lived.Step();
+    });
     engine.UnsubscribeSceneLoaded(listener);
+    if (churned && !lived.shower) state.SkipWithError("the level has no shower to churn");
     // From here on no key is held: only the game itself runs.
     if (Rocket* rocket = Rocket::Instance.Get()) rocket->UserInput = {};
     HeadlessBackend idle;
 
     using Clock = std::chrono::steady_clock;
     std::vector<double> gameUs;
-    std::vector<double> bareUs;
+    std::vector<double> freshUs;
+    std::vector<double> livedUs;
     std::vector<double> ghostUs;
     Ghost* shown = ghost ? Ghost::Instance.Get() : nullptr;
     if (ghost && (shown == nullptr || !shown->Best())) state.SkipWithError("no ghost to measure");
-    std::unique_ptr<b2World> bare;
+    std::unique_ptr<b2World> fresh;
     int frame = 0;
     for (auto _ : state) {
-        // The bare world is copied afresh every second, so it holds what the level holds now
-        // (meteorites come and go); its first step, which makes the contacts, is not timed.
+        // The fresh copy holds what the level holds now (meteorites come and go); its first step,
+        // which makes the contacts, is not timed.
         if (frame++ % 60 == 0) {
-            bare = bench::CopyWorld(engine.System<PhysicsWorld>().World());
-            bare->Step(1.0f / 60.0f, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+            fresh = bench::CopyWorld(engine.System<PhysicsWorld>().World());
+            fresh->Step(1.0f / 60.0f, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
         }
         const auto t0 = Clock::now();
         RunLoop(engine, idle, 1);
         const auto t1 = Clock::now();
-        bare->Step(1.0f / 60.0f, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
+        fresh->Step(1.0f / 60.0f, PhysicsWorld::kVelocityIterations, PhysicsWorld::kPositionIterations);
         const auto t2 = Clock::now();
-        gameUs.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        bareUs.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
+        gameUs.push_back(Us(t1 - t0));
+        freshUs.push_back(Us(t2 - t1));
+        if (churned) {
+            lived.Step();
+            livedUs.push_back(Us(Clock::now() - t2));
+        }
         if (shown != nullptr) {
             const std::size_t steps = FlightRecorder::Instance->Recording().steps.size();
             const auto t3 = Clock::now();
             for (int i = 0; i < kGhostRounds; ++i) shown->FollowTo(steps + static_cast<std::size_t>(i % 7));
-            const auto t4 = Clock::now();
-            ghostUs.push_back(std::chrono::duration<double, std::micro>(t4 - t3).count() / kGhostRounds);
+            ghostUs.push_back(Us(Clock::now() - t3) / kGhostRounds);
         }
     }
     const double game = bench::Median(gameUs);
-    const double floor = bench::Median(bareUs);
+    const double floor = bench::Median(churned ? livedUs : freshUs);
     state.SetLabel(std::string(StageDisplayName(level.stage)) + " " + std::to_string(level.level) + ", " +
-                   std::to_string(engine.System<PhysicsWorld>().World().GetBodyCount()) + " bodies");
+                   std::to_string(engine.System<PhysicsWorld>().World().GetBodyCount()) + " bodies" +
+                   (churned ? ", churned floor" : ""));
     state.counters["frame_us"] = game;
     state.counters["floor_us"] = floor;
     state.counters["ratio"] = floor > 0.0 ? game / floor : 0.0;
+    if (churned) {
+        state.counters["fresh_floor_us"] = bench::Median(freshUs);
+        state.counters["floor_bodies"] = lived.world ? lived.world->GetBodyCount() : 0;
+    }
     if (ghost) {
         const double poses = bench::Median(ghostUs);
         state.counters["ghost_us"] = poses;
@@ -111,24 +135,33 @@ void MeasureFrames(benchmark::State& state, bool dense, bool ghost = false) {
     }
 }
 
-void BM_FrameBusiestLevel(benchmark::State& state) { MeasureFrames(state, false); }
-void BM_FrameManyBodies(benchmark::State& state) { MeasureFrames(state, true); }
-void BM_FrameWithGhost(benchmark::State& state) { MeasureFrames(state, false, true); }
+void BM_FrameBusiestLevel(benchmark::State& state) { MeasureFrames(state, 0); }
+void BM_FrameManyBodies(benchmark::State& state) { MeasureFrames(state, static_cast<int>(state.range(0))); }
+void BM_FrameWithGhost(benchmark::State& state) { MeasureFrames(state, 0, true); }
 
 BENCHMARK(BM_FrameBusiestLevel)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(20000)
     ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->DisplayAggregatesOnly(true);
 BENCHMARK(BM_FrameWithGhost)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(20000)
     ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->DisplayAggregatesOnly(true);
 BENCHMARK(BM_FrameManyBodies)
+    ->Arg(200)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(10000)
     ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+    ->DisplayAggregatesOnly(true);
+// Each repetition flies its own warm-up, which at these sizes takes far longer than the frames.
+BENCHMARK(BM_FrameManyBodies)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(600)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace

@@ -1,22 +1,23 @@
-// A 60 s headless flight as a whole process, against its floor: a process that builds the same
-// level, copies its bodies into a bare Box2D world and steps that 3600 times, raining the level's
-// meteorites the plainest way. The flight is the busiest shipped level flown by a script that keeps
-// the main engine firing in short bursts (the rocket hovers, trailing exhaust, for the whole minute).
+// A 60 s headless flight as a whole process, against its floor: a plain process that reads the
+// level as a JSON description of its bodies (written beforehand from the level the game built),
+// builds them in a bare Box2D world and steps that 3600 times, pushing the rocket's engine part as
+// the script does and raining the level's meteorites the plainest way; no engine, no saves. The
+// flight is the busiest shipped level flown by a script that keeps the main engine firing in short
+// bursts (the rocket hovers, trailing exhaust, for the whole minute).
 // Prints the median wall time of each and the ratio of the medians.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "app/flight_run.hpp"
 #include "bench/support/bench_support.hpp"
 #include "content/content.hpp"
 #include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
-#include "app/flight_run.hpp"
 
 namespace {
 
@@ -37,22 +38,29 @@ void WriteHoverScript(const std::filesystem::path& path) {
     }
 }
 
-int RunFloor(Stage stage, int level, const std::string& dataDir) {
-    const LogCapture quiet;
-    Engine engine({dataDir});
-    RegisterContent(engine);
-    OpenLevel(engine, stage, level);
-    HeadlessBackend backend;
-    // The shower's first meteorite falls in the second frame.
-    RunLoop(engine, backend, 2);
-    bench::BareLevel bare = bench::BuildBareLevel(engine);
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The floor's process: reads the level's description and flies it in a bare world.
+int RunFloor(const std::filesystem::path& description) {
+    bench::BareLevel bare = bench::ReadBareLevel(ReadAll(description));
     for (int i = 0; i < kSteps; ++i) bare.Step(i % kBurstPeriod < kBurstFrames);
     return 0;
 }
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The level as the floor's process reads it: opened as the flight opens it, until the shower's
+// first meteorite falls (in the second frame).
+void DescribeLevel(const bench::LevelChoice& level, const std::filesystem::path& dataDir,
+                   const std::filesystem::path& to) {
+    const LogCapture quiet;
+    Engine engine({dataDir});
+    RegisterContent(engine);
+    OpenLevel(engine, level.stage, level.level);
+    HeadlessBackend backend;
+    RunLoop(engine, backend, 2);
+    std::ofstream(to) << bench::DescribeBareLevel(engine);
 }
 
 void BM_HeadlessFlight(benchmark::State& state) {
@@ -65,8 +73,9 @@ void BM_HeadlessFlight(benchmark::State& state) {
     const std::vector<std::string> flight{
         RETROBURN_HEADLESS_EXECUTABLE, "--headless", "--data-dir",    data.Path().string(), "--stage", stage, "--level",
         std::to_string(level.level),   "--input",    script.string(), "--max-seconds",      "60"};
-    const std::vector<std::string> floor{bench::OwnPath(), kFloorFlag, std::to_string(static_cast<int>(level.stage)),
-                                         std::to_string(level.level), data.Path().string()};
+    const std::filesystem::path description = data.Path() / "level.json";
+    DescribeLevel(level, data.Path() / "floor", description);
+    const std::vector<std::string> floor{bench::OwnPath(), kFloorFlag, description.string()};
     std::vector<double> flightSeconds;
     std::vector<double> floorSeconds;
     long peak = 0;
@@ -93,14 +102,16 @@ void BM_HeadlessFlight(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
     state.SetLabel(stage + " " + std::to_string(level.level));
 }
-BENCHMARK(BM_HeadlessFlight)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeadlessFlight)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string(argv[1]) == kFloorFlag) {
-        return RunFloor(static_cast<Stage>(std::atoi(argv[2])), std::atoi(argv[3]), argv[4]);
-    }
+    if (argc == 3 && std::string(argv[1]) == kFloorFlag) return RunFloor(argv[2]);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

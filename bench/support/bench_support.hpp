@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -46,8 +47,9 @@ struct LevelChoice {
 // (ties: the first). With `needsShower` only levels with a meteorite shower count.
 LevelChoice BusiestLevel(bool needsShower = false);
 
-// Flies `engine`'s open level with the autopilot for the warm-up.
-void WarmUp(Engine& engine, Stage stage, int level);
+// Opens the level in `engine` and flies it with the autopilot for the warm-up; `eachFrame`, when
+// given, is called before every frame with the frames run so far.
+void WarmUp(Engine& engine, Stage stage, int level, const std::function<void(int frame)>& eachFrame = {});
 
 // The median of `values` (the upper one of an even count); 0 for none.
 double Median(std::vector<double> values);
@@ -93,6 +95,12 @@ struct BareLevel {
     void Step(bool mainEngine = false);
 };
 BareLevel BuildBareLevel(Engine& engine);
+
+// The same in two halves, for a process that builds the level with nothing of the game: the open
+// level of `engine` as a plain JSON text (its bodies, fixtures and joints, the rocket's engine and
+// the shower), and the bare level built from such a text.
+std::string DescribeBareLevel(Engine& engine);
+BareLevel ReadBareLevel(const std::string& description);
 
 // A child process run to its end.
 struct ProcessRun {

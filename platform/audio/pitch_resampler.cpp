@@ -25,6 +25,17 @@ inline float At(const std::int16_t* source, std::int64_t frames, bool loop, std:
     return static_cast<float>(source[frame * 2 + channel]);
 }
 
+// Frames interpolated together: their neighbours are gathered first, then the arithmetic of the
+// whole run goes in one loop with no branches, which the compiler vectorises.
+constexpr std::size_t kRun = 64;
+
+struct Neighbours {
+    float a[kRun];
+    float b[kRun];
+    float c[kRun];
+    float d[kRun];
+};
+
 }  // namespace
 
 std::size_t PitchResampler::Mix(const std::int16_t* source, std::int64_t frames, bool loop, double& position,
@@ -37,30 +48,56 @@ std::size_t PitchResampler::Mix(const std::int16_t* source, std::int64_t frames,
     const float gainStepScaled = gainStep * kFullScale;
     double pos = position;
     std::size_t written = 0;
-    for (; written < count; ++written) {
+    Neighbours left;
+    Neighbours right;
+    float t[kRun];
+    float gains[kRun];
+    const auto advance = [&] {
+        pos += pitch;
+        pitch += pitchStep;
+        gain += gainStepScaled;
+    };
+    while (written < count) {
         if (pos >= static_cast<double>(frames)) {
             if (!loop) break;
             pos = std::fmod(pos, static_cast<double>(frames));
         }
-        const auto i = static_cast<std::int64_t>(pos);
-        const float t = static_cast<float>(pos - static_cast<double>(i));
-        float left = 0.0f;
-        float right = 0.0f;
-        if (i >= 1 && i + 2 < frames) {
+        // A run of frames whose four neighbours all lie inside the clip.
+        std::size_t n = 0;
+        for (; n < kRun && written + n < count; ++n) {
+            const auto i = static_cast<std::int64_t>(pos);
+            if (i < 1 || i + 2 >= frames) break;
             const std::int16_t* s = source + (i - 1) * 2;
-            left = Hermite(s[0], s[2], s[4], s[6], t);
-            right = Hermite(s[1], s[3], s[5], s[7], t);
-        } else {
-            left = Hermite(At(source, frames, loop, i - 1, 0), At(source, frames, loop, i, 0),
-                           At(source, frames, loop, i + 1, 0), At(source, frames, loop, i + 2, 0), t);
-            right = Hermite(At(source, frames, loop, i - 1, 1), At(source, frames, loop, i, 1),
-                            At(source, frames, loop, i + 1, 1), At(source, frames, loop, i + 2, 1), t);
+            left.a[n] = s[0];
+            right.a[n] = s[1];
+            left.b[n] = s[2];
+            right.b[n] = s[3];
+            left.c[n] = s[4];
+            right.c[n] = s[5];
+            left.d[n] = s[6];
+            right.d[n] = s[7];
+            t[n] = static_cast<float>(pos - static_cast<double>(i));
+            gains[n] = gain;
+            advance();
         }
-        out[written * 2] += left * gain;
-        out[written * 2 + 1] += right * gain;
-        pos += pitch;
-        pitch += pitchStep;
-        gain += gainStepScaled;
+        float* o = out + written * 2;
+        for (std::size_t k = 0; k < n; ++k) {
+            o[k * 2] += Hermite(left.a[k], left.b[k], left.c[k], left.d[k], t[k]) * gains[k];
+            o[k * 2 + 1] += Hermite(right.a[k], right.b[k], right.c[k], right.d[k], t[k]) * gains[k];
+        }
+        written += n;
+        if (n > 0 || written == count) continue;
+        // A frame beside the clip's ends.
+        const auto i = static_cast<std::int64_t>(pos);
+        const float f = static_cast<float>(pos - static_cast<double>(i));
+        out[written * 2] += Hermite(At(source, frames, loop, i - 1, 0), At(source, frames, loop, i, 0),
+                                    At(source, frames, loop, i + 1, 0), At(source, frames, loop, i + 2, 0), f) *
+                            gain;
+        out[written * 2 + 1] += Hermite(At(source, frames, loop, i - 1, 1), At(source, frames, loop, i, 1),
+                                        At(source, frames, loop, i + 1, 1), At(source, frames, loop, i + 2, 1), f) *
+                                gain;
+        ++written;
+        advance();
     }
     position = pos;
     return written;

@@ -254,6 +254,33 @@ TEST(PitchResampler, APitchChangeBendsTheToneWithoutAJump) {
     EXPECT_NEAR(position, 1024.0 + 1024.0 * 0.8 + 2048.0 * 0.6, 1.0);
 }
 
+TEST(PitchResampler, BetweenTheEndsItFollowsARampExactly) {
+    // The cubic through four points of a straight line is that line: every frame in between, in
+    // runs of any length and at any pitch, lands on it, each channel on its own, with the gain
+    // moving in a straight line too.
+    constexpr std::int64_t kFrames = 1000;
+    std::vector<std::int16_t> source(kFrames * 2);
+    for (std::int64_t i = 0; i < kFrames; ++i) {
+        source[i * 2] = static_cast<std::int16_t>(20 * i - 10000);
+        source[i * 2 + 1] = static_cast<std::int16_t>(9000 - 15 * i);
+    }
+    for (const float pitch : {0.5f, 0.75f, 1.0f, 1.25f}) {
+        SCOPED_TRACE(pitch);
+        const std::size_t count = static_cast<std::size_t>(static_cast<float>(kFrames - 4) / pitch);
+        std::vector<float> out(count * 2, 0.0f);
+        double position = 1.0;
+        ASSERT_EQ(
+            PitchResampler::Mix(source.data(), kFrames, false, position, {pitch, pitch, 1.0f, 0.5f}, out.data(), count),
+            count);
+        for (std::size_t n = 0; n < count; ++n) {
+            const double at = 1.0 + static_cast<double>(n) * pitch;
+            const double gain = (1.0 - 0.5 * static_cast<double>(n) / static_cast<double>(count)) / 32768.0;
+            ASSERT_NEAR(out[n * 2], (20.0 * at - 10000.0) * gain, 2e-5) << n;
+            ASSERT_NEAR(out[n * 2 + 1], (9000.0 - 15.0 * at) * gain, 2e-5) << n;
+        }
+    }
+}
+
 TEST(PitchResampler, StopsAtTheEndUnlessItLoops) {
     const std::vector<std::int16_t> source = SineFrames(440.0, 100);
     std::vector<float> out(400 * 2, 0.0f);
