@@ -89,6 +89,13 @@ TEST(ReplayFile, DamageIsNamedWithItsPlace) {
         bytes[at] = value;
         return bytes;
     };
+    // The last two bytes: the last pose's angle, in 1/128 degrees, low byte first.
+    const auto lastAngle = [&](int angle) {
+        std::string bytes = good;
+        bytes[bytes.size() - 2] = static_cast<char>(angle & 0xff);
+        bytes[bytes.size() - 1] = static_cast<char>((angle >> 8) & 0xff);
+        return bytes;
+    };
     const std::pair<std::string, std::string> cases[] = {
         {"", "r.replay: byte 0: the file ends inside the mark \"RBRP\""},
         {with(0, 'X'), "r.replay: byte 0: not a replay: it does not start with \"RBRP\""},
@@ -104,6 +111,10 @@ TEST(ReplayFile, DamageIsNamedWithItsPlace) {
         {good.substr(0, good.size() - 1),
          "r.replay: byte " + std::to_string(good.size() - 2) + ": the file ends inside a pose"},
         {good + "x", "r.replay: byte " + std::to_string(good.size()) + ": bytes follow the end of the replay"},
+        {lastAngle(180 * 128 + 1),
+         "r.replay: byte " + std::to_string(good.size() - 2) + ": a pose's angle is outside -180..180 degrees"},
+        {lastAngle(-180 * 128 - 1),
+         "r.replay: byte " + std::to_string(good.size() - 2) + ": a pose's angle is outside -180..180 degrees"},
     };
     for (const auto& [bytes, message] : cases) {
         std::string error;
