@@ -105,8 +105,13 @@ FlightRecorder::KeptReplay FlightRecorder::ReadKept(const std::filesystem::path&
 }
 
 std::string FlightRecorder::Refusal(const Replay& replay, std::uint64_t levelHash) {
-    if (replay.gameVersion != RETROBURN_VERSION) {
-        return "recorded by version " + replay.gameVersion + " of the game, this is version " RETROBURN_VERSION;
+    if (replay.gameVersion != GameBuild()) {
+        const std::string_view version = std::string_view(replay.gameVersion).substr(0, replay.gameVersion.find('+'));
+        if (version != RETROBURN_VERSION) {
+            return "recorded by version " + std::string(version) + " of the game, this is version " RETROBURN_VERSION;
+        }
+        return "recorded by another build of the game (" + replay.gameVersion + ", this is " +
+               std::string(GameBuild()) + "): its steps would not fly the same here";
     }
     if (replay.levelHash != levelHash) {
         return "recorded on another file of " + std::string(StageDisplayName(replay.stage)) + " level " +
@@ -125,7 +130,7 @@ void FlightRecorder::OnCreate() {
         back = request->back;
         playing = std::move(request->replay);
     }
-    recording.gameVersion = RETROBURN_VERSION;
+    recording.gameVersion = GameBuild();
     if (mode == Mode::replay) {
         recording.stage = playing.stage;
         recording.level = playing.level;

@@ -157,11 +157,12 @@ TEST(HeadlessRunner, AReplayFliesToTheLineOfItsFlightInBothExecutables) {
     }
 }
 
-// Another version, another level file or damage: refused with a line that says why, status 2.
+// Another version, another build, another level file or damage: refused with a line that says
+// why, status 2.
 TEST(HeadlessRunner, AReplayTheGameCannotFlyIsRefused) {
     const test::TempDir data;
     Replay replay;
-    replay.gameVersion = RETROBURN_VERSION;
+    replay.gameVersion = GameBuild();
     replay.stage = Stage::moon;
     replay.level = 0;
     replay.levelHash = CurrentLevelHash(Stage::moon, 0);
@@ -169,14 +170,18 @@ TEST(HeadlessRunner, AReplayTheGameCannotFlyIsRefused) {
     ASSERT_NE(replay.levelHash, 0u);
     Replay older = replay;
     older.gameVersion = "0.0.1";
+    Replay otherBuild = replay;
+    otherBuild.gameVersion = RETROBURN_VERSION "+000000000000";
     Replay otherLevel = replay;
     otherLevel.levelHash ^= 1;
     const auto file = data.Path() / "r.replay";
     const std::string version = RETROBURN_VERSION;
     const std::pair<std::string, std::string> cases[] = {
         {EncodeReplay(older), "recorded by version 0.0.1 of the game, this is version " + version},
+        {EncodeReplay(otherBuild), "recorded by another build of the game (" + version + "+000000000000, this is " +
+                                       std::string(GameBuild()) + "): its steps would not fly the same here"},
         {EncodeReplay(otherLevel), "recorded on another file of moon level 0 than the one the game has now"},
-        {EncodeReplay(replay).substr(0, 30), "byte 27: the file ends inside the points"},
+        {EncodeReplay(replay).substr(0, 43), "byte 40: the file ends inside the points"},
     };
     for (const auto& [bytes, why] : cases) {
         test::WriteText(file, bytes);
