@@ -76,7 +76,7 @@ std::optional<Replay> FlightRecorder::Load(const std::filesystem::path& path, co
 
 std::optional<Replay> FlightRecorder::LoadKept(const std::filesystem::path& path, const LevelHashOf& levelHash,
                                                std::string& error) {
-    Engine::Current().files.Wait();
+    Engine::Current().files.WaitFor(path);
     return Load(path, levelHash, error);
 }
 
