@@ -251,7 +251,8 @@ float Autopilot::CruiseHeight(Vec2 from, Vec2 to, float clearance) const {
         // Grown by the rocket's size: the hull's origin must keep this far from it.
         const Vec2 lo = b.min - Vec2{kRocketRadius, clearance + kRocketRadius};
         const Vec2 hi = b.max + Vec2{kRocketRadius, kRocketRadius};
-        if (SegmentMeetsBox(from, to, lo, hi)) height = std::max(height, hi.y + kHazardMargin);
+        if (SegmentMeetsBox(from, to, lo, hi + Vec2{0.0f, style.cruiseMargin}))
+            height = std::max(height, hi.y + kHazardMargin);
     }
     return height;
 }

@@ -27,6 +27,9 @@ public:
         float velocityGain = 0.9f;  // per second: sideways
         float climbGain = 2.25f;    // per second: height needs no tilt, so it reacts faster
         float alignTilt = 5.0f;     // degrees of tilt allowed before descending onto a touchdown
+        // How far above a hazard the straight way on must pass before it leaves the height that
+        // clears it: slow hands stay up until past it, as a way that scrapes over it sinks onto it.
+        float cruiseMargin = 0.0f;
     };
     Autopilot();
     explicit Autopilot(const Style& style);

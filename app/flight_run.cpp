@@ -163,6 +163,12 @@ void Pilot::Steer(double secondsSinceLoad, InputState& input) {
     input.Script(Action::RightThruster, right);
 }
 
+bool PilotedBackend::BeginFrame(Engine& engine) {
+    if (!inner.BeginFrame(engine)) return false;
+    pilot.Steer(engine.time.sceneTime, engine.input);
+    return true;
+}
+
 std::uint64_t FlightFrames(double maxSeconds) {
     if (!(maxSeconds > 0.0 && maxSeconds <= kMaxFlightSeconds)) return 0;
     const double frames = std::ceil(maxSeconds / HeadlessBackend::kFrameSeconds - 1e-9);

@@ -10,6 +10,7 @@
 
 #include "flight/replay.hpp"
 #include "foundation/stage.hpp"
+#include "platform/backend/backend.hpp"
 
 namespace rb {
 
@@ -91,6 +92,18 @@ private:
     std::size_t nextToBegin = 0;
     std::vector<const InputSpan*> holding;
     double sweptTo = 0.0;  // seconds; an earlier time means the level was loaded again
+};
+
+// Lets a pilot hold the keys of every frame after `inner` (the window) has read the player's.
+class PilotedBackend : public Backend {
+public:
+    PilotedBackend(Backend& inner, Pilot& pilot) : inner(inner), pilot(pilot) {}
+    bool BeginFrame(Engine& engine) override;
+    void EndFrame(Engine& engine) override { inner.EndFrame(engine); }
+
+private:
+    Backend& inner;
+    Pilot& pilot;
 };
 
 // Called after every frame of a flight in which the level's rocket exists, with the game time

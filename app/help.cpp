@@ -33,18 +33,18 @@ const std::vector<Section>& Sections() {
               "$XDG_DATA_HOME/retroburn, else ~/.local/share/retroburn)"},
              {"--headless",
               "run without a window, 1/60 s per frame, as fast as possible (needs --frames N or a flight)"},
-             {"--frames N", "run N frames, then quit"},
+             {"--frames N", "run N frames (N/60 s of the game), then quit"},
              {"--screenshot FILE",
-              "after the last frame, write it to FILE as PNG (needs --frames; every frame then advances the "
-              "game by exactly 1/60 s)"},
+              "after the last frame, write it to FILE as PNG (needs --frames; every frame is then drawn, and "
+              "none waits for the clock)"},
              {"--tutorial", "open the game scene as the first-run tutorial"},
-             {"--fps", "show the frame time and rate in the top left corner (F3 too)"},
+             {"--fps", "show the time between pictures and their rate in the top left corner (F3 too)"},
              {"--verbose", "print the debug log's info lines too (warnings and errors always)"},
              {"--window WxH", "open the window W x H pixels large (800x480), over the size it remembers"},
              {"--fullscreen", "open the window full screen (F11 switches back)"},
              {"--frame-times FILE",
-              "write one line per frame to FILE: the frame's number, its work and the interval since the frame "
-              "before, in milliseconds"},
+              "write one line per picture to FILE: the picture's number, its work and the interval since the "
+              "picture before, in milliseconds"},
          },
          ""},
         {"one level straight from the game scene:",
@@ -68,8 +68,8 @@ const std::vector<Section>& Sections() {
          {
              {"--replay FILE",
               "fly a replay (replays/ in the data directory) again: headless it prints the outcome line of the "
-              "flight it was recorded from, in the window it plays to be watched; one of another version of the "
-              "game, of another level file, or damaged is refused (status 2)"},
+              "flight it was recorded from, in the window it plays to be watched; one of another version or build "
+              "of the game, of another level file, or damaged is refused (status 2)"},
          },
          ""},
         {"keys:",

@@ -19,8 +19,9 @@ constexpr int kLongestTap = 30;
 constexpr float kTapShare = 0.6f;
 // Gentler than the autopilot: it judges its drift by where its tilt takes it over a second, eases
 // into sideways speed and height, and may start down onto the pad leaning as far as a tap turns
-// (a touchdown at 10 degrees stands).
-constexpr Autopilot::Style kStyle{1.0f, 0.5f, 1.5f, 10.0f};
+// (a touchdown at 10 degrees stands), and stays at the height that clears a hazard until its way on
+// passes a unit over it.
+constexpr Autopilot::Style kStyle{1.0f, 0.5f, 1.5f, 10.0f, 1.0f};
 
 }  // namespace
 

@@ -48,23 +48,6 @@ std::string Joined(const std::vector<std::string>& args) {
     return out;
 }
 
-// Lets a pilot hold the keys after the window has read the player's.
-class PilotedBackend : public rb::Backend {
-public:
-    PilotedBackend(rb::Backend& inner, rb::Pilot& pilot) : inner(inner), pilot(pilot) {}
-    bool BeginFrame(rb::Engine& engine) override {
-        if (!inner.BeginFrame(engine)) return false;
-        pilot.Steer(engine.time.sceneTime, engine.input);
-        return true;
-    }
-    double FrameSeconds() override { return inner.FrameSeconds(); }
-    void EndFrame(rb::Engine& engine) override { inner.EndFrame(engine); }
-
-private:
-    rb::Backend& inner;
-    rb::Pilot& pilot;
-};
-
 // Replaces this process with the headless runner, given the same arguments; returns only when
 // that fails.
 int HandToHeadlessRunner(char** argv) {
@@ -130,7 +113,7 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     engine.PersistentScene().CreateObject("FPSDisplay").AddComponent<rb::FPSDisplay>().data.shown = options.fps;
     if (options.autopilot || options.humanPilot || !launch.flight.script.empty()) {
         rb::Pilot pilot(launch.flight);
-        PilotedBackend piloted(*backend, pilot);
+        rb::PilotedBackend piloted(*backend, pilot);
         rb::RunLoop(engine, piloted, options.frames);
     } else {
         rb::RunLoop(engine, *backend, options.frames);

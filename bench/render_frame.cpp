@@ -261,7 +261,7 @@ std::vector<double> DrawFrames(SdlBackend& window, Engine& engine, int count, co
     for (int i = 0; i < count; ++i) {
         window.BeginFrame(engine);
         steer();
-        engine.RunFrame(window.FrameSeconds());
+        engine.RunFrame(Backend::kFrameSeconds);
         const auto start = std::chrono::steady_clock::now();
         window.EndFrame(engine);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

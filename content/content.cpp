@@ -14,6 +14,7 @@
 #include "foundation/constants.hpp"
 #include "online/local_services.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/storage/data_dir.hpp"
 #include "ui/game/animated_text.hpp"
 #include "ui/game/toast.hpp"
 #include "ui/menu/scene_transition.hpp"
@@ -31,7 +32,7 @@ void RegisterContent(Engine& engine) {
     engine.resources.AddTemplate(Explosion::kTemplatePath, BuildExplosionTemplate);
     RegisterLevels(engine.resources);
     RegisterSounds(engine);
-    art::RegisterPictures(engine);
+    art::RegisterPictures(engine, AssetDir() / art::kBakedDir);
     InstallOnlineScreens(InstallLocalServices(engine));
 }
 

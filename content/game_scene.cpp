@@ -8,6 +8,7 @@
 #include "flight/flight_recorder.hpp"
 #include "flight/init_level.hpp"
 #include "foundation/constants.hpp"
+#include "foundation/stage.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/storage/preferences.hpp"
@@ -20,8 +21,7 @@ void BuildGameScene(Scene& scene) {
     // First: it seeds the gameplay stream before anything draws from it, and the camera takes a
     // replay's zoom from it.
     scene.CreateObject("FlightRecorder").AddComponent<FlightRecorder>().data.levelHash =
-        CurrentLevelHash(static_cast<Stage>(PlayerPrefs::GetInt(Constants::PlayerPref_stage)),
-                         PlayerPrefs::GetInt(Constants::PlayerPref_level));
+        CurrentLevelHash(static_cast<Stage>(PlayerPrefs::GetInt(Constants::PlayerPref_stage)), SelectedLevel());
     // Before the level: a win stores its points through it.
     AddProgressStore(scene);
     // A level opened straight from the command line has music too.

@@ -2,6 +2,7 @@
 
 #include "flight/flight_recorder.hpp"
 #include "foundation/constants.hpp"
+#include "foundation/stage.hpp"
 #include "foundation/tutorial_mode.hpp"
 #include "online/achievement_controller.hpp"
 #include "online/google_play_games_controller.hpp"
@@ -10,7 +11,6 @@
 #include "platform/core/log.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/storage/preferences.hpp"
-#include "presentation/background_movement.hpp"
 #include "presentation/camera_background_color.hpp"
 
 namespace rb {
@@ -18,7 +18,7 @@ namespace rb {
 void InitLevel::OnCreate() {
     if (TutorialMode::Preference() != 0) return;
     const int stage = PlayerPrefs::GetInt(Constants::PlayerPref_stage);
-    const int level = PlayerPrefs::GetInt(Constants::PlayerPref_level);
+    const int level = SelectedLevel();
     if (stage < 0 || stage >= kStageCount) {
         Log::Error("the preference \"Stage\" holds " + std::to_string(stage) + ", outside 0..3; no level is set up");
         return;
@@ -44,7 +44,6 @@ void InitLevel::OnCreate() {
 
 void InitLevel::OnStart() {
     if (CameraBackgroundColor* background = CameraBackgroundColor::Instance.Get()) background->UpdateCameraColor();
-    BackgroundMovement::UpdateAllSprites();
 }
 
 void InitLevel::CreateLayout(const std::vector<std::string>& layouts, Stage stage, int level) {

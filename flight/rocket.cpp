@@ -9,6 +9,7 @@
 #include "flight/foot_collison.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/number_format.hpp"
+#include "foundation/stage.hpp"
 #include "online/achievement_controller.hpp"
 #include "online/google_play_games_controller.hpp"
 #include "platform/core/engine.hpp"
@@ -67,7 +68,7 @@ void Rocket::OnStart() {
     InvokeRepeating("ShowFuelState", 1.0f, 1.0f, [this] { ShowFuelState(); });
     mainCamera = Camera::Main();
     selectedStage = static_cast<Stage>(PlayerPrefs::GetInt(Constants::PlayerPref_stage));
-    selectedLevel = PlayerPrefs::GetInt(Constants::PlayerPref_level);
+    selectedLevel = SelectedLevel();
 }
 
 void Rocket::AdjustEngineforce() {

@@ -1,6 +1,11 @@
 #include "foundation/stage.hpp"
 
 #include <algorithm>
+#include <string>
+
+#include "foundation/constants.hpp"
+#include "platform/core/log.hpp"
+#include "platform/storage/preferences.hpp"
 
 namespace rb {
 
@@ -22,6 +27,17 @@ std::optional<Stage> StageNamed(std::string_view name) {
         if (name == StageDisplayName(static_cast<Stage>(s))) return static_cast<Stage>(s);
     }
     return std::nullopt;
+}
+
+int SelectedLevel() {
+    const int stored = PlayerPrefs::GetInt(Constants::PlayerPref_level);
+    const int last = static_cast<int>(Constants::LevelsPerStage) - 1;
+    if (stored >= 0 && stored <= last) return stored;
+    const int settled = std::clamp(stored, 0, last);
+    Log::Warning("the preference \"Level\" holds " + std::to_string(stored) + ", outside 0.." + std::to_string(last) +
+                 "; reading it as " + std::to_string(settled));
+    PlayerPrefs::SetInt(Constants::PlayerPref_level, settled);
+    return settled;
 }
 
 }  // namespace rb

@@ -23,4 +23,9 @@ const char* StageDisplayName(Stage stage);
 // The stage whose display name is `name` ("mars"), or nothing for any other text.
 std::optional<Stage> StageNamed(std::string_view name);
 
+// The level index the player chose, as the preference "Level" holds it: 0..39. Any other value
+// came from a damaged or edited prefs.json (the panels write no other): a warning names it, and it
+// is read, and from then on held, as the nearest level.
+int SelectedLevel();
+
 }  // namespace rb

@@ -1,8 +1,9 @@
 // Builds levels that keep within what a level may hold, from the fuzzer's bytes: as many objects
 // as the bytes ask for, up to the limits, with every kind of body, shape and component at any
-// place. Whatever the reader accepts must build and fly a second of frames with the engines firing
-// without a crash, a hang or a read out of bounds; nothing within the limits may be refused for
-// anything but an overlap at the start.
+// place. Whatever the reader accepts must build and fly half a second of frames with the engines
+// firing without a crash, a hang or a read out of bounds; nothing within the limits may be refused
+// for anything but an overlap at the start. Half a second, as the flight is most of an input's
+// cost and these levels are large; the level file target flies its smaller levels for four.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -163,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
         return 0;
     }
-    FlyLayout(engine, *layout, 60);
+    FlyLayout(engine, *layout, 30);
     quiet.Clear();
     return 0;
 }

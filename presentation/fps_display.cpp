@@ -12,7 +12,7 @@ namespace rb {
 
 namespace {
 
-// Weight of the newest frame in the running average.
+// Weight of the newest picture in the running average.
 constexpr float kSmoothing = 0.1f;
 
 }  // namespace
@@ -25,7 +25,8 @@ std::string FPSDisplay::Text(float seconds) {
 }
 
 void FPSDisplay::OnUpdate() {
-    average += (Time::UnscaledDeltaTime() - average) * kSmoothing;
+    // A picture's later frames, run at once to catch up, are no pictures of their own.
+    if (const float interval = Time::PictureInterval(); interval > 0.0f) average += (interval - average) * kSmoothing;
     if (Input::GetKeyDown(Key::F3)) data.shown = !data.shown;
     if (!data.shown) return;
     const int w = Screen::Width();

@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "content/art/baked_art.hpp"
 #include "foundation/constants.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 
 namespace rb::art {
 
@@ -21,24 +23,38 @@ const Picture* MadeToMeasure(const std::string& path, const std::function<Artwor
     return store.LoadPicture(path);
 }
 
-void RegisterPictures(Engine& engine) {
-    const std::pair<const char*, Artwork (*)()> pictures[] = {
-        {kHull, RocketHull},
-        {kEngine, RocketEngine},
-        {kFoot, RocketFoot},
-        {kPuff, Puff},
-        {kMeteorit, Meteorit},
-        {kBlackHole, BlackHole},
-        {kMoonBackdrop, MoonBackdrop},
-        {kMarsBackdrop, MarsBackdrop},
-        {kHelpArrow, HelpArrow},
-        {kTutorialMainEngine, TutorialMainEngine},
-        {kTutorialLeftThruster, TutorialLeftThruster},
-        {kTutorialRightThruster, TutorialRightThruster},
-        {kTutorialLanding, TutorialLanding},
+std::vector<FixedPicture> FixedPictures() {
+    std::vector<FixedPicture> pictures{
+        {kHull, RocketHull()},
+        {kEngine, RocketEngine()},
+        {kFoot, RocketFoot()},
+        {kPuff, Puff()},
+        {kMeteorit, Meteorit()},
+        {kBlackHole, BlackHole()},
+        {kMoonBackdrop, MoonBackdrop()},
+        {kMarsBackdrop, MarsBackdrop()},
+        {kHelpArrow, HelpArrow()},
+        {kTutorialMainEngine, TutorialMainEngine()},
+        {kTutorialLeftThruster, TutorialLeftThruster()},
+        {kTutorialRightThruster, TutorialRightThruster()},
+        {kTutorialLanding, TutorialLanding()},
     };
-    for (const auto& [path, artwork] : pictures) engine.resources.AddPicture(MakePicture(path, artwork()));
-    RegisterMenuPictures(engine);
+    for (FixedPicture& icon : MenuPictures()) pictures.push_back(std::move(icon));
+    return pictures;
+}
+
+void RegisterPictures(Engine& engine, const std::filesystem::path& bakedDir) {
+    for (const FixedPicture& fixed : FixedPictures()) {
+        Picture picture = MakePicture(fixed.path, fixed.artwork);
+        picture.paint = [paint = std::move(picture.paint), file = BakedPictureFile(bakedDir, fixed.path),
+                         width = picture.width, height = picture.height, &queue = engine.mainLoop] {
+            std::string error;
+            if (auto pixels = ReadBakedPicture(file, width, height, error)) return std::move(*pixels);
+            queue.Post([error] { Log::Error(error + "; the picture is painted anew"); });
+            return paint();
+        };
+        engine.resources.AddPicture(std::move(picture));
+    }
 }
 
 void PaintFlightPicturesAhead(Engine& engine, bool tutorialMayShow) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,14 +64,26 @@ struct Artwork {
 // again should they be asked for after being dropped.
 Picture MakePicture(const std::string& path, const Artwork& artwork);
 
-// Registers every fixed picture with the engine's resources.
-void RegisterPictures(Engine& engine);
+// A picture of the game's own, the same in every level.
+struct FixedPicture {
+    const char* path;
+    Artwork artwork;
+};
+// Every fixed picture, the menu's icons among them.
+std::vector<FixedPicture> FixedPictures();
+// The menu's icons.
+std::vector<FixedPicture> MenuPictures();
+
+// The data folder's folder of the fixed pictures painted at build time.
+inline constexpr const char* kBakedDir = "art";
+// Registers every fixed picture with the engine's resources: its pixels read from its file in
+// `bakedDir` when first drawn, or painted when that file is missing or damaged, which the log
+// then names (on the main loop, as a picture may be read on the resource store's painter thread).
+void RegisterPictures(Engine& engine, const std::filesystem::path& bakedDir);
 // Has the pictures of a flight painted in the background while the window shows the menu: the
 // rocket's, the hazards', the backdrop of the stage in the preferences, and the tutorial's pages
 // while the tutorial is still to come (`tutorialMayShow`: not when a level opens straight away).
 void PaintFlightPicturesAhead(Engine& engine, bool tutorialMayShow);
-// The menu's icons (part of RegisterPictures).
-void RegisterMenuPictures(Engine& engine);
 
 // The picture at `path` of the running engine, made from `artwork()` if it is not there yet; for
 // pictures made to the measure of one object (a crate, a rock).

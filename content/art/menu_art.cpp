@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "content/art/art.hpp"
-#include "platform/core/engine.hpp"
 
 namespace rb::art {
 
@@ -121,8 +120,8 @@ Artwork Spinner() {
 
 }  // namespace
 
-void RegisterMenuPictures(Engine& engine) {
-    const std::pair<const char*, Artwork> pictures[] = {
+std::vector<FixedPicture> MenuPictures() {
+    return {
         {kIconSettings, Icon(Gear)},
         {kIconSoundOn, Icon([](Vec2 p) {
              return Union(Speaker(p), Union(Arc(p, {0.05f, 0.0f}, 0.42f, -50.0f, 50.0f, 0.08f),
@@ -142,7 +141,6 @@ void RegisterMenuPictures(Engine& engine) {
         {kIconZoom, Icon(Magnifier)},
         {kIconSpinner, Spinner()},
     };
-    for (const auto& [path, artwork] : pictures) engine.resources.AddPicture(MakePicture(path, artwork));
 }
 
 }  // namespace rb::art

@@ -8,7 +8,7 @@ std::uint64_t RunLoop(Engine& engine, Backend& backend, std::optional<std::uint6
     std::uint64_t frames = 0;
     while (!engine.QuitRequested() && (!maxFrames || frames < *maxFrames)) {
         if (!backend.BeginFrame(engine)) break;
-        engine.RunFrame(backend.FrameSeconds());
+        engine.RunFrame(Backend::kFrameSeconds);
         backend.EndFrame(engine);
         ++frames;
     }

@@ -1,5 +1,6 @@
 #include "platform/backend/frame_pacer.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -24,13 +25,16 @@ void SleepUntil(std::int64_t deadline) {
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {}
 }
 
-std::int64_t FramePacer::NextStart(std::int64_t now, int framesPerSecond) {
-    const std::int64_t period = kNanosecondsPerSecond / framesPerSecond;
-    const std::int64_t due = start + period;
-    start = start < 0 || now >= due ? now : due;
-    return start;
+int FramePacer::FramesDue(std::int64_t now) {
+    if (next < 0) next = now;
+    // A picture that did not wait for its frame still runs one.
+    const std::int64_t due = std::max<std::int64_t>(1, (now - next) / period + 1);
+    if (due > kMostFramesAtOnce) {
+        next = now + period;
+        return kMostFramesAtOnce;
+    }
+    next += due * period;
+    return static_cast<int>(due);
 }
-
-void FramePacer::Wait(int framesPerSecond) { SleepUntil(NextStart(MonotonicNanoseconds(), framesPerSecond)); }
 
 }  // namespace rb

@@ -26,7 +26,7 @@ FrameTimesFile::~FrameTimesFile() {
 
 void FrameTimesFile::Record(std::int64_t previousStart, std::int64_t start, std::int64_t workEnd) {
     // Buffered by the C library: a line costs no system call of its own.
-    std::fprintf(file, "%llu %.3f %.3f\n", static_cast<unsigned long long>(++frames), Milliseconds(workEnd - start),
+    std::fprintf(file, "%llu %.3f %.3f\n", static_cast<unsigned long long>(++pictures), Milliseconds(workEnd - start),
                  Milliseconds(start - previousStart));
 }
 

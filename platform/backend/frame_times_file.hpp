@@ -7,9 +7,10 @@
 
 namespace rb {
 
-// The pacing of a run as text, one line a frame: the frame's number (from 1), its work in
-// milliseconds (from its start to its picture presented) and the interval in milliseconds since
-// the previous frame started (for the first frame: since the window opened).
+// The pacing of a run as text, one line a picture: the picture's number (from 1), its work in
+// milliseconds (from its start, through the frames it runs, to the picture presented) and the
+// interval in milliseconds since the previous picture started (for the first: since the window
+// opened).
 //     1 112.406 131.022
 //     2 3.911 112.655
 class FrameTimesFile {
@@ -20,7 +21,7 @@ public:
     FrameTimesFile(const FrameTimesFile&) = delete;
     FrameTimesFile& operator=(const FrameTimesFile&) = delete;
 
-    // One frame; times in nanoseconds of one clock.
+    // One picture; times in nanoseconds of one clock.
     void Record(std::int64_t previousStart, std::int64_t start, std::int64_t workEnd);
     // Writes out what is buffered and closes the file; false with `error` when any write failed.
     bool Close(std::string& error);
@@ -29,7 +30,7 @@ private:
     FrameTimesFile(std::FILE* file, std::string path) : file(file), path(std::move(path)) {}
     std::FILE* file;
     std::string path;
-    std::uint64_t frames = 0;
+    std::uint64_t pictures = 0;
 };
 
 }  // namespace rb

@@ -30,7 +30,7 @@ public:
     // After the physics steps, before the components' per-frame calls (the interface's pointer and
     // key events are handled here, so handlers run before this frame's OnUpdate).
     virtual void BeforeUpdates() {}
-    // After timed calls and routines; `dt` is scaled, `unscaledDt` is real frame time (seconds).
+    // After timed calls and routines; `dt` is the frame's game time, `unscaledDt` its time unscaled (seconds).
     virtual void Animate(float /*dt*/, float /*unscaledDt*/) {}
 };
 
@@ -84,7 +84,8 @@ public:
     static Engine& Current();
     static bool Exists();
 
-    // Advances the game by one frame of `seconds` of real time.
+    // Advances the game by one frame of `seconds` unscaled (the backends' frames are all
+    // Backend::kFrameSeconds long).
     void RunFrame(double seconds);
 
     // --- scenes

@@ -10,6 +10,7 @@ TimeState& Clock() { return Engine::Current().time; }
 
 float Time::DeltaTime() { return Clock().inFixedStep ? Clock().fixedDeltaTime : Clock().deltaTime; }
 float Time::UnscaledDeltaTime() { return Clock().unscaledDeltaTime; }
+float Time::PictureInterval() { return Clock().pictureInterval; }
 float Time::FixedDeltaTime() { return Clock().fixedDeltaTime; }
 float Time::TimeScale() { return Clock().timeScale; }
 void Time::SetTimeScale(float scale) { Clock().timeScale = scale < 0.0f ? 0.0f : scale; }

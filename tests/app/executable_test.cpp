@@ -233,7 +233,7 @@ TEST(Executable, ASecondGameOnTheSameDataDirectorySaysSoAndExits) {
 // The window drawing into memory (SDL's offscreen driver, with SDL's own renderer: the OpenGL
 // libraries behind the other keep memory to the end that a leak checker reports) and paced as on
 // a screen.
-TEST(Executable, TheWindowWritesTheTimesOfEveryFrame) {
+TEST(Executable, TheWindowWritesTheTimesOfEveryPicture) {
     const test::TempDir data;
     const auto times = data.Path() / "times.txt";
     Output("--frames 20 --frame-times '" + times.string() + "' --data-dir '" + data.Path().string() + "'",
@@ -248,12 +248,15 @@ TEST(Executable, TheWindowWritesTheTimesOfEveryFrame) {
         ++count;
         EXPECT_EQ(frame, count);
         EXPECT_GE(work, 0.0);
-        // A frame starts only once the one before it has done its work.
-        EXPECT_GE(interval, previousWork) << "frame " << frame;
+        // A picture starts only once the one before it has done its work.
+        EXPECT_GE(interval, previousWork) << "picture " << frame;
         previousWork = work;
     }
-    EXPECT_TRUE(lines.eof()) << "every line holds a frame number and two times";
-    EXPECT_EQ(count, 20u);
+    EXPECT_TRUE(lines.eof()) << "every line holds a picture's number and two times";
+    // A picture runs every frame due by its start: after a slow one (the first loads the menu)
+    // several, so 20 frames make at most 20 pictures.
+    EXPECT_GE(count, 1u);
+    EXPECT_LE(count, 20u);
     EXPECT_NE(Output("--frames 1 --frame-times '" + (data.Path() / "no" / "t.txt").string() + "' --data-dir '" +
                          data.Path().string() + "'",
                      "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy", 1)

@@ -71,7 +71,7 @@ TEST(Looks, EveryLevelDrawsAllItsObjectsOverTheStagesBackdrop) {
 TEST(Looks, PicturesKnowTheirSizeBeforeTheirPixelsArePainted) {
     const test::TempDir dir;
     test::TestEngine engine(dir.Path());
-    art::RegisterPictures(*engine);
+    art::RegisterPictures(*engine, AssetDir() / art::kBakedDir);
     const Picture* hull = Resources::LoadPicture(art::kHull);
     ASSERT_NE(hull, nullptr);
     EXPECT_TRUE(hull->pixels.empty());
@@ -86,7 +86,7 @@ TEST(Looks, PicturesKnowTheirSizeBeforeTheirPixelsArePainted) {
 TEST(Looks, DroppedPixelsArePaintedAgainTheSame) {
     const test::TempDir dir;
     test::TestEngine engine(dir.Path());
-    art::RegisterPictures(*engine);
+    art::RegisterPictures(*engine, AssetDir() / art::kBakedDir);
     const Picture* hull = Resources::LoadPicture(art::kHull);
     ASSERT_NE(hull, nullptr);
     const std::vector<std::uint32_t> painted = hull->Pixels();

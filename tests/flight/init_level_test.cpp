@@ -64,11 +64,12 @@ TEST_F(InitLevelTest, TheTutorialSetsNothingUp) {
     EXPECT_FALSE(Rocket::Instance);
 }
 
-TEST_F(InitLevelTest, ASelectionWithoutALayoutIsAnErrorAndAnEmptyScene) {
+TEST_F(InitLevelTest, ASelectionPastTheLastLevelIsAWarningAndTheLastLevel) {
     LogCapture log;
     Load(0, 40);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "there is no layout for moon level 40"));
-    EXPECT_FALSE(Rocket::Instance);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the preference \"Level\" holds 40, outside 0..39; reading it as 39"));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, "there is no layout"));
+    EXPECT_TRUE(Rocket::Instance);
     engine.Frames(10);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/text_overlay.hpp"
 #include "presentation/fps_display.hpp"
 #include "tests/support/test_engine.hpp"
+#include "tests/support/test_window.hpp"
 
 namespace rb {
 namespace {
@@ -33,6 +34,22 @@ TEST(FPSDisplay, AveragesTheFrameTimeAndDrawsInTheTopLeftCorner) {
     EXPECT_FLOAT_EQ(entries[0].fontSize, 21.0f);
     EXPECT_EQ(entries[0].position, (Vec2{0.0f, 1080.0f}));
     EXPECT_EQ(entries[0].alignment, TextAlignment::TopLeft);
+}
+
+// Pictures of 50 ms run three frames each: the display shows the pictures' rate, not the frames'.
+TEST(FPSDisplay, InTheWindowAveragesThePicturesNotTheFramesTheyRun) {
+    test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    FPSDisplay& display = engine->ActiveScene().CreateObject("FPS").AddComponent<FPSDisplay>();
+    Time::SetVSyncCount(0);  // as the start-up sets it: no picture waits for the display
+    test::SteppedClock clock({50000}, {0});
+    std::string error;
+    const auto window = test::OpenTestWindow(clock, error);
+    ASSERT_TRUE(window) << error;
+    RunLoop(*engine, *window, 300);
+    EXPECT_EQ(clock.Pictures(), 100);
+    EXPECT_NEAR(display.Average(), 0.05f, 1e-4f);
+    EXPECT_EQ(FPSDisplay::Text(display.Average()), "50.0 ms (20 fps)");
 }
 
 TEST(FPSDisplay, F3ShowsAndHidesIt) {

@@ -6,6 +6,7 @@
 #include "flight/rocket.hpp"
 #include "foundation/class_extensions.hpp"
 #include "foundation/constants.hpp"
+#include "foundation/stage.hpp"
 #include "foundation/tutorial_mode.hpp"
 #include "online/ad_mob_controller.hpp"
 #include "online/firebase_controller.hpp"
@@ -24,7 +25,6 @@ namespace rb {
 namespace {
 
 Stage SelectedStage() { return static_cast<Stage>(PlayerPrefs::GetInt(Constants::PlayerPref_stage)); }
-int SelectedLevel() { return PlayerPrefs::GetInt(Constants::PlayerPref_level); }
 
 SoundController* Music() { return SoundController::Instance.Get(); }
 

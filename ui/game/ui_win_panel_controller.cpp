@@ -4,6 +4,7 @@
 
 #include "foundation/constants.hpp"
 #include "foundation/number_format.hpp"
+#include "foundation/stage.hpp"
 #include "online/google_play_games_controller.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/render/animator.hpp"
@@ -30,7 +31,7 @@ void UIWinPanelController::OnCreate() {
 void UIWinPanelController::OnStart() {
     if (!data.winPanelText) return;
     data.winPanelText->SetText(std::string(StageDisplayName(SelectedStage())) + " " +
-                               std::to_string(PlayerPrefs::GetInt(Constants::PlayerPref_level) + 1));
+                               std::to_string(SelectedLevel() + 1));
 }
 
 TextLabel* UIWinPanelController::Label(const char* name) const {
@@ -78,7 +79,7 @@ void UIWinPanelController::LoadNextLevel() {
     if (nextLevelClickFlag) return;
     nextLevelClickFlag = true;
     const Stage stage = SelectedStage();
-    const int level = PlayerPrefs::GetInt(Constants::PlayerPref_level);
+    const int level = SelectedLevel();
     if (level >= static_cast<int>(Constants::LevelsPerStage) - 1) {
         Toast::ShowMessage("Good Job you reached the last level", Toast::Position::bottom, 2.0f);
         return;

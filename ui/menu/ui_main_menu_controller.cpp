@@ -2,6 +2,7 @@
 
 #include "foundation/constants.hpp"
 #include "foundation/deployment_settings.hpp"
+#include "foundation/stage.hpp"
 #include "online/firebase_controller.hpp"
 #include "online/google_play_games_controller.hpp"
 #include "platform/core/engine.hpp"
@@ -69,8 +70,7 @@ void UIMainMenuController::OnStart() {
     BtnStart_Click();
     const auto s = static_cast<std::size_t>(SelectedStageIndex());
     if (s >= data.levelStages.size() || !data.levelStages[s]) return;
-    if (auto* stage = data.levelStages[s]->GetComponent<UIStageController>())
-        stage->BtnLevel_Click(Pref(Constants::PlayerPref_level));
+    if (auto* stage = data.levelStages[s]->GetComponent<UIStageController>()) stage->BtnLevel_Click(SelectedLevel());
 }
 
 void UIMainMenuController::OnUpdate() {
@@ -140,8 +140,9 @@ void UIMainMenuController::BtnGhost_Click() {
 }
 
 void UIMainMenuController::BtnCameraZoom_Click() {
-    const int next = Pref(Constants::PlayerPref_cameraZoomLevel) + 1;
-    PlayerPrefs::SetInt(Constants::PlayerPref_cameraZoomLevel, next < 2 ? next : 0);
+    // High and Medium in turn; a damaged value goes to High.
+    const int next = Pref(Constants::PlayerPref_cameraZoomLevel) == 0 ? 1 : 0;
+    PlayerPrefs::SetInt(Constants::PlayerPref_cameraZoomLevel, next);
     PlayerPrefs::Save();
     UpdateCameraZoom();
 }

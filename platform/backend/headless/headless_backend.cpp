@@ -8,6 +8,7 @@ namespace rb {
 bool HeadlessBackend::BeginFrame(Engine& engine) {
     if (Interruption::Signal() != 0) return false;
     engine.input.BeginFrame();
+    engine.time.pictureInterval = static_cast<float>(kFrameSeconds);
     if (script) script(frame, engine.input);
     ++frame;
     return true;

@@ -8,20 +8,17 @@
 
 namespace rb {
 
-// No window: every frame is exactly 1/60 s and runs as fast as the processor allows, until an
+// No window: frames run one after another as fast as the processor allows, until an
 // Interruption asks the run to stop. Input comes
 // from a script that is asked before each frame, given the frame's number (from 0) and the input to set.
 class HeadlessBackend : public Backend {
 public:
     using Script = std::function<void(std::uint64_t frame, InputState& input)>;
 
-    static constexpr double kFrameSeconds = 1.0 / 60.0;
-
     HeadlessBackend() = default;
     explicit HeadlessBackend(Script script) : script(std::move(script)) {}
 
     bool BeginFrame(Engine& engine) override;
-    double FrameSeconds() override { return kFrameSeconds; }
     void EndFrame(Engine&) override {}
 
 private:

@@ -29,10 +29,7 @@ constexpr bool kTouchOnly = true;
 constexpr bool kTouchOnly = false;
 #endif
 
-constexpr double kFixedFrameSeconds = 1.0 / 60.0;
 constexpr double kNanosecondsPerSecond = 1e9;
-// A frame longer than this (a stall, a dragged window) advances the game by this much only.
-constexpr double kMaxFrameSeconds = 0.25;
 
 // On a Linux desktop, only the drivers of a real display are tried: SDL would otherwise fall back to
 // drawing into memory, and a missing Wayland session would print its own complaint. A driver the
@@ -75,11 +72,13 @@ struct SdlBackend::Impl {
     std::unique_ptr<SdlInput> events = std::make_unique<SdlInput>();
     bool started = false;  // the first frame has begun
     DrawList drawList;
-    FramePacer pacer;
-    std::int64_t previousStart = 0;  // nanoseconds of MonotonicNanoseconds
-    std::int64_t frameStart = 0;
-    double frameSeconds = kFixedFrameSeconds;
-    int vsync = -1;  // what the renderer was last set to
+    MonotonicClock monotonic;
+    FrameClock* clock = &monotonic;
+    FramePacer pacer{static_cast<std::int64_t>(Backend::kFrameSeconds * kNanosecondsPerSecond)};
+    std::int64_t previousStart = 0;  // nanoseconds of `clock`: when the previous picture began
+    std::int64_t frameStart = 0;     // and when this one did
+    int owed = 0;                    // frames still to run before the picture is drawn
+    int vsync = -1;                  // what the renderer was last set to
     bool fullScreen = false;
     WindowPlace windowed;  // the size and position out of full screen
     // Fingers down on a touch screen, by SDL's id, and the pointer number each was given.
@@ -165,6 +164,7 @@ SdlBackend::~SdlBackend() = default;
 std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::string& error) {
     auto impl = std::make_unique<Impl>();
     impl->options = options;
+    if (options.clock != nullptr) impl->clock = options.clock;
     // Touches are read as touches; mouse events made up from them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -221,7 +221,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
     }
     impl->painter = std::make_unique<SdlPainter>(impl->renderer);
     if (!impl->painter->LoadFonts(error)) return nullptr;
-    impl->frameStart = MonotonicNanoseconds();
+    impl->frameStart = impl->clock->Now();
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
 
@@ -285,25 +285,28 @@ bool SdlBackend::BeginFrame(Engine& engine) {
     m.ApplyFullScreen(Screen::FullScreen());
     m.ApplyVSync(engine.time.vSyncCount);
 
-    m.previousStart = m.frameStart;
-    m.frameStart = MonotonicNanoseconds();
-    const double elapsed = static_cast<double>(m.frameStart - m.previousStart) / kNanosecondsPerSecond;
-    m.frameSeconds = m.options.fixedStep ? kFixedFrameSeconds : std::clamp(elapsed, 0.0, kMaxFrameSeconds);
+    engine.time.pictureInterval = 0.0f;
+    if (m.owed == 0) {
+        // A new picture, after the frames real time owes by now.
+        m.previousStart = m.frameStart;
+        m.frameStart = m.clock->Now();
+        m.owed = m.options.fixedStep ? 1 : m.pacer.FramesDue(m.frameStart);
+        engine.time.pictureInterval =
+            static_cast<float>(static_cast<double>(m.frameStart - m.previousStart) / kNanosecondsPerSecond);
+    }
     return true;
 }
 
-double SdlBackend::FrameSeconds() { return impl->frameSeconds; }
-
 void SdlBackend::EndFrame(Engine& engine) {
     Impl& m = *impl;
+    m.events->PlayRumble(engine.input);
+    if (--m.owed > 0) return;
     CollectDrawList(engine, m.drawList);
     m.painter->Paint(m.drawList);
     SDL_RenderPresent(m.renderer);
     m.painter->EndFrame();
-    m.events->PlayRumble(engine.input);
-    if (m.options.frameTimes != nullptr)
-        m.options.frameTimes->Record(m.previousStart, m.frameStart, MonotonicNanoseconds());
-    if (!m.options.fixedStep && engine.time.targetFrameRate > 0) m.pacer.Wait(engine.time.targetFrameRate);
+    if (m.options.frameTimes != nullptr) m.options.frameTimes->Record(m.previousStart, m.frameStart, m.clock->Now());
+    if (!m.options.fixedStep) m.clock->WaitUntil(m.pacer.NextDue());
 }
 
 WindowPlace SdlBackend::Place() const { return impl->Current(); }

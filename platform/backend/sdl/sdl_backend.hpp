@@ -11,14 +11,17 @@
 
 namespace rb {
 
+class FrameClock;
 class FrameTimesFile;
 
 struct SdlOptions {
     // Where the window opens; a position off every display is replaced by the centre of the first.
     WindowPlace place;
-    // Every frame advances the game by exactly 1/60 s and nothing waits (screenshots and benchmarks
-    // then show the same frame on every machine).
+    // Every frame is drawn and nothing waits for the clock (screenshots and benchmarks then show
+    // the same picture on every machine).
     bool fixedStep = false;
+    // Given: pictures are paced by this clock instead of the monotonic clock (a test's uneven frames).
+    FrameClock* clock = nullptr;
     std::string title = "Retroburn";
     FrameTimesFile* frameTimes = nullptr;  // given: every frame's work and interval go there
     // The window's icon: iconSize x iconSize pixels (0xRRGGBBAA, rows from the top); none when empty.
@@ -28,7 +31,9 @@ struct SdlOptions {
 
 // A resizable window drawing the world and the interface, with keyboard, mouse and touch input.
 // The arrow keys steer, Escape and the phone's back key are the back key, F11 switches full screen.
-// Frames are paced to the target frame rate, with vertical sync as the game sets it.
+// Pictures are paced to the game's frames, 60 a second, on the monotonic clock: each picture is
+// drawn after the frames due by its start (several after a slow picture), with vertical sync as
+// the game sets it.
 class SdlBackend : public Backend {
 public:
     // How `error` begins when Open found no display to open a window on.
@@ -38,7 +43,6 @@ public:
     ~SdlBackend() override;
 
     bool BeginFrame(Engine& engine) override;
-    double FrameSeconds() override;
     void EndFrame(Engine& engine) override;
 
     // Where the window stands now: while full screen, the size and position it had before.

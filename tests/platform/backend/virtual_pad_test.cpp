@@ -32,7 +32,6 @@ public:
         while (SDL_PollEvent(&event) != 0) events.Handle(event, engine.input);
         return true;
     }
-    double FrameSeconds() override { return HeadlessBackend::kFrameSeconds; }
     void EndFrame(Engine& engine) override { events.PlayRumble(engine.input); }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "online/firebase_controller.hpp"
@@ -90,6 +91,33 @@ TEST_F(MenuTest, CameraZoomCyclesWithTheViewsBottomEdgeKept) {
         EXPECT_EQ(camera.OrthographicSize(), e.size);
         EXPECT_FLOAT_EQ(camera.Object().Position().y - camera.OrthographicSize(), -13.0f);
         EXPECT_EQ(Ui("Settings/Card/Switches/Camera zoom/Level/Text").GetComponent<TextLabel>()->Text(), e.label);
+    }
+}
+
+// A zoom no button writes, from a damaged or edited prefs.json, leaves the view as it is until the
+// button is pressed, which goes to High.
+TEST(MainMenu, ACameraZoomOutsideTheTwoGoesToHighAtThePress) {
+    for (const char* stored : {"2147483647", "-2147483648", "-3", "2"}) {
+        const std::string was = "\"CameraZoom\": 0";
+        std::string prefs = test::kReturningPlayer;
+        prefs.replace(prefs.find(was), was.size(), "\"CameraZoom\": " + std::string(stored));
+        test::TempDir dir;
+        test::WriteText(dir.Path() / kPreferencesFileName, prefs);
+        test::TestEngine engine{dir.Path()};
+        test::UiDriver player{engine};
+        RegisterContent(*engine);
+        engine->LoadScene(Constants::Scene_MainMenu);
+        engine.Frames(2);
+        UIMainMenuController::Instance->BtnSettings_Click();
+        engine.Seconds(0.6);
+        GameObject* zoom =
+            Scenes::FindWithTag(SceneTransition::kCanvasTag)->Find("Settings/Card/Switches/Camera zoom/Level");
+        ASSERT_NE(zoom, nullptr);
+        ASSERT_EQ(std::to_string(PlayerPrefs::GetInt(Constants::PlayerPref_cameraZoomLevel)), stored);
+        player.Click(*zoom);
+        EXPECT_EQ(test::SavedPrefs(dir.Path()).GetInt(Constants::PlayerPref_cameraZoomLevel, -1), 0) << stored;
+        EXPECT_EQ(zoom->Find("Text")->GetComponent<TextLabel>()->Text(), "High") << stored;
+        EXPECT_EQ(Camera::Main()->OrthographicSize(), 12.0f) << stored;
     }
 }
 
