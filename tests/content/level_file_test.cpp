@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -9,9 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/content.hpp"
 #include "content/level_file.hpp"
 #include "content/levels.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/physics/rigidbody2d.hpp"
 #include "platform/storage/atomic_file.hpp"
 #include "platform/storage/data_dir.hpp"
 #include "tests/support/test_engine.hpp"
@@ -229,6 +234,35 @@ TEST(LevelFile, TheDocumentedLimitsThemselvesAreAccepted) {
               "moon/level07.json: objects[0].shapes[0].radius: must be between 0.05 and 50, not 0.049");
     EXPECT_EQ(Error(WithObject(R"({"name": "A", "shapes": [{"type": "circle", "radius": 1e39}]})")),
               "moon/level07.json: objects[0].shapes[0].radius: must be between 0.05 and 50, not 1e+39");
+}
+
+// Found by the level-limit fuzz target: a tiny box attached to the rocket far from it, within
+// every limit, makes the joint diverge. The bodies it flings out leave the world, and no pose of
+// the level ever becomes a number that is not finite (which made the frames after cost 300 ms).
+TEST(LevelFile, ABodyFlungOutByADivergingJointLeavesEveryPoseFinite) {
+    std::string error;
+    const auto layout = ParseLevel(R"({"rocket": {"position": [-25.6, 40]}, "objects": [
+        {"name": "Speck", "attachTo": "Rocket", "body": "dynamic", "position": [-3, -3],
+         "shapes": [{"type": "box", "size": [0.05, 0.05], "offset": [-5, -5], "density": 18},
+                    {"type": "box", "size": [0.05, 0.05], "offset": [-5, -4.99985], "density": 0}]},
+        {"name": "Lift", "components": {"PlatformLinMovement": {"amplitude": -50, "speed": -1}},
+         "shapes": [{"type": "chain", "points": [[-199, -50], [-100, -49], [0, -50], [100, -49], [199, -50]]}]}]})",
+                                   "moon/level07.json", error);
+    ASSERT_TRUE(layout) << error;
+    const test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    RegisterContent(*engine);
+    engine->RegisterScene("Level", [&layout](Scene& scene) { BuildLayout(*layout, scene.CreateObject("Layout")); });
+    LogCapture log;
+    engine->LoadScene("Level");
+    engine->input.Script(Action::MainEngine, true);
+    engine.Frames(30);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "was flung out of the world"));
+    for (const Rigidbody2D* body : engine->ActiveScene().Root().GetComponentsInChildren<Rigidbody2D>(true)) {
+        const Vec3 at = body->Object().Position();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(body->Object().Rotation()))
+            << body->Object().name;
+    }
 }
 
 TEST(LevelFile, ReadsEveryPartOfALevel) {

@@ -66,6 +66,19 @@ TEST(ReplayFile, ReadsBackWhatItWrote) {
     EXPECT_EQ(EncodeReplay(*back), bytes);
 }
 
+// The camera zoom takes a byte: one outside it is written as the nearest end, never wrapped round.
+TEST(ReplayFile, AZoomBeyondAByteIsWrittenAsItsNearestEnd) {
+    for (const auto& [zoom, written] :
+         {std::pair{-3, 0}, std::pair{255, 255}, std::pair{256, 255}, std::pair{300, 255}}) {
+        Replay replay = SampleReplay();
+        replay.cameraZoom = zoom;
+        std::string error;
+        const auto back = DecodeReplay(EncodeReplay(replay), "r.replay", error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->cameraZoom, written) << zoom;
+    }
+}
+
 TEST(ReplayFile, RunsOfStepsTakeAByteOrAFew) {
     Replay replay;
     replay.gameVersion = "1";
@@ -157,6 +170,9 @@ TEST(ReplayFile, TheGhostDrawsBetweenStoredPosesTheShortWayRound) {
     EXPECT_FLOAT_EQ(half->y, -1.5f);
     EXPECT_FLOAT_EQ(std::abs(half->rotation), 180.0f) << "across 180, not back through 0";
     EXPECT_FLOAT_EQ(replay.PoseAt(9.0)->rotation, -160.0f);
+    EXPECT_FLOAT_EQ(replay.PoseAt(9.0)->y, -4.5f);
+    ASSERT_TRUE(replay.PoseAt(0.0)) << "the ghost stands at the start in the first step";
+    EXPECT_FLOAT_EQ(replay.PoseAt(0.0)->rotation, 170.0f);
     EXPECT_FLOAT_EQ(replay.PoseAt(12.0)->x, 12.0f);
     EXPECT_FALSE(replay.PoseAt(12.5)) << "after the last pose the ghost is gone";
     EXPECT_FALSE(replay.PoseAt(-1.0));
