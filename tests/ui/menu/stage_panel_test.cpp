@@ -81,6 +81,22 @@ TEST_F(StagePanelTest, TheStartButtonStoresStageAndLevelAndStartsTheGame) {
     EXPECT_EQ(static_cast<std::string>(SceneTransition::sceneName), Constants::Scene_Game);
 }
 
+// A copy of a panel drives the texts of its own start panel, not those of the panel it came from.
+TEST_F(StagePanelTest, ACopiedPanelShowsTheChosenLevelOnItsOwnStartPanel) {
+    FileManager::Inst->UnlockLevel(Stage::moon, 4);
+    FileManager::Inst->SetPoints(Stage::moon, 4, 812.5f);
+    GameObject& original = Ui("StageMoon");
+    GameObject& copy = Instantiate(original, original.Parent());
+    engine.Frames(1);
+    copy.GetComponent<UIStageController>()->BtnLevel_Click(4);
+    const auto text = [](const GameObject& panel, const char* path) {
+        return panel.Find(path)->GetComponent<TextLabel>()->Text();
+    };
+    EXPECT_EQ(text(copy, "StartPanel/LevelPoints"), "Points: 812");
+    EXPECT_EQ(text(copy, "StartPanel/Level"), "Level 5");
+    EXPECT_NE(text(original, "StartPanel/Level"), "Level 5");
+}
+
 TEST_F(StagePanelTest, AStartBeforeAnyLevelButtonStartsLevelZeroOfThePanelsStage) {
     PlayerPrefs::SetInt(Constants::PlayerPref_level, 7);
     Ui("StageSpace").GetComponent<UIStageController>()->BtnStartLevel_Click();
