@@ -57,7 +57,10 @@ TEST_F(StagePanelTest, RowsComeFromTheCacheAndOnlyThePlayersOwnRankReachesTheTit
     EXPECT_EQ(Text("StageMoon/Title"), "Moon #3");
     EXPECT_EQ(Ui("StageMoon/Leaderboard/Row3/Name").GetComponent<TextLabel>()->GetColor(),
               (Color{206.0f / 255.0f, 76.0f / 255.0f, 76.0f / 255.0f, 1.0f}));
-    EXPECT_EQ(Ui("StageMoon/Leaderboard/Row1/Name").GetComponent<TextLabel>()->GetColor().a, 127.0f / 255.0f);
+    EXPECT_EQ(Ui("StageMoon/Leaderboard/Row1/Name").GetComponent<TextLabel>()->GetColor(),
+              (Color{207.0f / 255.0f, 75.0f / 255.0f, 104.0f / 255.0f, 127.0f / 255.0f}));
+    moon.SetScore(9, Rank("Zed", 10, 10, false));
+    EXPECT_EQ(Text("StageMoon/Leaderboard/Row10/Name"), "Zed") << "the tenth row is the last";
     // The rank replaces the earlier one on the title of the first frame.
     moon.SetRankInTitle(2);
     EXPECT_EQ(Text("StageMoon/Title"), "Moon #2");
