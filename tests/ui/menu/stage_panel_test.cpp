@@ -134,6 +134,7 @@ TEST_F(StagePanelTest, SigningInFromThePanelFetchesItsLeaderboardWithTheSpinnerT
     log.Clear();
     Moon().Object().Find("Right")->GetComponent<Button>()->Click();
     EXPECT_TRUE(Ui("StageMars/Leaderboard/Spinner").ActiveSelf());
+    EXPECT_FALSE(Ui("StageMoon/Leaderboard/Spinner").ActiveSelf()) << "the panel left behind fetches nothing";
     Menu().BtnRevokeConsent_Click();
     engine.Frames(1);
     EXPECT_TRUE(Ui("StageMars/SignIn").ActiveSelf());
