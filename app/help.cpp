@@ -68,8 +68,8 @@ const std::vector<Section>& Sections() {
          {
              {"--replay FILE",
               "fly a replay (replays/ in the data directory) again: headless it prints the outcome line of the "
-              "flight it was recorded from, in the window it plays to be watched; one of another version of the "
-              "game, of another level file, or damaged is refused (status 2)"},
+              "flight it was recorded from, in the window it plays to be watched; one of another version or build "
+              "of the game, of another level file, or damaged is refused (status 2)"},
          },
          ""},
         {"keys:",

@@ -1,11 +1,14 @@
 #include "flight/flight_recorder.hpp"
 
+#include <stdexcept>
+
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/stage.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/physics_world.hpp"
+#include "platform/services/state_file.hpp"
 #include "platform/storage/atomic_file.hpp"
 #include "platform/storage/file_writer.hpp"
 #include "platform/storage/preferences.hpp"
@@ -22,14 +25,18 @@ constexpr const char* kReplayFolder = "replays";
 // Seconds a replay or a demonstration stays on its end before it goes back.
 constexpr float kEndPause = 2.0f;
 
+// A replay not written is reported as a failed save is.
+void Failed(const std::string& reason) {
+    Log::Error(reason);
+    SaveFailures::Record(reason);
+}
+
 // Like the save files: on the data directory's writer, whole or not at all.
 void Write(const std::filesystem::path& path, const Replay& replay) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     Engine::Current().files.Write(path, EncodeReplay(replay), [path](const std::string& error) {
-        const std::string reason = "could not write the replay " + path.string() + ": " + error;
-        Log::Error(reason);
-        SaveFailures::Record(reason);
+        Failed("could not write the replay " + path.string() + ": " + error);
     });
 }
 
@@ -65,25 +72,46 @@ std::optional<Replay> FlightRecorder::Load(const std::filesystem::path& path, co
         return std::nullopt;
     }
     std::optional<Replay> replay = DecodeReplay(file.bytes, path.string(), error);
-    if (replay) {
-        const std::string refusal = Refusal(*replay, levelHash(replay->stage, replay->level));
-        if (!refusal.empty()) {
-            error = path.string() + ": " + refusal;
-            return std::nullopt;
-        }
-    }
-    return replay;
+    return replay ? Flyable(std::move(*replay), path, levelHash, error) : std::nullopt;
+}
+
+std::optional<Replay> FlightRecorder::Flyable(Replay replay, const std::filesystem::path& path,
+                                              const LevelHashOf& levelHash, std::string& error) {
+    const std::string refusal = Refusal(replay, levelHash(replay.stage, replay.level));
+    if (refusal.empty()) return replay;
+    error = path.string() + ": " + refusal;
+    return std::nullopt;
 }
 
 std::optional<Replay> FlightRecorder::LoadKept(const std::filesystem::path& path, const LevelHashOf& levelHash,
                                                std::string& error) {
+    return ReadKept(path, levelHash, error).replay;
+}
+
+FlightRecorder::KeptReplay FlightRecorder::ReadKept(const std::filesystem::path& path, const LevelHashOf& levelHash,
+                                                    std::string& error) {
     Engine::Current().files.Wait();
-    return Load(path, levelHash, error);
+    error.clear();
+    KeptReplay kept;
+    // Damaged like a save file, it is set aside like one: the game's own file, not the player's pick.
+    const StateRead read = ReadStateFile(path, "replay", [&kept, &path](const std::string& bytes) {
+        std::string damage;
+        kept.replay = DecodeReplay(bytes, path.filename().string(), damage);
+        if (!kept.replay) throw std::runtime_error(damage);
+    });
+    kept.mayReplace = read != StateRead::stuck;
+    if (kept.replay) kept.replay = Flyable(std::move(*kept.replay), path, levelHash, error);
+    return kept;
 }
 
 std::string FlightRecorder::Refusal(const Replay& replay, std::uint64_t levelHash) {
-    if (replay.gameVersion != RETROBURN_VERSION) {
-        return "recorded by version " + replay.gameVersion + " of the game, this is version " RETROBURN_VERSION;
+    if (replay.gameVersion != GameBuild()) {
+        const std::string_view version = std::string_view(replay.gameVersion).substr(0, replay.gameVersion.find('+'));
+        if (version != RETROBURN_VERSION) {
+            return "recorded by version " + std::string(version) + " of the game, this is version " RETROBURN_VERSION;
+        }
+        return "recorded by another build of the game (" + replay.gameVersion + ", this is " +
+               std::string(GameBuild()) + "): its steps would not fly the same here";
     }
     if (replay.levelHash != levelHash) {
         return "recorded on another file of " + std::string(StageDisplayName(replay.stage)) + " level " +
@@ -102,7 +130,7 @@ void FlightRecorder::OnCreate() {
         back = request->back;
         playing = std::move(request->replay);
     }
-    recording.gameVersion = RETROBURN_VERSION;
+    recording.gameVersion = GameBuild();
     if (mode == Mode::replay) {
         recording.stage = playing.stage;
         recording.level = playing.level;
@@ -133,8 +161,11 @@ UserInput FlightRecorder::Step(UserInput held, const RocketPose& pose) {
     } else if (mode == Mode::replay) {
         held = step < playing.steps.size() ? playing.steps[step] : UserInput{};
     }
-    if (step % Replay::kPoseEvery == 0) recording.poses.push_back(pose);
-    recording.steps.push_back(held);
+    // No replay holds more steps: past them the flight goes on unrecorded, and is not kept.
+    if (step < kMaxReplaySteps) {
+        if (step % Replay::kPoseEvery == 0) recording.poses.push_back(pose);
+        recording.steps.push_back(held);
+    }
     ++step;
     return held;
 }
@@ -153,17 +184,27 @@ void FlightRecorder::FlightDecided(Replay::Outcome outcome, float points, int fu
 }
 
 void FlightRecorder::WriteKept() {
+    if (step > kMaxReplaySteps) {
+        Failed("did not keep the flight as a replay: its " + std::to_string(step) +
+               " physics steps are more than the " + std::to_string(kMaxReplaySteps) + " a replay holds");
+        return;
+    }
     const std::filesystem::path& dataDir = Engine::Current().DataDir();
     Write(LastPath(dataDir), recording);
     if (recording.outcome != Replay::Outcome::won) return;
     const std::filesystem::path bestPath = BestPath(dataDir, recording.stage, recording.level);
     std::string error;
-    const std::optional<Replay> best = LoadKept(
+    const KeptReplay best = ReadKept(
         bestPath, [this](Stage, int) { return recording.levelHash; }, error);
-    // A best replay this game cannot fly any more (damaged, another version or level file) is no
-    // landing to beat.
+    if (!best.mayReplace) {
+        Failed("did not write the replay " + bestPath.string() +
+               ": it holds a replay that could not be read and is kept as it is");
+        return;
+    }
+    // A best replay this game cannot fly any more (another version or level file) is no landing to
+    // beat; a damaged one was set aside.
     if (!error.empty()) Log::Warning(error + "; the new landing replaces it");
-    if (IsBetterLanding(recording, best)) Write(bestPath, recording);
+    if (IsBetterLanding(recording, best.replay)) Write(bestPath, recording);
 }
 
 void FlightRecorder::GoBack() {

@@ -58,8 +58,9 @@ public:
     // names the file and the problem.
     static std::optional<Replay> Load(const std::filesystem::path& path, const LevelHashOf& levelHash,
                                       std::string& error);
-    // The same for a replay this run may still be writing: waits for the data directory's writes
-    // first.
+    // The same for one of the game's own replays, which this run may still be writing: waits for
+    // the data directory's writes first. A damaged one is set aside as a damaged save file is
+    // (an error line, "moon-3.replay.unreadable-" and the UTC time) and reads as nothing.
     static std::optional<Replay> LoadKept(const std::filesystem::path& path, const LevelHashOf& levelHash,
                                           std::string& error);
     // Why `replay` cannot be flown by this game on a level file of hash `levelHash`, or an empty text.
@@ -95,6 +96,14 @@ private:
     static PerRun<std::optional<Request>> pending;
     static PerRun<DemoPilot> demoPilot;
 
+    struct KeptReplay {
+        std::optional<Replay> replay;
+        bool mayReplace = true;  // false: something is there that could be neither read nor moved aside
+    };
+    // `replay` when this game can fly it on the level file as it is now; else nothing, and why in `error`.
+    static std::optional<Replay> Flyable(Replay replay, const std::filesystem::path& path, const LevelHashOf& levelHash,
+                                         std::string& error);
+    static KeptReplay ReadKept(const std::filesystem::path& path, const LevelHashOf& levelHash, std::string& error);
     void WriteKept();
 
     Mode mode = Mode::record;

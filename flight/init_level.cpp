@@ -11,7 +11,6 @@
 #include "platform/core/log.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/storage/preferences.hpp"
-#include "presentation/background_movement.hpp"
 #include "presentation/camera_background_color.hpp"
 
 namespace rb {
@@ -45,7 +44,6 @@ void InitLevel::OnCreate() {
 
 void InitLevel::OnStart() {
     if (CameraBackgroundColor* background = CameraBackgroundColor::Instance.Get()) background->UpdateCameraColor();
-    BackgroundMovement::UpdateAllSprites();
 }
 
 void InitLevel::CreateLayout(const std::vector<std::string>& layouts, Stage stage, int level) {

@@ -29,7 +29,7 @@ struct Replay {
 
     enum class Outcome : std::uint8_t { undecided = 0, won = 1, lost = 2 };
 
-    std::string gameVersion;
+    std::string gameVersion;  // GameBuild() of the build that flew it
     Stage stage = Stage::moon;
     int level = 0;  // level index 0..39
     int cameraZoom = 0;
@@ -44,6 +44,11 @@ struct Replay {
     // The hull's pose at `step`, between the stored ones; nothing before the first or after the last.
     std::optional<RocketPose> PoseAt(double step) const;
 };
+
+// The build of the game a replay is recorded by: the game's version, a '+' and 12 hex digits of a
+// hash of the game's sources and of the compiler that built them ("0.1.0+3f2a9c1d4e5b"). A
+// flight re-flies bit for bit only on the build that flew it.
+std::string_view GameBuild();
 
 // The most steps a replay may hold: a day of physics steps, like the longest headless flight.
 constexpr std::uint32_t kMaxReplaySteps = 86400u * 60u;

@@ -1,8 +1,12 @@
 #include "platform/physics/physics_world.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string>
 
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/joint2d.hpp"
 #include "platform/physics/rigidbody2d.hpp"
@@ -14,6 +18,19 @@ namespace {
 Vec2 ToVec(const b2Vec2& v) { return {v.x, v.y}; }
 
 Collider2D* ColliderOf(b2Fixture& fixture) { return reinterpret_cast<Collider2D*>(fixture.GetUserData().pointer); }
+
+// Far beyond anything a level holds (within 600 units): a body out here, or one whose state is
+// not finite, was flung away by a solver that diverged (a joint between bodies of very different
+// mass can), and would soon give every body it touches numbers that are not finite, each of them
+// then costing Box2D its longest searches.
+constexpr float kWorldReach = 1.0e4f;
+
+bool FlungAway(const b2Body& b) {
+    const b2Vec2 p = b.GetPosition();
+    const b2Vec2 v = b.GetLinearVelocity();
+    return !(std::fabs(p.x) <= kWorldReach && std::fabs(p.y) <= kWorldReach) || !std::isfinite(b.GetAngle()) ||
+           !std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(b.GetAngularVelocity());
+}
 
 }  // namespace
 
@@ -82,6 +99,14 @@ void PhysicsWorld::PushPoses() {
         }
         const b2Body& b = *body->body;
         if (b.GetType() == b2_staticBody || !b.IsEnabled() || !b.IsAwake()) continue;
+        if (FlungAway(b)) {
+            const Vec3 at = body->Object().Position();
+            Log::Warning("the body of \"" + body->Object().name + "\" was flung out of the world from (" +
+                         std::to_string(at.x) + ", " + std::to_string(at.y) +
+                         "); it takes no part in the physics any more");
+            body->SetSimulated(false);
+            continue;
+        }
         body->Object().SetPositionAndRotation(ToVec(b.GetPosition()), b.GetAngle() * kRadToDeg);
     }
     // A parent's new pose also changes the stamps of the bodies below it.

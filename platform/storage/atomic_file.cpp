@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <random>
 #include <system_error>
 #include <tuple>
@@ -173,7 +174,10 @@ bool IsTemporaryFileOf(const std::string& name, const std::string& file) {
                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-int RemoveStaleTemporaryFiles(const std::filesystem::path& dir, const std::vector<std::string>& ownFiles) {
+namespace {
+
+// RemoveStaleTemporaryFiles within one folder, `ownFiles` being names of files in it.
+int RemoveStaleTemporaryFilesIn(const std::filesystem::path& dir, const std::vector<std::string>& ownFiles) {
     int removed = 0;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
@@ -188,6 +192,19 @@ int RemoveStaleTemporaryFiles(const std::filesystem::path& dir, const std::vecto
         if (ec || !(std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))) continue;
         if (::unlink(entry.path().c_str()) == 0) ++removed;
     }
+    return removed;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaryFiles(const std::filesystem::path& dir, const std::vector<std::string>& ownFiles) {
+    std::map<std::filesystem::path, std::vector<std::string>> byFolder;
+    for (const std::string& file : ownFiles) {
+        const std::filesystem::path below(file);
+        byFolder[below.parent_path()].push_back(below.filename().string());
+    }
+    int removed = 0;
+    for (const auto& [folder, names] : byFolder) removed += RemoveStaleTemporaryFilesIn(dir / folder, names);
     return removed;
 }
 

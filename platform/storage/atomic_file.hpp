@@ -37,8 +37,9 @@ std::string AppendToLogFile(const std::filesystem::path& path, std::string_view 
 bool IsTemporaryFileOf(const std::string& name, const std::string& file);
 
 // Removes the temporary files that a killed run left in `dir` of the files named in `ownFiles`
-// (file names), and nothing else: a name of another program's that looks alike is not ours. Only
-// safe while no other game writes there. Returns how many were removed.
+// (file names, or paths below `dir` such as "replays/last.replay"), and nothing else: a name of
+// another program's that looks alike is not ours. Only safe while no other game writes there.
+// Returns how many were removed.
 int RemoveStaleTemporaryFiles(const std::filesystem::path& dir, const std::vector<std::string>& ownFiles);
 
 // What reading a file found.

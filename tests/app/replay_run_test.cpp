@@ -11,6 +11,8 @@
 #include "flight/flight_recorder.hpp"
 #include "flight/rocket.hpp"
 #include "platform/core/log.hpp"
+#include "platform/storage/file_writer.hpp"
+#include "platform/storage/save_failures.hpp"
 #include "tests/support/test_engine.hpp"
 #include "tests/support/test_window.hpp"
 
@@ -63,14 +65,62 @@ TEST(BestReplay, IsReplacedOnlyByABetterLanding) {
         EXPECT_EQ(Read(best).points, kept < won.points ? won.points : kept) << kept;
     }
 
-    // A best the game cannot fly any more is no landing to beat.
-    test::WriteText(best, "RBRP damaged");
+    // A best of another version of the game is no landing to beat: it is replaced.
+    Replay older = Read(best);
+    older.gameVersion = "0.0.1";
+    test::WriteText(best, EncodeReplay(older));
     LogCapture log;
     FlyIn(dir.Path(), true);
     EXPECT_EQ(Read(best).points, won.points);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, best.string() +
-                                                    ": byte 4: format version 32, this game reads version 1; the new "
-                                                    "landing replaces it"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, best.string() + ": recorded by version 0.0.1 of the game"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the new landing replaces it"));
+    EXPECT_TRUE(test::SetAsideCopies(best.parent_path(), best.filename().string()).empty());
+
+    // A damaged one is set aside, as a damaged save file is, and the landing is kept in its place.
+    test::WriteText(best, "RBRP damaged");
+    log.Clear();
+    FlyIn(dir.Path(), true);
+    EXPECT_EQ(Read(best).points, won.points);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "replay " + best.string() +
+                                                  " is unreadable: moon-0.replay: byte 4: format version 32, this "
+                                                  "game reads version 1; moved aside to moon-0.replay.unreadable-"));
+    const auto aside = test::SetAsideCopies(best.parent_path(), best.filename().string());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(test::ReadText(aside[0]), "RBRP damaged");
+}
+
+// A replay holds at most a day of physics steps: a flight that long is kept and reads back; one
+// step more is not written at all (the reader would refuse it) and says so as a failed save does,
+// and the replay kept before stays.
+TEST(KeptReplay, AFlightLongerThanAReplayHoldsIsNotWritten) {
+    const test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    engine->RegisterScene("Flight", [](Scene& scene) { scene.CreateObject("Tape").AddComponent<FlightRecorder>(); });
+    const auto last = FlightRecorder::LastPath(dir.Path());
+    const auto flyAndLose = [&engine](std::uint32_t steps) {
+        engine->LoadScene("Flight");
+        engine.Frames(1);
+        FlightRecorder& tape = *FlightRecorder::Instance;
+        for (std::uint32_t i = 0; i < steps; ++i) tape.Step(UserInput{false, false, true}, RocketPose{});
+        tape.FlightDecided(Replay::Outcome::lost, 0.0f, 7);
+        engine->files.Wait();
+    };
+    LogCapture log;
+    flyAndLose(kMaxReplaySteps);
+    std::string error;
+    const auto kept = FlightRecorder::Load(
+        last, [](Stage, int) { return std::uint64_t{0}; }, error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(kept->steps.size(), kMaxReplaySteps);
+    EXPECT_EQ(SaveFailures::Count(), 0);
+
+    const std::string before = test::ReadText(last);
+    flyAndLose(kMaxReplaySteps + 1);
+    EXPECT_EQ(test::ReadText(last), before);
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "did not keep the flight as a replay: its 5184001 physics steps are "
+                             "more than the 5184000 a replay holds"));
+    EXPECT_EQ(SaveFailures::Count(), 1);
 }
 
 // Runs the executable, returning its status and what it printed.
@@ -107,11 +157,12 @@ TEST(HeadlessRunner, AReplayFliesToTheLineOfItsFlightInBothExecutables) {
     }
 }
 
-// Another version, another level file or damage: refused with a line that says why, status 2.
+// Another version, another build, another level file or damage: refused with a line that says
+// why, status 2.
 TEST(HeadlessRunner, AReplayTheGameCannotFlyIsRefused) {
     const test::TempDir data;
     Replay replay;
-    replay.gameVersion = RETROBURN_VERSION;
+    replay.gameVersion = GameBuild();
     replay.stage = Stage::moon;
     replay.level = 0;
     replay.levelHash = CurrentLevelHash(Stage::moon, 0);
@@ -119,14 +170,18 @@ TEST(HeadlessRunner, AReplayTheGameCannotFlyIsRefused) {
     ASSERT_NE(replay.levelHash, 0u);
     Replay older = replay;
     older.gameVersion = "0.0.1";
+    Replay otherBuild = replay;
+    otherBuild.gameVersion = RETROBURN_VERSION "+000000000000";
     Replay otherLevel = replay;
     otherLevel.levelHash ^= 1;
     const auto file = data.Path() / "r.replay";
     const std::string version = RETROBURN_VERSION;
     const std::pair<std::string, std::string> cases[] = {
         {EncodeReplay(older), "recorded by version 0.0.1 of the game, this is version " + version},
+        {EncodeReplay(otherBuild), "recorded by another build of the game (" + version + "+000000000000, this is " +
+                                       std::string(GameBuild()) + "): its steps would not fly the same here"},
         {EncodeReplay(otherLevel), "recorded on another file of moon level 0 than the one the game has now"},
-        {EncodeReplay(replay).substr(0, 30), "byte 27: the file ends inside the points"},
+        {EncodeReplay(replay).substr(0, 43), "byte 40: the file ends inside the points"},
     };
     for (const auto& [bytes, why] : cases) {
         test::WriteText(file, bytes);

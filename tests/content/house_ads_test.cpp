@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "content/house_ads.hpp"
 #include "online/house_ad_panel.hpp"
+#include "platform/render/draw_list.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -99,6 +103,30 @@ TEST_F(HouseAdsTest, TheBannersTextsStandInOneColumnBesideItsPicture) {
         EXPECT_EQ(whole.y == 0.0f, position == AdPosition::Bottom);
         Destroy(*engine->PersistentScene().Root().Find("HouseBanner"));
         engine.Frames(1);
+    }
+}
+
+// On the full-screen card the advert's headline and the count-down stand out in bold; the line
+// under the headline and the tag are plain, as small print is.
+TEST_F(HouseAdsTest, TheFullScreenAdsHeadlineAndCountDownStandOutInBold) {
+    ads.ShowInterstitial(AdRequestBuilder().AddExtra("npa", "1").Build(), [] {});
+    engine.Frames(1);
+    HouseAdPanel* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    DrawList list;
+    CollectDrawList(*engine, list);
+    const struct {
+        const char* part;
+        bool bold;
+    } parts[] = {{"Headline", true}, {"Line", false}, {"Tag", false}, {"Countdown", true}};
+    for (const auto& part : parts) {
+        const GameObject* place = panel->Object().Find(std::string("Card/") + part.part);
+        ASSERT_NE(place, nullptr) << part.part;
+        const std::string text = place->GetComponentInChildren<TextLabel>()->Text();
+        const auto drawn = std::find_if(list.commands.begin(), list.commands.end(),
+                                        [&](const DrawCommand& c) { return c.text && c.text->text == text; });
+        ASSERT_NE(drawn, list.commands.end()) << part.part << ": " << text;
+        EXPECT_EQ(drawn->text->bold, part.bold) << part.part;
     }
 }
 

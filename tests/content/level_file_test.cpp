@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -9,9 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/content.hpp"
 #include "content/level_file.hpp"
 #include "content/levels.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/game_object.hpp"
+#include "platform/core/log.hpp"
+#include "platform/physics/rigidbody2d.hpp"
 #include "platform/storage/atomic_file.hpp"
 #include "platform/storage/data_dir.hpp"
 #include "tests/support/test_engine.hpp"
@@ -47,6 +52,8 @@ TEST(LevelFile, BadFilesNameTheFileThePlaceAndTheProblem) {
         {R"({"rocket": {"position": [0, 10], "fuel": 2.5}})",
          "moon/level07.json: rocket.fuel: must be a whole number, not 2.5"},
         {R"({"rocket": {"position": [0]}})", "moon/level07.json: rocket.position: must be [x, y]"},
+        {R"({"rocket": {"position": [0, "up"]}})",
+         "moon/level07.json: rocket.position[1]: must be a number, not a string"},
         {R"({"rocket": {"position": [0, 10], "engineForce": [-1, 5]}})",
          "moon/level07.json: rocket.engineForce: must not be negative"},
         {WithObject(R"({"tag": "Wall"})"), "moon/level07.json: objects[0]: needs the field \"name\""},
@@ -151,9 +158,13 @@ TEST(LevelFile, WhatALevelMayHoldIsBounded) {
              return all;
          },
          "the level: holds 101 moving objects; a level may hold at most 100"},
+        // Beside a box and a circle, which hold no chain points.
         {"chain points", LevelLimits::kChainPoints,
          [&](std::size_t n) {
-             json all = json::array();
+             json all = json::array({box(apart(0), "static"),
+                                     {{"name", "r"},
+                                      {"position", apart(1)},
+                                      {"shapes", json::array({{{"type", "circle"}, {"radius", 1}}})}}});
              for (std::size_t i = 0; i < n; i += 200) {
                  json points = json::array();
                  for (std::size_t k = 0; k < std::min<std::size_t>(200, n - i); ++k)
@@ -225,6 +236,35 @@ TEST(LevelFile, TheDocumentedLimitsThemselvesAreAccepted) {
               "moon/level07.json: objects[0].shapes[0].radius: must be between 0.05 and 50, not 1e+39");
 }
 
+// Found by the level-limit fuzz target: a tiny box attached to the rocket far from it, within
+// every limit, makes the joint diverge. The bodies it flings out leave the world, and no pose of
+// the level ever becomes a number that is not finite (which made the frames after cost 300 ms).
+TEST(LevelFile, ABodyFlungOutByADivergingJointLeavesEveryPoseFinite) {
+    std::string error;
+    const auto layout = ParseLevel(R"({"rocket": {"position": [-25.6, 40]}, "objects": [
+        {"name": "Speck", "attachTo": "Rocket", "body": "dynamic", "position": [-3, -3],
+         "shapes": [{"type": "box", "size": [0.05, 0.05], "offset": [-5, -5], "density": 18},
+                    {"type": "box", "size": [0.05, 0.05], "offset": [-5, -4.99985], "density": 0}]},
+        {"name": "Lift", "components": {"PlatformLinMovement": {"amplitude": -50, "speed": -1}},
+         "shapes": [{"type": "chain", "points": [[-199, -50], [-100, -49], [0, -50], [100, -49], [199, -50]]}]}]})",
+                                   "moon/level07.json", error);
+    ASSERT_TRUE(layout) << error;
+    const test::TempDir dir;
+    test::TestEngine engine(dir.Path());
+    RegisterContent(*engine);
+    engine->RegisterScene("Level", [&layout](Scene& scene) { BuildLayout(*layout, scene.CreateObject("Layout")); });
+    LogCapture log;
+    engine->LoadScene("Level");
+    engine->input.Script(Action::MainEngine, true);
+    engine.Frames(30);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "was flung out of the world"));
+    for (const Rigidbody2D* body : engine->ActiveScene().Root().GetComponentsInChildren<Rigidbody2D>(true)) {
+        const Vec3 at = body->Object().Position();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(body->Object().Rotation()))
+            << body->Object().name;
+    }
+}
+
 TEST(LevelFile, ReadsEveryPartOfALevel) {
     std::string error;
     const auto layout = ParseLevel(R"({
@@ -253,6 +293,49 @@ TEST(LevelFile, ReadsEveryPartOfALevel) {
     EXPECT_TRUE(layout->objects[1].box);
     EXPECT_TRUE(layout->objects[2].shapes[0].loop);
     EXPECT_EQ(layout->waypoints.size(), 2u);
+}
+
+// The start's overlaps count pairs of shapes whose bounds cross, a chain edge by edge: a pile of
+// 21 moving boxes (210 pairs) goes over the limit, and the count named tells what the one more
+// object added.
+TEST(LevelFile, StartOverlapsCountCrossingBoundsEdgeByEdge) {
+    using nlohmann::json;
+    const auto box = [](double x, double y, const char* body) {
+        return json{{"name", "b"},
+                    {"position", {x, y}},
+                    {"body", body},
+                    {"shapes", json::array({{{"type", "box"}, {"size", {0.5, 0.5}}}})}};
+    };
+    const auto chain = [](const json& points, bool loop) {
+        return json{{"name", "c"}, {"shapes", json::array({{{"type", "chain"}, {"points", points}, {"loop", loop}}})}};
+    };
+    // The pile fills x -0.25..0.25 and y 29.75..30.25.
+    const json hook = json::array({{0.1, 29}, {3, 29}, {3, 31}});
+    const struct {
+        const char* what;
+        json added;
+        int overlaps;
+    } cases[] = {
+        {"a box resting on the pile only touches it", box(0.0, 30.5, "static"), 210},
+        {"a box under the pile only touches it", box(0.0, 29.5, "static"), 210},
+        {"a box right of the pile only touches it", box(0.5, 30.0, "static"), 210},
+        {"a box left of the pile only touches it", box(-0.5, 30.0, "static"), 210},
+        {"a box in the pile crosses every box of it", box(0.1, 30.1, "static"), 231},
+        {"an open chain has no edge back to its first point", chain(hook, false), 210},
+        {"a loop's closing edge crosses the pile", chain(hook, true), 231},
+        {"a flat edge through the pile crosses it", chain(json::array({{-1, 30}, {1, 30}}), false), 231},
+    };
+    for (const auto& c : cases) {
+        json objects = json::array();
+        for (int i = 0; i < 21; ++i) objects.push_back(box(0.0, 30.0, "dynamic"));
+        objects.push_back(c.added);
+        const json level{{"rocket", {{"position", {0, 10}}}}, {"objects", objects}};
+        std::string error;
+        EXPECT_FALSE(ParseLevel(level.dump(), "test", error)) << c.what;
+        EXPECT_EQ(error, "test: the level: holds " + std::to_string(c.overlaps) +
+                             " overlaps of moving shapes at the start; a level may hold at most 200 (docs/levels.md)")
+            << c.what;
+    }
 }
 
 // Without the game's content (no rocket to build, as in the fuzz targets) a layout still builds

@@ -13,7 +13,7 @@ TEST(LevelNames, EveryIndexReadsBackFromItsFileName) {
 
 TEST(LevelNames, OtherFileNamesAreNoLevel) {
     for (const char* name : {"level40.json", "level3.json", "level003.json", "level03.jsonx", "levelab.json",
-                             "Level03.json", "level-1.json", "level03.txt", ""}) {
+                             "Level03.json", "level-1.json", "level03.txt", "level3x.json", ""}) {
         EXPECT_EQ(LevelIndexOfBaseName(name), -1) << name;
     }
 }

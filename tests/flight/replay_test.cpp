@@ -66,6 +66,19 @@ TEST(ReplayFile, ReadsBackWhatItWrote) {
     EXPECT_EQ(EncodeReplay(*back), bytes);
 }
 
+// The camera zoom takes a byte: one outside it is written as the nearest end, never wrapped round.
+TEST(ReplayFile, AZoomBeyondAByteIsWrittenAsItsNearestEnd) {
+    for (const auto& [zoom, written] :
+         {std::pair{-3, 0}, std::pair{255, 255}, std::pair{256, 255}, std::pair{300, 255}}) {
+        Replay replay = SampleReplay();
+        replay.cameraZoom = zoom;
+        std::string error;
+        const auto back = DecodeReplay(EncodeReplay(replay), "r.replay", error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(back->cameraZoom, written) << zoom;
+    }
+}
+
 TEST(ReplayFile, RunsOfStepsTakeAByteOrAFew) {
     Replay replay;
     replay.gameVersion = "1";
@@ -89,6 +102,13 @@ TEST(ReplayFile, DamageIsNamedWithItsPlace) {
         bytes[at] = value;
         return bytes;
     };
+    // The last two bytes: the last pose's angle, in 1/128 degrees, low byte first.
+    const auto lastAngle = [&](int angle) {
+        std::string bytes = good;
+        bytes[bytes.size() - 2] = static_cast<char>(angle & 0xff);
+        bytes[bytes.size() - 1] = static_cast<char>((angle >> 8) & 0xff);
+        return bytes;
+    };
     const std::pair<std::string, std::string> cases[] = {
         {"", "r.replay: byte 0: the file ends inside the mark \"RBRP\""},
         {with(0, 'X'), "r.replay: byte 0: not a replay: it does not start with \"RBRP\""},
@@ -104,6 +124,10 @@ TEST(ReplayFile, DamageIsNamedWithItsPlace) {
         {good.substr(0, good.size() - 1),
          "r.replay: byte " + std::to_string(good.size() - 2) + ": the file ends inside a pose"},
         {good + "x", "r.replay: byte " + std::to_string(good.size()) + ": bytes follow the end of the replay"},
+        {lastAngle(180 * 128 + 1),
+         "r.replay: byte " + std::to_string(good.size() - 2) + ": a pose's angle is outside -180..180 degrees"},
+        {lastAngle(-180 * 128 - 1),
+         "r.replay: byte " + std::to_string(good.size() - 2) + ": a pose's angle is outside -180..180 degrees"},
     };
     for (const auto& [bytes, message] : cases) {
         std::string error;
@@ -146,6 +170,9 @@ TEST(ReplayFile, TheGhostDrawsBetweenStoredPosesTheShortWayRound) {
     EXPECT_FLOAT_EQ(half->y, -1.5f);
     EXPECT_FLOAT_EQ(std::abs(half->rotation), 180.0f) << "across 180, not back through 0";
     EXPECT_FLOAT_EQ(replay.PoseAt(9.0)->rotation, -160.0f);
+    EXPECT_FLOAT_EQ(replay.PoseAt(9.0)->y, -4.5f);
+    ASSERT_TRUE(replay.PoseAt(0.0)) << "the ghost stands at the start in the first step";
+    EXPECT_FLOAT_EQ(replay.PoseAt(0.0)->rotation, 170.0f);
     EXPECT_FLOAT_EQ(replay.PoseAt(12.0)->x, 12.0f);
     EXPECT_FALSE(replay.PoseAt(12.5)) << "after the last pose the ghost is gone";
     EXPECT_FALSE(replay.PoseAt(-1.0));

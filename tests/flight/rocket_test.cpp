@@ -12,6 +12,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/audio/headless_audio.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/render/camera.hpp"
@@ -135,25 +136,32 @@ TEST_F(RocketTest, AnEmptyTankFiresNothingAndTheLastUnitsFireEverything) {
     EXPECT_LE(Particles(), particles);
 }
 
+// A stage preference outside the stages (a damaged preferences file) flies with the engines
+// unscaled, and says so.
 TEST(RocketStages, EnginesAreScaledByStage) {
     const struct {
-        Stage stage;
+        int stage;
         float main, side;
-    } cases[] = {
-        {Stage::moon, 1.0f, 1.0f}, {Stage::mars, 2.0f, 1.0f}, {Stage::space, 0.5f, 1.0f}, {Stage::saturn, 3.0f, 1.5f}};
+    } cases[] = {{0, 1.0f, 1.0f}, {1, 2.0f, 1.0f}, {2, 0.5f, 1.0f}, {3, 3.0f, 1.5f}, {4, 1.0f, 1.0f}, {-1, 1.0f, 1.0f}};
     for (const auto& c : cases) {
         test::TempDir dir;
         test::TestEngine engine(dir.Path());
         RegisterContent(*engine);
-        PlayerPrefs::SetInt(Constants::PlayerPref_stage, static_cast<int>(c.stage));
+        PlayerPrefs::SetInt(Constants::PlayerPref_stage, c.stage);
         engine->RegisterScene("Stage", [](Scene& scene) {
             GameObject& rocket = Instantiate(*Resources::Template(kRocketTemplatePath), &scene.Root());
             rocket.GetComponent<Rocket>()->data.engineForce = {2.0f, 10.0f};
         });
+        LogCapture log;
         engine->LoadScene("Stage");
         engine.Frames(1);
-        EXPECT_FLOAT_EQ(Rocket::Instance->EngineForce().y, 10.0f * c.main);
-        EXPECT_FLOAT_EQ(Rocket::Instance->EngineForce().x, 2.0f * c.side);
+        EXPECT_FLOAT_EQ(Rocket::Instance->EngineForce().y, 10.0f * c.main) << c.stage;
+        EXPECT_FLOAT_EQ(Rocket::Instance->EngineForce().x, 2.0f * c.side) << c.stage;
+        const bool outside = c.stage < 0 || c.stage > 3;
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "the preference \"Stage\" holds " + std::to_string(c.stage) +
+                                                      ", outside 0..3; engines unscaled"),
+                  outside)
+            << c.stage;
     }
 }
 

@@ -80,6 +80,7 @@ TEST(FirebaseControllerTest, FetchedWholeNumbersReplaceTheDefaultsFromTheNextSta
         {R"({"adIntervall": 1000})", 1000, 10, false},
         {R"({"adIntervall": 1001, "rTimer": 100001})", 8, 10, true},
         {R"({"other": 3})", 8, 10, false},
+        {R"({"adIntervall": 8, "rTimer": 3})", 8, 3, false},  // one setting as it was, the next one new
     };
     for (const Case& c : cases) {
         test::TempDir dir;

@@ -114,6 +114,15 @@ TEST_F(BackdropTest, ScrollingPicturesHandOverAtZeroAndVanishBeyondMinusFifty) {
     EXPECT_FALSE(firstObject);
 }
 
+TEST_F(BackdropTest, APictureStandingOnZeroHandsOverOnlyOnceItIsPastIt) {
+    AddBackdrop(0.5f, 0.25f, true);  // exact in binary: 0.25, then 0 after two moving frames
+    engine.Frames(2);
+    ASSERT_EQ(Backdrops().front()->Position().x, 0.0f);
+    EXPECT_EQ(Backdrops().size(), 1u);
+    engine.Frames(1);
+    EXPECT_EQ(Backdrops().size(), 2u);
+}
+
 TEST_F(BackdropTest, APictureLeftOfZeroHandsOverInItsFirstMovingFrame) {
     AddBackdrop(-5.0f, 0.3f, true);
     engine.Frames(1);

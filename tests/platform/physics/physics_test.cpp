@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "platform/core/log.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/joint2d.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -240,6 +243,40 @@ TEST_F(PhysicsTest, AKinematicBodyTurnedByCodeTurnsDuringTheNextStepAndCarriesWh
     // The ball at x 2 rose with the plank as it turned instead of being left in the air.
     EXPECT_GT(Find("Ball").Position().y, 0.75f + 0.3f);
     EXPECT_EQ(contacts, std::vector<std::string>{"Ball+Plank"}) << "no contact lost while turning";
+}
+
+// A body the solver has flung out of the world (a joint that diverged gives one such numbers)
+// leaves the simulation with a warning and keeps its last pose on its object: no number that is
+// not finite ever reaches the object or the bodies it would touch.
+TEST_F(PhysicsTest, ABodyFlungOutOfTheWorldLeavesTheSimulation) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        Vec2 at;
+        Vec2 velocity;
+        bool lost;
+    } cases[] = {
+        {"far away", {2.0e4f, 0.0f}, {}, true},
+        {"far below", {0.0f, -2.0e4f}, {}, true},
+        {"moving at NaN", {0.0f, 10.0f}, {nan, 0.0f}, true},
+        {"moving at infinity", {0.0f, 10.0f}, {0.0f, -inf}, true},
+        {"far but within the world", {9.0e3f, -9.0e3f}, {3.0f, 0.0f}, false},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        Load([&c](Scene& s) { Ball(s, "Ball", c.at); });
+        engine.Frames(1);
+        GameObject& ball = Find("Ball");
+        Rigidbody2D& body = *ball.GetComponent<Rigidbody2D>();
+        body.SetVelocity(c.velocity);
+        engine.Frames(3);
+        EXPECT_EQ(!body.Simulated(), c.lost) << c.what;
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "the body of \"Ball\" was flung out of the world"), c.lost) << c.what;
+        EXPECT_TRUE(std::isfinite(ball.Position().x) && std::isfinite(ball.Position().y) &&
+                    std::isfinite(ball.Rotation()))
+            << c.what;
+    }
 }
 
 TEST_F(PhysicsTest, GravityOutlivesScenes) {

@@ -47,18 +47,32 @@ TEST(DataDirLock, ADataDirectoryThatIsAFileCannotBeLocked) {
 
 TEST(DataDirLock, TakingTheLockClearsOnlyTheGamesOwnTemporaryFiles) {
     test::TempDir dir;
-    const char* ours[] = {"Moon.tmp-0123abcd", "prefs.json.tmp-89abcdef", "Mars.tmp",
-                          "games_service.json.tmp-00000000"};
-    // Another program's files in the same folder, some named as the game names its own.
-    const char* theirs[] = {"thesis.docx.tmp",  "thesis.docx.tmp-0123abcd", "Moon.tmp-0123ABCD",
-                            "Moon.tmp-0123abc", "xMoon.tmp-0123abcd",       "Moon.tmpfile"};
+    const char* ours[] = {"Moon.tmp-0123abcd",
+                          "prefs.json.tmp-89abcdef",
+                          "Mars.tmp",
+                          "games_service.json.tmp-00000000",
+                          "replays/last.replay.tmp-0123abcd",
+                          "replays/mars-39.replay.tmp-fedcba98"};
+    // Another program's files in the same folders, some named as the game names its own, and the
+    // replays themselves.
+    const char* theirs[] = {"thesis.docx.tmp",
+                            "thesis.docx.tmp-0123abcd",
+                            "Moon.tmp-0123ABCD",
+                            "Moon.tmp-0123abc",
+                            "xMoon.tmp-0123abcd",
+                            "Moon.tmpfile",
+                            "replays/moon-40.replay.tmp-0123abcd",
+                            "replays/Moon.tmp-0123abcd",
+                            "replays/last.replay",
+                            "replays/moon-0.replay"};
+    fs::create_directory(dir.Path() / "replays");
     for (const char* name : ours) test::WriteText(dir.Path() / name, "half a record");
     for (const char* name : theirs) test::WriteText(dir.Path() / name, "someone else's");
     DataDirLock::Outcome outcome{};
     std::string error;
     auto lock = DataDirLock::Acquire(dir.Path(), GameDataFiles(), outcome, error);
     ASSERT_NE(lock, nullptr) << error;
-    EXPECT_EQ(lock->StaleFilesRemoved(), 4);
+    EXPECT_EQ(lock->StaleFilesRemoved(), 6);
     for (const char* name : ours) EXPECT_FALSE(fs::exists(dir.Path() / name)) << name;
     for (const char* name : theirs) EXPECT_EQ(test::ReadText(dir.Path() / name), "someone else's") << name;
 }

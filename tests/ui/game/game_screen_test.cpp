@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/flight_run.hpp"
+#include "content/menu_widgets.hpp"
 #include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
 #include "online/ad_mob_controller.hpp"
@@ -13,6 +14,7 @@
 #include "platform/core/log.hpp"
 #include "platform/input/controls.hpp"
 #include "platform/render/animator.hpp"
+#include "platform/render/draw_list.hpp"
 #include "platform/render/screen.hpp"
 #include "platform/services/local_ad_network.hpp"
 #include "platform/services/local_analytics_services.hpp"
@@ -25,6 +27,7 @@
 #include "platform/ui/text_label.hpp"
 #include "presentation/sound_controller.hpp"
 #include "progress/file_manager.hpp"
+#include "tests/support/draw_probe.hpp"
 #include "tests/support/flight_level.hpp"
 #include "tests/support/online_fixture.hpp"
 #include "tests/support/saved_progress.hpp"
@@ -32,6 +35,7 @@
 #include "tests/support/ui_driver.hpp"
 #include "ui/game/toast.hpp"
 #include "ui/game/ui_game_controller.hpp"
+#include "ui/game/ui_info_panel.hpp"
 #include "ui/game/ui_tutorial.hpp"
 #include "ui/game/ui_win_panel_controller.hpp"
 
@@ -312,6 +316,28 @@ TEST_F(GameScreenTest, TheInfoPanelHangsRightBelowTheBannerAtEveryWindowShape) {
         EXPECT_LT(bannerBottom, Canvas::ScreenRect().height) << w.width << "x" << w.height;
         EXPECT_NEAR(panelTop, bannerBottom, 0.5f) << w.width << "x" << w.height;
     }
+}
+
+// The banner is a card of its own over the game: the info panel slides in under it, not over it.
+TEST_F(GameScreenTest, TheBannerStaysOnTopWhileTheInfoPanelSlidesIn) {
+    Open(0);
+    test::SettleLocalServices(*engine, [this] { ui.Frames(1); });
+    const GameObject* banner = engine->PersistentScene().Root().Find("HouseBanner/Banner");
+    ASSERT_NE(banner, nullptr) << "the banner was shown";
+    // Right of the banner's texts, halfway up: only the card itself is there.
+    const Rect card = banner->GetComponent<RectTransform>()->CanvasRect();
+    const Vec2 probe = test::ScreenPixel({card.Max().x - 6.0f, card.Center().y});
+    At("InfoPanel").GetComponent<Animator>()->Play(UIInfoPanel::kSlideIn);
+    bool barPassed = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        ui.Frames(1);
+        DrawList list;
+        CollectDrawList(*engine, list);
+        const Rect bar = At("InfoPanel/Bar").GetComponent<RectTransform>()->CanvasRect();
+        barPassed = barPassed || (bar.y < card.Center().y && bar.Max().y > card.Center().y);
+        EXPECT_EQ(test::ShownAt(list, probe), menu::kCard) << "frame " << frame;
+    }
+    EXPECT_TRUE(barPassed) << "the bar slid past the banner";
 }
 
 // The flight reads the actions through the player's bindings, not fixed keys.

@@ -3,9 +3,13 @@
 #include <string>
 
 #include "app/flight_run.hpp"
+#include "content/menu_widgets.hpp"
 #include "flight/rocket.hpp"
 #include "platform/input/controls.hpp"
+#include "platform/render/draw_list.hpp"
 #include "platform/ui/interface_events.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "tests/support/draw_probe.hpp"
 #include "tests/support/flight_level.hpp"
 #include "tests/ui/menu/menu_fixture.hpp"
 #include "ui/menu/ui_controls_screen.hpp"
@@ -97,6 +101,17 @@ TEST_F(ControlsScreenTest, AGamepadInputIsTakenByItsDirectionAndResetBringsTheDe
     EXPECT_EQ(Shown("restart/Pad2"), "\u2014");
     EXPECT_EQ(engine->System<Controls>().Current(), Bindings::Defaults());
     EXPECT_EQ(File().find("-rightx"), std::string::npos);
+}
+
+// The screen is a card over a shade: the settings under it do not show through between its rows.
+TEST_F(ControlsScreenTest, TheCardHidesTheSettingsUnderIt) {
+    OpenFromTheSettings();
+    Settle();
+    const Rect card = UIControlsScreen::Instance->Object().Find("Card")->GetComponent<RectTransform>()->CanvasRect();
+    DrawList list;
+    CollectDrawList(*engine, list);
+    // Left of the rows, halfway down: only the card is there.
+    EXPECT_EQ(test::ShownAt(list, test::ScreenPixel({card.x + 10.0f, card.Center().y})), menu::kCard);
 }
 
 }  // namespace
