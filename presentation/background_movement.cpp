@@ -37,8 +37,7 @@ void BackgroundMovement::MoveBackground() {
     object.SetPosition(Vec3{x, at.y, at.z});
     if (x < 0.0f && !hasSpawned) {
         hasSpawned = true;
-        GameObject& next = Instantiate(object, Vec2{backgroundWidth, at.y}, 0.0f);
-        next.SetPosition(Vec3{backgroundWidth, at.y, at.z});
+        Instantiate(object, Vec2{backgroundWidth, at.y}, 0.0f);  // keeps the picture's depth
     }
     if (x < kVanishX) Destroy(object);
 }

@@ -25,7 +25,9 @@ void InitGame::FirstRunInitialisation() {
     // "Init" = 1 asks for a fresh start: every key gets its first-run value. Without "Init" (a new
     // store, or one whose "Init" was damaged and left out) only the keys that are missing as well
     // get theirs, so a damaged "Init" costs nothing the player set.
-    const bool initKnown = PlayerPrefs::HasKey(Constants::PlayerPref_init);
+    // Known only as a whole number: an "Init" left as a fraction is as good as lost.
+    const bool initKnown =
+        PlayerPrefs::GetInt(Constants::PlayerPref_init, 0) == PlayerPrefs::GetInt(Constants::PlayerPref_init, 1);
     if (initKnown && PlayerPrefs::GetInt(Constants::PlayerPref_init, 1) != 1) return;
     const auto setInt = [initKnown](const char* key, int value) {
         if (initKnown || !PlayerPrefs::HasKey(key)) PlayerPrefs::SetInt(key, value);

@@ -28,6 +28,8 @@ public:
     // The voice's volume now (fades and the duck included), 0 for no voice.
     float Volume(int voice) const;
     int VoiceCount() const { return static_cast<int>(voices.size()); }
+    // The voice started last, 0 before any.
+    int LastVoice() const { return lastId; }
     // How many times the clip of this resource path has started sounding in this run.
     int Starts(const std::string& path) const {
         const auto it = starts.find(path);

@@ -228,6 +228,16 @@ TEST_F(RocketTest, FuelMessagesComeOnceEachBelowTheirMarks) {
     EXPECT_TRUE(Texts().empty()) << "each message is shown once";
 }
 
+TEST_F(RocketTest, FuelMessagesWaitBelowExactlyAQuarterAndATenth) {
+    Start();
+    Flight().data.fuel = 250;
+    engine.Seconds(1.0);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"fuel 50%"});
+    Flight().data.fuel = 100;
+    engine.Seconds(1.0);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"fuel 50%", "fuel 25%"}));
+}
+
 TEST(RocketPoints, PointsComeFromTheTimeAndTheFuelLeft) {
     const struct {
         int frames;  // since the level was loaded, including the frame that loaded it

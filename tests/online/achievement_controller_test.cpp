@@ -62,6 +62,13 @@ TEST(AchievementLadders, EachValueReachesOnlyItsHighestRung) {
                                                      {4, &Ids::achievement_reach_level_5},
                                                      {8, &Ids::achievement_reach_level_5},
                                                      {9, &Ids::achievement_reach_level_10},
+                                                     {13, &Ids::achievement_reach_level_10},
+                                                     {14, &Ids::achievement_reach_level_15},
+                                                     {19, &Ids::achievement_reach_level_20},
+                                                     {23, &Ids::achievement_reach_level_20},
+                                                     {24, &Ids::achievement_reach_level_25},
+                                                     {29, &Ids::achievement_reach_level_30},
+                                                     {34, &Ids::achievement_reach_level_35},
                                                      {38, &Ids::achievement_reach_level_35},
                                                      {39, &Ids::achievement_reach_level_40},
                                                      {2147483647, &Ids::achievement_reach_level_40}}) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/game_object.hpp"
+#include "platform/render/screen.hpp"
 #include "platform/ui/text_overlay.hpp"
 #include "presentation/fps_display.hpp"
 #include "tests/support/test_engine.hpp"
@@ -34,6 +35,11 @@ TEST(FPSDisplay, AveragesTheFrameTimeAndDrawsInTheTopLeftCorner) {
     EXPECT_FLOAT_EQ(entries[0].fontSize, 21.0f);
     EXPECT_EQ(entries[0].position, (Vec2{0.0f, 1080.0f}));
     EXPECT_EQ(entries[0].alignment, TextAlignment::TopLeft);
+    // 800 x 480: 9 pixels high, 21.6 canvas units at 5/12 of a pixel each (the width decides).
+    Screen::SetSize(800, 480);
+    engine.Frames(1);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_NEAR(entries[0].fontSize, 21.6f, 1e-4f);
 }
 
 // Pictures of 50 ms run three frames each: the display shows the pictures' rate, not the frames'.

@@ -7,6 +7,7 @@
 #include "foundation/constants.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/core/log.hpp"
 #include "presentation/sound_controller.hpp"
 #include "tests/support/test_engine.hpp"
 
@@ -72,6 +73,13 @@ TEST_F(SoundControllerTest, TheOnlyTrackPlaysAgainAndAgain) {
     const std::vector<int> played = TracksPlayedOver(controller, 2.0);
     EXPECT_GE(played.size(), 15u);
     for (const int index : played) EXPECT_EQ(index, 0);
+}
+
+TEST_F(SoundControllerTest, MusicWithoutTracksSaysSoOnce) {
+    LogCapture log;
+    AddMusic(*engine, 0);
+    engine.Frames(30);
+    EXPECT_EQ(log.Count("the sound controller has no music to play"), 1);
 }
 
 TEST_F(SoundControllerTest, SlowDownStepsToTheFloorAndStaysThere) {

@@ -323,6 +323,7 @@ TEST_F(FileManagerTest, AnUnreadableFileThatCannotBeMovedAsideIsNeverOverwritten
     EXPECT_FALSE(store.SaveStageData(StageData(), name));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "did not write the save file " + File(name).string()));
     EXPECT_EQ(test::ReadText(File(name)), "garbage");
+    EXPECT_TRUE(store.SaveStageData(StageData(), "Moon")) << "a file beside it is written";
 }
 
 // Something in a save file's place that the game cannot open, or that is no file at all, may still

@@ -14,8 +14,8 @@ namespace rb {
 namespace {
 
 const std::map<std::string, int> kFirstRunInts{
-    {"Init", 0},  {"Sound", 1},    {"Consent", 0}, {"GotConsent", 0}, {"Stage", 0},
-    {"Level", 0}, {"Tutorial", 1}, {"ACnt", 0},    {"CameraZoom", 0}, {"RateGameQuestion", 1}, {"Ghost", 1}};
+    {"Init", 0},     {"Sound", 1}, {"Consent", 0},    {"GotConsent", 0},       {"Stage", 0}, {"Level", 0},
+    {"Tutorial", 1}, {"ACnt", 0},  {"CameraZoom", 0}, {"RateGameQuestion", 1}, {"Ghost", 1}};
 
 void StartGame(test::TestEngine& engine) {
     RegisterContent(*engine);
@@ -72,17 +72,21 @@ TEST(Startup, InitMarkerBackAtOneResetsEveryKey) {
 // A lost "Init" (damaged, or missing from a file that holds other keys) must cost only itself: the
 // keys that could be read keep the player's values, the missing ones get their first-run values.
 TEST(Startup, ADamagedOrMissingInitKeepsEveryKeyThatCouldBeRead) {
-    for (const char* init : {"\"Init\": \"zero\", ", ""}) {
+    const std::pair<const char*, const char*> inits[] = {
+        {"\"Init\": \"zero\", ", ""}, {"", ""}, {"", "\"Init\": 1.0, "}};  // the last one as a fraction
+    for (const auto& [inInts, inFloats] : inits) {
+        const std::string init = std::string(inInts) + inFloats;
         test::TempDir dir;
         test::WriteText(dir.Path() / "prefs.json",
-                        std::string("{\"ints\": {") + init +
+                        std::string("{\"ints\": {") + inInts +
                             "\"Sound\": 0, \"Consent\": 1, \"GotConsent\": 1, \"CameraZoom\": 2, \"Tutorial\": 0}, "
-                            "\"floats\": {\"Playtime\": 500.0}}");
+                            "\"floats\": {" +
+                            inFloats + "\"Playtime\": 500.0}}");
         test::TestEngine engine(dir.Path());
         StartGame(engine);
         const std::map<std::string, int> expected{
-            {"Init", 0},  {"Sound", 0},    {"Consent", 1}, {"GotConsent", 1}, {"Stage", 0},
-            {"Level", 0}, {"Tutorial", 0}, {"ACnt", 0},    {"CameraZoom", 2}, {"RateGameQuestion", 1}, {"Ghost", 1}};
+            {"Init", 0},     {"Sound", 0}, {"Consent", 1},    {"GotConsent", 1},       {"Stage", 0}, {"Level", 0},
+            {"Tutorial", 0}, {"ACnt", 0},  {"CameraZoom", 2}, {"RateGameQuestion", 1}, {"Ghost", 1}};
         const Preferences saved = test::SavedPrefs(dir.Path());
         for (const auto& [key, value] : expected) EXPECT_EQ(saved.GetInt(key, -1), value) << init << key;
         EXPECT_EQ(saved.GetFloat("Playtime"), 500.0f) << init;
