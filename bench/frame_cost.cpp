@@ -161,7 +161,7 @@ BENCHMARK(BM_FrameManyBodies)
     ->Arg(3000)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(600)
-    ->Repetitions(5)
+    ->Repetitions(3)
     ->DisplayAggregatesOnly(true);
 
 }  // namespace

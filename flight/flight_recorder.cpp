@@ -90,7 +90,7 @@ std::optional<Replay> FlightRecorder::LoadKept(const std::filesystem::path& path
 
 FlightRecorder::KeptReplay FlightRecorder::ReadKept(const std::filesystem::path& path, const LevelHashOf& levelHash,
                                                     std::string& error) {
-    Engine::Current().files.Wait();
+    Engine::Current().files.WaitFor(path);
     error.clear();
     KeptReplay kept;
     // Damaged like a save file, it is set aside like one: the game's own file, not the player's pick.

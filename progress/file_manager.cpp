@@ -53,8 +53,10 @@ bool RowIndexInRange(int n) {
 void FileManager::OnCreate() {
     Inst = this;
     // The files as the last SaveGame left them, its writes included.
-    Engine::Current().files.Wait();
-    for (const StoreSlot& slot : kStoreOrder) this->*slot.record = LoadStageData(slot.file);
+    for (const StoreSlot& slot : kStoreOrder) {
+        Engine::Current().files.WaitFor(FullPath(slot.file));
+        this->*slot.record = LoadStageData(slot.file);
+    }
 }
 
 std::filesystem::path FileManager::FullPath(const std::string& path) const {

@@ -462,28 +462,44 @@ BareLevel ReadBareLevel(const std::string& description) {
 
 BareLevel BuildBareLevel(Engine& engine) { return ReadBareLevel(DescribeBareLevel(engine)); }
 
-ProcessRun RunProcess(const std::vector<std::string>& args, const std::filesystem::path& output) {
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out = output.empty() ? std::string("/dev/null") : output.string();
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    ProcessRun run;
+std::vector<ProcessRun> RunProcesses(const std::vector<Command>& commands) {
+    std::vector<ProcessRun> runs(commands.size());
+    std::map<pid_t, std::size_t> running;
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakKilobytes = usage.ru_maxrss;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    for (std::size_t n = 0; n < commands.size(); ++n) {
+        std::vector<char*> argv;
+        for (const std::string& arg : commands[n].args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        const std::string out = commands[n].output.empty() ? std::string("/dev/null") : commands[n].output.string();
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned == 0) running[pid] = n;
+    }
+    while (!running.empty()) {
+        int status = 0;
+        rusage usage{};
+        const pid_t pid = wait4(-1, &status, 0, &usage);
+        const auto found = running.find(pid);
+        if (pid <= 0) break;
+        if (found == running.end()) continue;
+        ProcessRun& run = runs[found->second];
+        run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+        run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        run.peakKilobytes = usage.ru_maxrss;
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        running.erase(found);
+    }
+    return runs;
+}
+
+ProcessRun RunProcess(const std::vector<std::string>& args, const std::filesystem::path& output) {
+    return RunProcesses({{args, output}}).front();
 }
 
 std::string OwnPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }

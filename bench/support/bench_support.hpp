@@ -104,13 +104,20 @@ BareLevel ReadBareLevel(const std::string& description);
 
 // A child process run to its end.
 struct ProcessRun {
-    double seconds = 0.0;  // wall time from start to exit
+    double seconds = 0.0;     // wall time from start to exit
+    double cpuSeconds = 0.0;  // user and system time of the process and its threads
     long peakKilobytes = 0;
     int status = -1;  // exit status, -1 when it did not exit normally
 };
-// Runs `args` (args[0] the program's path); its standard output goes to `output` (empty: thrown
-// away), its errors are thrown away.
+// A process to run: args[0] the program's path; its standard output goes to `output` (empty:
+// thrown away), its errors are thrown away.
+struct Command {
+    std::vector<std::string> args;
+    std::filesystem::path output;
+};
 ProcessRun RunProcess(const std::vector<std::string>& args, const std::filesystem::path& output = {});
+// Starts them all at once and waits for every one; the runs in the same order.
+std::vector<ProcessRun> RunProcesses(const std::vector<Command>& commands);
 
 // This program's own path, for running its floor as a process of its own.
 std::string OwnPath();

@@ -32,7 +32,8 @@ struct FileWriter::State {
     std::deque<Job> jobs;          // in the order handed over, so by due time too
     std::vector<std::function<void()>> reports;
     bool writing = false;
-    bool waiting = false;  // write every job now, whatever its due time
+    std::filesystem::path current;  // the file being written, while `writing`
+    bool waiting = false;           // write every job now, whatever its due time
     bool stopping = false;
     std::thread thread;  // started by the first write
 
@@ -51,10 +52,12 @@ struct FileWriter::State {
             Job job = std::move(jobs.front());
             jobs.pop_front();
             writing = true;
+            current = job.target;
             lock.unlock();
             std::string error = WriteStoreFile(job.target, job.bytes);
             lock.lock();
             writing = false;
+            current.clear();
             if (!error.empty() && job.failed) {
                 reports.push_back([failed = std::move(job.failed), error = std::move(error)] { failed(error); });
             }
@@ -101,6 +104,21 @@ void FileWriter::Wait() {
         state->waiting = false;
     }
     Report();
+}
+
+void FileWriter::WaitFor(const std::filesystem::path& target) {
+    bool pending = false;
+    {
+        const std::lock_guard lock(state->mutex);
+        pending =
+            (state->writing && state->current == target) ||
+            std::any_of(state->jobs.begin(), state->jobs.end(), [&](const Job& job) { return job.target == target; });
+    }
+    if (pending) {
+        Wait();
+    } else {
+        Report();
+    }
 }
 
 void FileWriter::Report() {

@@ -34,6 +34,9 @@ public:
     // Main loop only. Writes everything handed over, at once, waits until it is on disk, then
     // runs the failure reports.
     void Wait();
+    // Main loop only. For a reader of `target`: Wait when a write of it is still to finish, else
+    // only Report, so that reading one file never waits for the writes of others.
+    void WaitFor(const std::filesystem::path& target);
     // Main loop only. Runs the failure reports of the writes finished since the last call.
     void Report();
 

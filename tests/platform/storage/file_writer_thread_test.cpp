@@ -41,6 +41,18 @@ TEST(FileWriterThreads, WritesWaitTheirHoldAndAWaitWritesThemAllAtOnce) {
     EXPECT_TRUE(reports.errors.empty());
 }
 
+TEST(FileWriterThreads, AReaderWaitsOnlyForTheWriteOfItsOwnFile) {
+    const test::TempDir dir;
+    FileWriter writer(kLongHold);
+    writer.Write(dir.Path() / "Moon", "moon", {});
+    writer.Write(dir.Path() / "Mars", "mars", {});
+    writer.WaitFor(dir.Path() / "Saturn");
+    EXPECT_FALSE(fs::exists(dir.Path() / "Moon")) << "no write of Saturn to wait for";
+    writer.WaitFor(dir.Path() / "Mars");
+    EXPECT_EQ(test::ReadText(dir.Path() / "Mars"), "mars");
+    EXPECT_EQ(test::ReadText(dir.Path() / "Moon"), "moon") << "written before it, in order";
+}
+
 TEST(FileWriterThreads, WithoutAHoldTheFileReachesTheDiskWithoutAWait) {
     const test::TempDir dir;
     FileWriter writer(std::chrono::milliseconds(0));

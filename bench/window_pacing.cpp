@@ -1,0 +1,205 @@
+// The game's window as a whole process, against a bare SDL window (bench/floors/bare_window.cpp)
+// doing the least a window does, in the same run:
+// Arguments 0 and 1: the renderer the game picks, SDL's software renderer.
+// - StartUp: start, the first menu frame, quit; the bare window opens sound too and presents one
+//   frame. Sound goes to SDL's disk driver for both, so both open a device on any machine.
+// - MenuCpu: the processor time of a frame of the main menu, against the bare window presenting
+//   cleared frames paced the same way (60 a second on absolute deadlines): the processor time of
+//   a run of 600 frames less that of a run of 120, over the 480 frames between.
+// - WindowedFlight: 60 s of the autopilot flying moon level 1 (it lands at about 22 s, then the
+//   win panel shows), with the game's frame times: the interval between frames at the 99th
+//   percentile and the longest work of a frame after the first, against the same of the bare
+//   window's 3600 frames run beside it. Once with SDL's software renderer, once with the renderer
+//   the game picks.
+// Needs a display (Xvfb):
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_window_pacing
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/support/bench_support.hpp"
+
+namespace {
+
+using namespace rb;
+
+constexpr int kFlightFrames = 3600;
+constexpr int kLongMenu = 600;
+constexpr int kShortMenu = 120;
+
+void UseRenderer(bool software) {
+    if (software) {
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    } else {
+        unsetenv("SDL_RENDER_DRIVER");
+    }
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+}
+
+std::string RendererLabel(bool software) { return software ? "software renderer" : "the game's renderer"; }
+
+std::vector<std::string> Game(const bench::TempFolder& data, std::vector<std::string> more) {
+    std::vector<std::string> args{RETROBURN_EXECUTABLE, "--data-dir", data.Path().string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+std::vector<std::string> Bare(int frames, std::vector<std::string> more) {
+    std::vector<std::string> args{RETROBURN_BARE_WINDOW, std::to_string(frames)};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+bool Ran(benchmark::State& state, const std::vector<bench::ProcessRun>& runs) {
+    for (const bench::ProcessRun& run : runs) {
+        if (run.status == 0) continue;
+        state.SkipWithError("the game or the bare window failed; run it under xvfb-run -a");
+        return false;
+    }
+    return true;
+}
+
+void BM_StartUp(benchmark::State& state) {
+    UseRenderer(state.range(0) == 1);
+    const bench::TempFolder data;
+    const std::vector<std::string> game = Game(data, {"--frames", "1"});
+    const std::vector<std::string> bare = Bare(1, {"--sound"});
+    // The first start writes the first-run preferences: not what a start costs afterwards.
+    if (!Ran(state, {bench::RunProcess(game)})) return;
+    std::vector<double> gameMs;
+    std::vector<double> bareMs;
+    for (auto _ : state) {
+        const bench::ProcessRun started = bench::RunProcess(game);
+        const bench::ProcessRun bareRun = bench::RunProcess(bare);
+        if (!Ran(state, {started, bareRun})) return;
+        gameMs.push_back(started.seconds * 1000.0);
+        bareMs.push_back(bareRun.seconds * 1000.0);
+    }
+    const double measured = bench::Median(gameMs);
+    const double floor = bench::Median(bareMs);
+    state.counters["startup_ms"] = measured;
+    state.counters["floor_ms"] = floor;
+    state.counters["ratio"] = floor > 0.0 ? measured / floor : 0.0;
+    state.SetLabel(RendererLabel(state.range(0) == 1) + ", whole process");
+}
+
+void BM_MenuCpu(benchmark::State& state) {
+    UseRenderer(state.range(0) == 1);
+    const bench::TempFolder data;
+    if (!Ran(state, {bench::RunProcess(Game(data, {"--frames", "1"}))})) return;
+    std::vector<double> gameMs;
+    std::vector<double> bareMs;
+    for (auto _ : state) {
+        const std::vector<bench::ProcessRun> runs = bench::RunProcesses(
+            {{Game(data, {"--frames", std::to_string(kLongMenu)}), {}}, {Bare(kLongMenu, {"--sound"}), {}}});
+        const std::vector<bench::ProcessRun> shortRuns = bench::RunProcesses(
+            {{Game(data, {"--frames", std::to_string(kShortMenu)}), {}}, {Bare(kShortMenu, {"--sound"}), {}}});
+        if (!Ran(state, runs) || !Ran(state, shortRuns)) return;
+        constexpr double kFrames = kLongMenu - kShortMenu;
+        gameMs.push_back((runs[0].cpuSeconds - shortRuns[0].cpuSeconds) * 1000.0 / kFrames);
+        bareMs.push_back((runs[1].cpuSeconds - shortRuns[1].cpuSeconds) * 1000.0 / kFrames);
+    }
+    const double measured = bench::Median(gameMs);
+    const double floor = bench::Median(bareMs);
+    state.counters["cpu_ms"] = measured;
+    state.counters["floor_cpu_ms"] = floor;
+    state.counters["ratio"] = floor > 0.0 ? measured / floor : 0.0;
+    state.SetLabel(RendererLabel(state.range(0) == 1));
+}
+
+struct Pacing {
+    double intervalP99 = 0.0;  // ms
+    double longestWork = 0.0;  // ms, after the first frame
+    int over20 = 0;            // frames after the first with more than 20 ms of work
+};
+
+// Reads a frame-times file ("frame work_ms interval_ms" lines).
+Pacing ReadPacing(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<double> intervals;
+    Pacing pacing;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        int frame = 0;
+        double work = 0.0;
+        double interval = 0.0;
+        if (!(fields >> frame >> work >> interval) || frame == 1) continue;
+        intervals.push_back(interval);
+        pacing.longestWork = std::max(pacing.longestWork, work);
+        pacing.over20 += work > 20.0 ? 1 : 0;
+    }
+    if (intervals.empty()) return pacing;
+    std::sort(intervals.begin(), intervals.end());
+    pacing.intervalP99 = intervals[(intervals.size() * 99 + 99) / 100 - 1];
+    return pacing;
+}
+
+void BM_WindowedFlight(benchmark::State& state, bool software) {
+    UseRenderer(software);
+    std::vector<double> p99;
+    std::vector<double> floorP99;
+    std::vector<double> longest;
+    std::vector<double> floorLongest;
+    std::vector<double> over20;
+    for (auto _ : state) {
+        const bench::TempFolder data;
+        const std::filesystem::path gameTimes = data.Path() / "game-times.txt";
+        const std::filesystem::path bareTimes = data.Path() / "bare-times.txt";
+        const std::vector<bench::ProcessRun> runs =
+            bench::RunProcesses({{Game(data, {"--stage", "moon", "--level", "0", "--autopilot", "--frames",
+                                              std::to_string(kFlightFrames), "--frame-times", gameTimes.string()}),
+                                  {}},
+                                 {Bare(kFlightFrames, {"--sound", "--frame-times", bareTimes.string()}), {}}});
+        if (!Ran(state, runs)) return;
+        const Pacing game = ReadPacing(gameTimes);
+        const Pacing bare = ReadPacing(bareTimes);
+        p99.push_back(game.intervalP99);
+        floorP99.push_back(bare.intervalP99);
+        longest.push_back(game.longestWork);
+        floorLongest.push_back(bare.longestWork);
+        over20.push_back(game.over20);
+    }
+    state.counters["interval_p99_ms"] = bench::Median(p99);
+    state.counters["floor_interval_p99_ms"] = bench::Median(floorP99);
+    state.counters["longest_work_ms"] = bench::Median(longest);
+    state.counters["floor_longest_work_ms"] = bench::Median(floorLongest);
+    state.counters["frames_over_20ms"] = bench::Median(over20);
+    state.SetLabel(RendererLabel(software));
+}
+
+void BM_WindowedFlightSoftware(benchmark::State& state) { BM_WindowedFlight(state, true); }
+void BM_WindowedFlightGamePick(benchmark::State& state) { BM_WindowedFlight(state, false); }
+
+BENCHMARK(BM_StartUp)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_MenuCpu)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_WindowedFlightSoftware)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_WindowedFlightGamePick)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true);
+
+}  // namespace
