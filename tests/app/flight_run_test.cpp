@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,40 @@ TEST(FlightRun, TheAutopilotWinsEveryShippedLevelAndItsReplayFliesTheSame) {
     }
     EXPECT_GT(flown, 0);
     std::printf("replays of %d levels flew to the lines of their flights\n", flown);
+}
+
+// The first level forgives a person: a plain plan of four key spans (tilt right, burn, tilt back,
+// brake) lands as written, with all its timings 0.1 s early or late, and with each press and
+// release off by up to 0.1 s on its own.
+TEST(FlightRun, MoonOneForgivesAPersonsTimings) {
+    const std::vector<InputSpan> plan = {
+        {0.6, 0.95, false, false, true}, {0.9, 2.3, true}, {2.4, 2.75, false, true}, {3.4, 4.1, true}};
+    const auto shifted = [&plan](auto offset) {
+        std::vector<InputSpan> keys = plan;
+        for (InputSpan& span : keys) {
+            span.from = std::max(0.0, span.from + offset());
+            span.to = std::max(span.from, span.to + offset());
+        }
+        return keys;
+    };
+    std::vector<std::vector<InputSpan>> tries = {shifted([] { return 0.0; }), shifted([] { return -0.1; }),
+                                                 shifted([] { return 0.1; })};
+    // Drawn from mt19937's own numbers, the same with every standard library: up to 0.1 s either way.
+    std::mt19937 draws(7);
+    for (int i = 0; i < 8; ++i) {
+        tries.push_back(shifted([&draws] { return (static_cast<double>(draws()) / 4294967295.0 - 0.5) * 0.2; }));
+    }
+    for (const std::vector<InputSpan>& keys : tries) {
+        test::TempDir dir;
+        test::TestEngine engine(dir.Path());
+        RegisterContent(*engine);
+        FlightRun run;
+        run.script = keys;
+        run.maxSeconds = 30.0;
+        std::string spans;
+        for (const InputSpan& span : keys) spans += " " + std::to_string(span.from) + "-" + std::to_string(span.to);
+        EXPECT_EQ(Fly(*engine, run).outcome, "won") << spans;
+    }
 }
 
 // What no one sees may be skipped: every shipped level, flown by the autopilot with and without the
