@@ -542,9 +542,13 @@ void SdlPainter::PaintPanel(const DrawPanel& panel) {
     const SDL_Rect bands[3] = {
         {left + r, top, w - 2 * r, r}, {left, top + r, w, h - 2 * r}, {left + r, bottom - r, w - 2 * r, r}};
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    // An opaque fill is written, not blended: SDL's software renderer blends every pixel of a
+    // blended fill, even at full alpha.
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     for (const SDL_Rect& band : bands) {
         if (band.w > 0 && band.h > 0) SDL_RenderFillRect(renderer, &band);
     }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlPainter::EndFrame() {

@@ -25,6 +25,7 @@ constexpr int kHeight = 270;
 constexpr float kScale = 0.25f;
 constexpr Color kBackground{0.1f, 0.15f, 0.3f, 1.0f};
 constexpr Color kPanel{0.9f, 0.4f, 0.2f, 0.55f};
+constexpr Color kOpaque{0.3f, 0.8f, 0.6f, 1.0f};
 
 struct Rgb {
     int r;
@@ -84,15 +85,16 @@ protected:
     SDL_Renderer* renderer = nullptr;
 };
 
-// A translucent panel shows one colour all over, the colour of one rectangle fill: no pixel is
-// covered twice or missed where its pieces (corners, bands) meet, whatever its size and place.
-// Only its soft rim, a pixel wide, lies between that colour and what is behind.
+// A panel shows one colour all over, the colour of one rectangle fill: no pixel of a translucent
+// one is covered twice or missed where its pieces (corners, bands) meet, whatever its size and
+// place. Only its soft rim, a pixel wide, lies between that colour and what is behind.
 TEST_F(SdlPainterTest, ATranslucentPanelCoversEachPixelOnce) {
     struct Case {
         const char* what;
         Vec2 at;  // canvas units, the bottom left corner
         Vec2 size;
         float radius;
+        Color color = kPanel;
     };
     const Case cases[] = {
         {"a rounded panel at a fraction of a pixel", {101, 77}, {1203, 605}, 80},
@@ -103,11 +105,12 @@ TEST_F(SdlPainterTest, ATranslucentPanelCoversEachPixelOnce) {
         {"a thin bar", {100, 900}, {1500, 16}, 3},
         {"a panel across the screen's corner", {1700, 900}, {600, 400}, 60},
         {"the largest corners kept as panels", {200, 100}, {1100, 1030}, 512},
+        {"an opaque panel", {101, 77}, {1203, 605}, 80, kOpaque},
     };
     const Rgb behind = Filled(Color{0, 0, 0, 0});
-    const Rgb full = Filled(kPanel);
-    ASSERT_NE(full, behind);
     for (const Case& c : cases) {
+        const Rgb full = Filled(c.color);
+        ASSERT_NE(full, behind);
         for (const auto& object : engine->ActiveScene().Objects()) Destroy(*object);
         engine.Frames(1);
         GameObject& root = engine->ActiveScene().CreateObject("Canvas");
@@ -115,7 +118,7 @@ TEST_F(SdlPainterTest, ATranslucentPanelCoversEachPixelOnce) {
         GameObject& object = root.CreateChild("Panel");
         object.AddComponent<RectTransform>().data = {{0, 0}, {0, 0}, {0, 0}, c.at, c.size};
         Image& image = object.AddComponent<Image>();
-        image.data.color = kPanel;
+        image.data.color = c.color;
         image.data.cornerRadius = c.radius;
 
         SdlPainter painter(renderer);
@@ -155,6 +158,24 @@ TEST_F(SdlPainterTest, ATranslucentPanelCoversEachPixelOnce) {
         EXPECT_EQ(wrong, 0) << c.what << ": " << wrong << " pixels wrong, first " << first << "; panel " << Text(full)
                             << ", behind " << Text(behind);
     }
+}
+
+// An opaque panel is written without blending; the translucent one drawn after it still blends.
+TEST_F(SdlPainterTest, AnOpaquePanelLeavesTheNextOneBlended) {
+    const Rgb translucent = Filled(kPanel);
+    DrawList list;
+    list.background = kBackground;
+    list.width = kWidth;
+    list.height = kHeight;
+    list.commands.emplace_back().panel = DrawPanel{{10, 10, 100, 50}, 8, kOpaque};
+    list.commands.emplace_back().panel = DrawPanel{{200, 10, 100, 50}, 8, kPanel};
+    SdlPainter painter(renderer);
+    painter.Paint(list);
+    SDL_RenderFlush(renderer);
+    EXPECT_EQ(Pixel(60, 35), Filled(kOpaque));
+    painter.Paint(list);
+    SDL_RenderFlush(renderer);
+    EXPECT_EQ(Pixel(250, 35), translucent) << Text(Pixel(250, 35));
 }
 
 }  // namespace

@@ -225,6 +225,11 @@ TEST_F(GamePanelsTest, TheArrowPointsAtTheRockThenAtThePlatform) {
         engine.Frames(1);
         EXPECT_EQ(Text("Arrow/Distance"), c.shown) << c.rocket.x << ", " << c.rocket.y;
     }
+    // Without a rocket to follow the arrow stays where it was.
+    const Vec3 at = object.Position();
+    Destroy(Rocket::Instance->Object());
+    engine.Frames(2);
+    EXPECT_EQ(object.Position(), at);
 }
 
 }  // namespace

@@ -67,6 +67,15 @@ TEST_F(StuckPromptTest, ComesAfterThreeSecondsAtRestOffThePadAndGoesWhenTheRocke
     EXPECT_FALSE(Shown()) << "falling back";
 }
 
+TEST_F(StuckPromptTest, GoesWhenTheFlightEndsWhileItShows) {
+    Open(kOnTheGround);
+    ui.Frames(200);
+    ASSERT_TRUE(Shown());
+    Rocket::Instance->LandingFailed();
+    ui.Frames(1);
+    EXPECT_FALSE(Shown()) << "the lose panel says what to do now";
+}
+
 TEST_F(StuckPromptTest, NeverShowsWhileHovering) {
     // A pulsed hover a little above the ground: slow, but the engine keeps firing.
     Open(Level(R"({"position": [0, 6]})"));

@@ -97,10 +97,28 @@ TEST_F(ControlsScreenTest, AGamepadInputIsTakenByItsDirectionAndResetBringsTheDe
     EXPECT_FALSE(UIControlsScreen::Instance->Waiting()) << "a second press stops waiting";
     EXPECT_NE(File().find("-rightx"), std::string::npos);
 
+    player.Click(Place("restart/Pad1"));
+    ASSERT_TRUE(UIControlsScreen::Instance->Waiting());
     player.Click(Place("Reset"));
+    EXPECT_FALSE(UIControlsScreen::Instance->Waiting()) << "a reset ends the wait for an input";
     EXPECT_EQ(Shown("restart/Pad2"), "\u2014");
     EXPECT_EQ(engine->System<Controls>().Current(), Bindings::Defaults());
     EXPECT_EQ(File().find("-rightx"), std::string::npos);
+}
+
+// Enter bound to an action is still held when the screen takes it: letting it go presses nothing,
+// though the focus is on the slot that was bound.
+TEST_F(ControlsScreenTest, TheKeyJustBoundPressesNothingWhenLetGo) {
+    OpenFromTheSettings();
+    Settle();
+    player.Tap(Key::Submit);
+    ASSERT_TRUE(UIControlsScreen::Instance->Waiting());
+    player.KeyDown("Return");
+    player.Frames(5);
+    EXPECT_FALSE(UIControlsScreen::Instance->Waiting());
+    player.KeyUp("Return");
+    player.Frames(2);
+    EXPECT_FALSE(UIControlsScreen::Instance->Waiting()) << "the slot was not pressed again";
 }
 
 // The screen is a card over a shade: the settings under it do not show through between its rows.

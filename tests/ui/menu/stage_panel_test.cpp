@@ -57,7 +57,10 @@ TEST_F(StagePanelTest, RowsComeFromTheCacheAndOnlyThePlayersOwnRankReachesTheTit
     EXPECT_EQ(Text("StageMoon/Title"), "Moon #3");
     EXPECT_EQ(Ui("StageMoon/Leaderboard/Row3/Name").GetComponent<TextLabel>()->GetColor(),
               (Color{206.0f / 255.0f, 76.0f / 255.0f, 76.0f / 255.0f, 1.0f}));
-    EXPECT_EQ(Ui("StageMoon/Leaderboard/Row1/Name").GetComponent<TextLabel>()->GetColor().a, 127.0f / 255.0f);
+    EXPECT_EQ(Ui("StageMoon/Leaderboard/Row1/Name").GetComponent<TextLabel>()->GetColor(),
+              (Color{207.0f / 255.0f, 75.0f / 255.0f, 104.0f / 255.0f, 127.0f / 255.0f}));
+    moon.SetScore(9, Rank("Zed", 10, 10, false));
+    EXPECT_EQ(Text("StageMoon/Leaderboard/Row10/Name"), "Zed") << "the tenth row is the last";
     // The rank replaces the earlier one on the title of the first frame.
     moon.SetRankInTitle(2);
     EXPECT_EQ(Text("StageMoon/Title"), "Moon #2");
@@ -79,6 +82,22 @@ TEST_F(StagePanelTest, TheStartButtonStoresStageAndLevelAndStartsTheGame) {
     EXPECT_EQ(Saved().GetInt(Constants::PlayerPref_level), 4);
     EXPECT_EQ(Saved().GetInt(Constants::PlayerPref_stage), 0);
     EXPECT_EQ(static_cast<std::string>(SceneTransition::sceneName), Constants::Scene_Game);
+}
+
+// A copy of a panel drives the texts of its own start panel, not those of the panel it came from.
+TEST_F(StagePanelTest, ACopiedPanelShowsTheChosenLevelOnItsOwnStartPanel) {
+    FileManager::Inst->UnlockLevel(Stage::moon, 4);
+    FileManager::Inst->SetPoints(Stage::moon, 4, 812.5f);
+    GameObject& original = Ui("StageMoon");
+    GameObject& copy = Instantiate(original, original.Parent());
+    engine.Frames(1);
+    copy.GetComponent<UIStageController>()->BtnLevel_Click(4);
+    const auto text = [](const GameObject& panel, const char* path) {
+        return panel.Find(path)->GetComponent<TextLabel>()->Text();
+    };
+    EXPECT_EQ(text(copy, "StartPanel/LevelPoints"), "Points: 812");
+    EXPECT_EQ(text(copy, "StartPanel/Level"), "Level 5");
+    EXPECT_NE(text(original, "StartPanel/Level"), "Level 5");
 }
 
 TEST_F(StagePanelTest, AStartBeforeAnyLevelButtonStartsLevelZeroOfThePanelsStage) {
@@ -115,6 +134,7 @@ TEST_F(StagePanelTest, SigningInFromThePanelFetchesItsLeaderboardWithTheSpinnerT
     log.Clear();
     Moon().Object().Find("Right")->GetComponent<Button>()->Click();
     EXPECT_TRUE(Ui("StageMars/Leaderboard/Spinner").ActiveSelf());
+    EXPECT_FALSE(Ui("StageMoon/Leaderboard/Spinner").ActiveSelf()) << "the panel left behind fetches nothing";
     Menu().BtnRevokeConsent_Click();
     engine.Frames(1);
     EXPECT_TRUE(Ui("StageMars/SignIn").ActiveSelf());
