@@ -244,7 +244,9 @@ TEST(FlightRun, MoonOneForgivesAPersonsTimings) {
         run.script = keys;
         run.maxSeconds = 30.0;
         std::string spans;
-        for (const InputSpan& span : keys) spans += " " + std::to_string(span.from) + "-" + std::to_string(span.to);
+        for (const InputSpan& span : keys) {
+            spans.append(" ").append(std::to_string(span.from)).append("-").append(std::to_string(span.to));
+        }
         EXPECT_EQ(Fly(*engine, run).outcome, "won") << spans;
     }
 }
