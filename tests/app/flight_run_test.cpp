@@ -172,6 +172,16 @@ TEST(FlightRun, ALandingWritesEachFileOnce) {
     }
 }
 
+// The tests that fly every shipped level fly only every eighth in the sanitizer build: the debug
+// build flies them all, the level checker flies every level in the sanitizer build too, and the
+// whole would cost the sanitizer run minutes.
+constexpr int kSanitizedLevelStep =
+#if defined(__has_feature)
+    __has_feature(address_sanitizer) ? 8 : 1;
+#else
+    1;
+#endif
+
 // Every level of the stages that have levels, all forty: a missing or broken level file fails here.
 // The flights are kept as replays; flown again from the file they give the same line.
 TEST(FlightRun, TheAutopilotWinsEveryShippedLevelAndItsReplayFliesTheSame) {
@@ -185,24 +195,16 @@ TEST(FlightRun, TheAutopilotWinsEveryShippedLevelAndItsReplayFliesTheSame) {
         run.replay = std::move(replay);
         return Fly(*engine, run);
     };
-    // The sanitizer build flies every level but re-flies only every eighth: the debug build
-    // re-flies them all, and the whole would cost the sanitizer run minutes.
-    constexpr int kReflyEvery =
-#if defined(__has_feature)
-        __has_feature(address_sanitizer) ? 8 : 1;
-#else
-        1;
-#endif
     int flown = 0;
     int index = 0;
     for (const Stage stage : {Stage::moon, Stage::mars}) {
         for (int level = 0; level < 40; ++level) {
+            if (index++ % kSanitizedLevelStep != 0) continue;
             test::TempDir dir;
             const FlightResult result = fly(dir.Path(), stage, level, std::nullopt);
             const std::string line = ResultLine(result);
             EXPECT_EQ(result.outcome, "won") << line;
             EXPECT_GT(result.points, 0.0f) << line;
-            if (index++ % kReflyEvery != 0) continue;
             std::string error;
             const auto replay = FlightRecorder::Load(FlightRecorder::LastPath(dir.Path()), CurrentLevelHash, error);
             ASSERT_TRUE(replay) << line << ": " << error;
@@ -279,8 +281,10 @@ TEST(FlightRun, SkippingCosmeticsChangesNoOutcome) {
         return ending;
     };
     int flown = 0;
+    int index = 0;
     for (const Stage stage : {Stage::moon, Stage::mars}) {
         for (int level = 0; level < 40; ++level) {
+            if (index++ % kSanitizedLevelStep != 0) continue;
             if (!std::filesystem::exists(AssetDir() / LevelFileName(stage, level))) continue;
             const Ending without = fly(stage, level, false);
             const Ending with = fly(stage, level, true);
