@@ -2,8 +2,10 @@
 // A child process plays a game that saves all the time: each round it sets a new best on a moon
 // and a mars level and a new play time, saves the store and the preferences, and reports the
 // round through a pipe before ("B") its saves and after ("E") the file writer has finished them.
-// The parent kills it with SIGKILL after a random delay, then starts a store of its own on the
-// same directory and checks it.
+// It reports "R" once its start-up is over. The parent kills it with SIGKILL after a random
+// delay, counted from the fork in half the trials (start-up included) and from "R" in the other
+// half (so the kills land in the saves however slow the start-up is on a loaded machine), then
+// starts a store of its own on the same directory and checks it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,7 +79,8 @@ Report ReadReports(int fd) {
     char record[kRecordSize];
     while (::read(fd, record, sizeof record) == static_cast<ssize_t>(sizeof record)) {
         const long round = std::strtol(record + 1, nullptr, 10);
-        (record[0] == 'B' ? report.lastBegun : report.lastFinished) = round;
+        if (record[0] == 'B') report.lastBegun = round;
+        if (record[0] == 'E') report.lastFinished = round;
     }
     return report;
 }
@@ -103,6 +106,7 @@ void Send(int fd, char what, long round) {
     games.SignIn([](bool) {});
     engine.Frames(1);
     LocalAnalyticsServices analytics(dir, dir / "remote_source.json", engine->mainLoop);
+    Send(reports, 'R', 0);
     for (long round = static_cast<long>(engine->prefs.GetFloat(Constants::PlayerPref_playtime)) + 1;; ++round) {
         const int level = static_cast<int>(round % StageData::kLevelCount);
         for (const Stage stage : {Stage::moon, Stage::mars}) {
@@ -166,8 +170,10 @@ long SavedProgress(const fs::path& dir) {
 TEST(KillTest, AGameKilledAtAnyMomentKeepsEveryFinishedSave) {
     test::TempDir dir;
     std::mt19937 random(20251223u);
-    // Up to 25 ms: past the child's start-up and into its saves, which take about a millisecond.
-    std::uniform_int_distribution<int> delayMicroseconds(0, 25000);
+    // From the fork: up to 25 ms, through the child's start-up and into its first saves. From the
+    // end of its start-up: up to 5 ms, a few rounds of saves, which take about a millisecond each.
+    std::uniform_int_distribution<int> delayFromFork(0, 25000);
+    std::uniform_int_distribution<int> delayFromReady(0, 5000);
     int midWrite = 0;
     int betweenSaves = 0;
     int lost = 0;
@@ -177,7 +183,15 @@ TEST(KillTest, AGameKilledAtAnyMomentKeepsEveryFinishedSave) {
         int reports = -1;
         const pid_t child = StartChild(dir.Path(), reports);
         ASSERT_GT(child, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        const bool fromReady = trial % 2 == 1;
+        if (fromReady) {
+            char record[kRecordSize];
+            ASSERT_EQ(::read(reports, record, sizeof record), static_cast<ssize_t>(sizeof record))
+                << "the child did not start";
+            ASSERT_EQ(record[0], 'R');
+        }
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(fromReady ? delayFromReady(random) : delayFromFork(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
