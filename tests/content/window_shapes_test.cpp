@@ -9,7 +9,9 @@
 #include "online/google_play_games_controller.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/screen.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "tests/support/test_engine.hpp"
 #include "tests/support/ui_driver.hpp"
@@ -65,6 +67,21 @@ protected:
             EXPECT_GE(command.text->pixelSize, 12.0f) << what << ": \"" << command.text->text << "\"";
         }
     }
+    // A button's text keeps off its rounded ends, so even a long one shrinks before it reaches the
+    // edge: nearly half the corner's radius clear on either side (a pill's end is a half circle).
+    void ExpectButtonTextsClearOfTheEnds(const std::string& what) {
+        for (const Button* button :
+             Scenes::FindWithTag(SceneTransition::kCanvasTag)->GetComponentsInChildren<Button>()) {
+            const GameObject* text = button->Object().Find("Text");
+            if (text == nullptr) continue;
+            const Rect outer = RectOf(button->Object());
+            const Rect inner = RectOf(*text);
+            const Image* fill = button->Object().GetComponent<Image>();
+            const float margin = fill == nullptr ? 0.0f : 0.45f * fill->data.cornerRadius;
+            EXPECT_TRUE(inner.x >= outer.x + margin && inner.x + inner.width <= outer.x + outer.width - margin)
+                << what << ": the text of " << button->Object().name << " reaches its ends at " << Size();
+        }
+    }
     std::string Size() { return std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second); }
 
     test::TempDir dir;
@@ -104,6 +121,7 @@ TEST_P(WindowShapes, TheMenusPanelsShowWholeAndLeaveTheTitleFree) {
     engine.Seconds(0.6);
     ExpectWhole(Ui("StageMoon"), "the stage panel");
     ExpectReadable("the stage panel");
+    ExpectButtonTextsClearOfTheEnds("the stage panel");
     menu.BtnStart_Click();
     engine.Seconds(0.6);
 
@@ -137,6 +155,7 @@ TEST_P(WindowShapes, TheFlightsPanelsShowWholeAndLeaveTheInfoPanelFree) {
     ExpectWhole(*screen.Object().Find("PausePanel"), "the pause panel");
     ExpectClear(*screen.Object().Find("PausePanel"), info, "the pause panel");
     ExpectReadable("the pause panel");
+    ExpectButtonTextsClearOfTheEnds("the pause panel");
     screen.ChangePauseState();
     screen.ShowLosePanel();
     engine.Seconds(0.6);
@@ -155,6 +174,7 @@ TEST_P(WindowShapes, TheFlightsPanelsShowWholeAndLeaveTheInfoPanelFree) {
     ExpectClear(*win.Find("Highscore"), newInfo, "the highscore ribbon");
     EXPECT_TRUE(Inside(RectOf(*win.Find("Highscore")), RectOf(win))) << "the ribbon rests on the panel";
     ExpectReadable("the win panel");
+    ExpectButtonTextsClearOfTheEnds("the win panel");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowShapes,
