@@ -8,19 +8,16 @@
 // 60 frames per second. Skips itself without a display:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_render_frame
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
-#include <map>
-#include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "app/flight_run.hpp"
+#include "bench/floors/plain_drawer.hpp"
+#include "bench/floors/plain_window.hpp"
 #include "bench/support/bench_support.hpp"
 #include "content/content.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
@@ -33,224 +30,21 @@ namespace {
 using namespace rb;
 
 constexpr double kBudgetMs = 1000.0 / 60.0;
-constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
-constexpr int kFanSegments = 8;
 
-SDL_Color Bytes(Color c) {
-    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
-
-// A draw list drawn the plainest way SDL offers, in a window of its own.
-class PlainDrawer {
+// Both windows live in this process and SDL hands their events to whoever polls: the plain
+// window's own (it loses the focus to the game's window) are dropped, or the game would take them
+// for its own and pause the flight.
+class DroppingEventsOf {
 public:
-    bool Open(int width, int height) {
-        // As the game's window: without a graphics card the software renderer's pictures go
-        // straight to the display server, not through an emulated OpenGL texture.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) return false;
-        window = SDL_CreateWindow("plain", 0, 0, width, height, 0);
-        if (window == nullptr) return false;
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        return renderer != nullptr;
-    }
-    ~PlainDrawer() {
-        for (auto& [picture, texture] : pictures) SDL_DestroyTexture(texture);
-        for (auto& [key, texture] : texts) SDL_DestroyTexture(texture);
-        for (auto& [key, font] : fonts) TTF_CloseFont(font);
-        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
-        if (window != nullptr) SDL_DestroyWindow(window);
-        TTF_Quit();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    PlainDrawer() = default;
-    PlainDrawer(const PlainDrawer&) = delete;
-    PlainDrawer& operator=(const PlainDrawer&) = delete;
-
-    void Draw(const DrawList& list) {
-        const SDL_Color background = Bytes(list.background);
-        SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
-        SDL_RenderClear(renderer);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        for (const DrawCommand& command : list.commands) {
-            if (command.text) {
-                DrawTextOf(*command.text);
-            } else if (command.panel) {
-                DrawPanelOf(*command.panel);
-            } else {
-                DrawMesh(command);
-            }
-        }
-        SDL_RenderPresent(renderer);
-    }
+    explicit DroppingEventsOf(SDL_Window* window) : id(SDL_GetWindowID(window)) { SDL_SetEventFilter(Drop, &id); }
+    ~DroppingEventsOf() { SDL_SetEventFilter(nullptr, nullptr); }
+    DroppingEventsOf(const DroppingEventsOf&) = delete;
+    DroppingEventsOf& operator=(const DroppingEventsOf&) = delete;
 
 private:
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::map<const Picture*, SDL_Texture*> pictures;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;
-    std::map<std::tuple<std::string, int, bool, int>, SDL_Texture*> texts;
-    std::vector<SDL_Vertex> vertices;
-    struct Sprite;
-    std::vector<Sprite> sprites;
-
-    SDL_Texture* TextureOf(const Picture& picture) {
-        SDL_Texture*& texture = pictures[&picture];
-        if (texture != nullptr) return texture;
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, picture.width,
-                                    picture.height);
-        SDL_UpdateTexture(texture, nullptr, picture.Pixels().data(), picture.width * 4);
-        SDL_SetTextureBlendMode(texture, picture.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        return texture;
-    }
-
-    // An upright quad of a picture in one colour, with its picture's corners inside the picture,
-    // is copied the way a plain program draws a sprite; every other mesh goes as triangles.
-    struct Sprite {
-        SDL_Rect from;
-        SDL_FRect to;
-        int flip;
-        SDL_Color color;
-    };
-    static std::optional<Sprite> SpriteOf(const DrawVertex* v, const Picture& picture) {
-        float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-        for (int i = 1; i < 4; ++i) {
-            if (!(v[i].color == v[0].color)) return std::nullopt;
-            x0 = std::min(x0, v[i].position.x);
-            x1 = std::max(x1, v[i].position.x);
-            y0 = std::min(y0, v[i].position.y);
-            y1 = std::max(y1, v[i].position.y);
-        }
-        const DrawVertex* first = nullptr;  // at the top left
-        const DrawVertex* last = nullptr;   // at the bottom right
-        for (int i = 0; i < 4; ++i) {
-            const bool left = std::fabs(v[i].position.x - x0) < 0.01f;
-            const bool top = std::fabs(v[i].position.y - y0) < 0.01f;
-            if (!left && std::fabs(v[i].position.x - x1) >= 0.01f) return std::nullopt;
-            if (!top && std::fabs(v[i].position.y - y1) >= 0.01f) return std::nullopt;
-            if (v[i].uv.x < 0.0f || v[i].uv.x > 1.0f || v[i].uv.y < 0.0f || v[i].uv.y > 1.0f) return std::nullopt;
-            if (left && top) first = &v[i];
-            if (!left && !top) last = &v[i];
-        }
-        if (first == nullptr || last == nullptr) return std::nullopt;
-        const float w = static_cast<float>(picture.width);
-        const float h = static_cast<float>(picture.height);
-        const float u0 = std::min(first->uv.x, last->uv.x);
-        const float v0 = std::min(first->uv.y, last->uv.y);
-        const SDL_Rect from{static_cast<int>(std::lround(u0 * w)), static_cast<int>(std::lround(v0 * h)),
-                            static_cast<int>(std::lround(std::fabs(last->uv.x - first->uv.x) * w)),
-                            static_cast<int>(std::lround(std::fabs(last->uv.y - first->uv.y) * h))};
-        const SDL_FRect to{x0, y0, x1 - x0, y1 - y0};
-        const int flip =
-            (last->uv.x < first->uv.x ? SDL_FLIP_HORIZONTAL : 0) | (last->uv.y < first->uv.y ? SDL_FLIP_VERTICAL : 0);
-        return Sprite{from, to, flip, Bytes(v[0].color)};
-    }
-
-    void DrawMesh(const DrawCommand& command) {
-        const std::size_t quads = command.vertices.size() / 4;
-        if (command.picture != nullptr && !command.oneMesh && quads * 4 == command.vertices.size() &&
-            command.indices.size() == quads * 6) {
-            sprites.clear();
-            for (std::size_t q = 0; q < quads; ++q) {
-                const std::optional<Sprite> sprite = SpriteOf(&command.vertices[q * 4], *command.picture);
-                if (!sprite) break;
-                sprites.push_back(*sprite);
-            }
-            if (sprites.size() == quads) {
-                SDL_Texture* texture = TextureOf(*command.picture);
-                for (const Sprite& sprite : sprites) {
-                    SDL_SetTextureColorMod(texture, sprite.color.r, sprite.color.g, sprite.color.b);
-                    SDL_SetTextureAlphaMod(texture, sprite.color.a);
-                    SDL_RenderCopyExF(renderer, texture, &sprite.from, &sprite.to, 0.0, nullptr,
-                                      static_cast<SDL_RendererFlip>(sprite.flip));
-                }
-                return;
-            }
-        }
-        vertices.clear();
-        for (const DrawVertex& v : command.vertices) {
-            vertices.push_back({{v.position.x, v.position.y}, Bytes(v.color), {v.uv.x, v.uv.y}});
-        }
-        SDL_RenderGeometry(renderer, command.picture != nullptr ? TextureOf(*command.picture) : nullptr,
-                           vertices.data(), static_cast<int>(vertices.size()), command.indices.data(),
-                           static_cast<int>(command.indices.size()));
-    }
-
-    void DrawPanelOf(const DrawPanel& panel) {
-        const SDL_Color c = Bytes(panel.color);
-        const float r = panel.radius;
-        const Rect& b = panel.box;
-        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-        const SDL_FRect middle{b.x, b.y + r, b.width, b.height - 2.0f * r};
-        const SDL_FRect top{b.x + r, b.y, b.width - 2.0f * r, r};
-        const SDL_FRect bottom{b.x + r, b.y + b.height - r, b.width - 2.0f * r, r};
-        SDL_RenderFillRectF(renderer, &middle);
-        if (r <= 0.0f) return;
-        SDL_RenderFillRectF(renderer, &top);
-        SDL_RenderFillRectF(renderer, &bottom);
-        vertices.clear();
-        const float corners[4][3] = {{b.x + r, b.y + r, 180.0f},
-                                     {b.x + b.width - r, b.y + r, 270.0f},
-                                     {b.x + b.width - r, b.y + b.height - r, 0.0f},
-                                     {b.x + r, b.y + b.height - r, 90.0f}};
-        for (const auto& [x, y, from] : corners) {
-            for (int i = 0; i < kFanSegments; ++i) {
-                const float a0 = (from + 90.0f * static_cast<float>(i) / kFanSegments) * 3.14159265f / 180.0f;
-                const float a1 = (from + 90.0f * static_cast<float>(i + 1) / kFanSegments) * 3.14159265f / 180.0f;
-                vertices.push_back({{x, y}, c, {0, 0}});
-                vertices.push_back({{x + r * std::cos(a0), y + r * std::sin(a0)}, c, {0, 0}});
-                vertices.push_back({{x + r * std::cos(a1), y + r * std::sin(a1)}, c, {0, 0}});
-            }
-        }
-        SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
-    }
-
-    TTF_Font* FontOf(int size, bool bold, int outline) {
-        TTF_Font*& font = fonts[{size, bold, outline}];
-        if (font != nullptr) return font;
-        font = TTF_OpenFont((std::string(kFontDir) + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf")).c_str(), size);
-        if (font != nullptr) TTF_SetFontOutline(font, outline);
-        return font;
-    }
-
-    // The text rasterised white, coloured when it is copied.
-    SDL_Texture* TextureOf(const std::string& text, int size, bool bold, int outline) {
-        SDL_Texture*& texture = texts[{text, size, bold, outline}];
-        if (texture != nullptr || text.empty()) return texture;
-        TTF_Font* font = FontOf(size, bold, outline);
-        SDL_Surface* surface =
-            font != nullptr ? TTF_RenderUTF8_Blended(font, text.c_str(), {255, 255, 255, 255}) : nullptr;
-        if (surface == nullptr) return nullptr;
-        texture = SDL_CreateTextureFromSurface(renderer, surface);
-        SDL_FreeSurface(surface);
-        return texture;
-    }
-
-    void Copy(SDL_Texture* texture, const DrawText& text, Color color, float grow) {
-        if (texture == nullptr) return;
-        int w = 0;
-        int h = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-        float width = static_cast<float>(w);
-        float height = static_cast<float>(h);
-        if (text.shrinkToFit && text.box.width > 0.0f && width > text.box.width) {
-            height *= text.box.width / width;
-            width = text.box.width;
-        }
-        const Vec2 center = text.box.Center();
-        const SDL_FRect at{center.x - width * 0.5f - grow, center.y - height * 0.5f - grow, width, height};
-        const SDL_Color c = Bytes(color);
-        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(texture, c.a);
-        SDL_RenderCopyF(renderer, texture, nullptr, &at);
-    }
-
-    void DrawTextOf(const DrawText& text) {
-        const int size = std::max(1, static_cast<int>(std::lround(text.pixelSize)));
-        const int outline = static_cast<int>(std::lround(text.outlinePixels));
-        if (outline > 0) { Copy(TextureOf(text.text, size, text.bold, outline), text, text.outlineColor, 0.0f); }
-        Copy(TextureOf(text.text, size, text.bold, 0), text, text.corners[0], -static_cast<float>(outline));
+    Uint32 id;
+    static int Drop(void* id, SDL_Event* event) {
+        return event->type == SDL_WINDOWEVENT && event->window.windowID == *static_cast<Uint32*>(id) ? 0 : 1;
     }
 };
 
@@ -286,11 +80,13 @@ void MeasureRendering(benchmark::State& state, bool software) {
     options.fixedStep = true;
     // The plain window opens first, so that the game's window has the focus: losing it would
     // pause the flight.
-    PlainDrawer plain;
-    if (!plain.Open(options.place.width, options.place.height)) {
+    bench::PlainWindow plainWindow;
+    if (!plainWindow.Open("plain", 0, 0, options.place.width, options.place.height, 0, false)) {
         state.SkipWithError("the plain window did not open; run it under xvfb-run -a");
         return;
     }
+    const DroppingEventsOf dropping(plainWindow.Window());
+    bench::PlainDrawer plain(plainWindow.Renderer());
     auto window = SdlBackend::Open(options, error);
     if (!window) {
         state.SkipWithError((error + "; run it under xvfb-run -a -s \"-screen 0 1280x720x24\"").c_str());
@@ -313,6 +109,7 @@ void MeasureRendering(benchmark::State& state, bool software) {
         CollectDrawList(engine, shown);
         const auto start = std::chrono::steady_clock::now();
         plain.Draw(shown);
+        SDL_RenderPresent(plainWindow.Renderer());
         floorMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::size_t texts = 0;

@@ -3,9 +3,10 @@
 // Arguments 0 and 1: the renderer the game picks, SDL's software renderer.
 // - StartUp: start, the first menu frame, quit; the bare window opens sound too and presents one
 //   frame. Sound goes to SDL's disk driver for both, so both open a device on any machine.
-// - MenuCpu: the processor time of a frame of the main menu, against the bare window presenting
-//   cleared frames paced the same way (60 a second on absolute deadlines): the processor time of
-//   a run of 600 frames less that of a run of 120, over the 480 frames between.
+// - MenuCpu: the processor time of a frame of the main menu, against the menu's floor
+//   (bench/floors/menu_window.cpp): a plain SDL program in the same window drawing the menu's own
+//   draw lists, paced the same way (60 a second on absolute deadlines). Each: the processor time
+//   of a run of 600 frames less that of a run of 120, over the 480 frames between.
 // - WindowedFlight: 60 s of the autopilot flying moon level 1 (it lands at about 22 s, then the
 //   win panel shows), with the game's frame times: the interval between frames at the 99th
 //   percentile and the longest work of a frame after the first, against the same of the bare
@@ -89,24 +90,31 @@ void BM_StartUp(benchmark::State& state) {
     state.SetLabel(RendererLabel(state.range(0) == 1) + ", whole process");
 }
 
+std::vector<std::string> MenuFloor(const bench::TempFolder& data, int frames) {
+    return {RETROBURN_MENU_WINDOW, std::to_string(frames), "--sound", "--data-dir", data.Path().string()};
+}
+
 void BM_MenuCpu(benchmark::State& state) {
     UseRenderer(state.range(0) == 1);
     const bench::TempFolder data;
-    if (!Ran(state, {bench::RunProcess(Game(data, {"--frames", "1"}))})) return;
+    const bench::TempFolder floorData;
+    // The first start writes the first-run preferences, for the floor's menu too.
+    if (!Ran(state, {bench::RunProcess(Game(data, {"--frames", "1"})), bench::RunProcess(MenuFloor(floorData, 1))}))
+        return;
     std::vector<double> gameMs;
-    std::vector<double> bareMs;
+    std::vector<double> floorMs;
     for (auto _ : state) {
         const std::vector<bench::ProcessRun> runs = bench::RunProcesses(
-            {{Game(data, {"--frames", std::to_string(kLongMenu)}), {}}, {Bare(kLongMenu, {"--sound"}), {}}});
+            {{Game(data, {"--frames", std::to_string(kLongMenu)}), {}}, {MenuFloor(floorData, kLongMenu), {}}});
         const std::vector<bench::ProcessRun> shortRuns = bench::RunProcesses(
-            {{Game(data, {"--frames", std::to_string(kShortMenu)}), {}}, {Bare(kShortMenu, {"--sound"}), {}}});
+            {{Game(data, {"--frames", std::to_string(kShortMenu)}), {}}, {MenuFloor(floorData, kShortMenu), {}}});
         if (!Ran(state, runs) || !Ran(state, shortRuns)) return;
         constexpr double kFrames = kLongMenu - kShortMenu;
         gameMs.push_back((runs[0].cpuSeconds - shortRuns[0].cpuSeconds) * 1000.0 / kFrames);
-        bareMs.push_back((runs[1].cpuSeconds - shortRuns[1].cpuSeconds) * 1000.0 / kFrames);
+        floorMs.push_back((runs[1].cpuSeconds - shortRuns[1].cpuSeconds) * 1000.0 / kFrames);
     }
     const double measured = bench::Median(gameMs);
-    const double floor = bench::Median(bareMs);
+    const double floor = bench::Median(floorMs);
     state.counters["cpu_ms"] = measured;
     state.counters["floor_cpu_ms"] = floor;
     state.counters["ratio"] = floor > 0.0 ? measured / floor : 0.0;

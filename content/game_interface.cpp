@@ -88,7 +88,7 @@ Control& AddControl(GameObject& parent, const std::string& name, const std::stri
     image.data.color = color;
     // Just under half the height: fully round ends, without a seam where the arcs meet.
     image.data.cornerRadius = std::min(size.x, size.y) * 0.49f;
-    menu::Label(object, text, fontSize, TextAlignment::Center, true);
+    menu::ButtonLabel(object, text, fontSize, image.data.cornerRadius);
     return object.AddComponent<Control>();
 }
 

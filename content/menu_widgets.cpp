@@ -56,6 +56,13 @@ TextLabel& Label(GameObject& object, std::string text, float fontSize, TextAlign
     return label;
 }
 
+TextLabel& ButtonLabel(GameObject& button, std::string text, float fontSize, float cornerRadius) {
+    TextLabel& label = Label(button, std::move(text), fontSize, TextAlignment::Center, true);
+    // Half the radius on each side: where a pill's end has curved in by about a seventh of its height.
+    label.Object().GetComponent<RectTransform>()->data.sizeDelta.x = -cornerRadius;
+    return label;
+}
+
 namespace {
 
 Button& RoundButton(GameObject& parent, std::string name, const Place& place, Color color,
@@ -72,7 +79,8 @@ Button& RoundButton(GameObject& parent, std::string name, const Place& place, Co
 Button& TextButton(GameObject& parent, std::string name, const Place& place, std::string text, Color color,
                    std::function<void()> onClick, float fontSize) {
     Button& button = RoundButton(parent, std::move(name), place, color, std::move(onClick));
-    Label(button.Object(), std::move(text), fontSize, TextAlignment::Center, true).data.outline = 0.06f;
+    ButtonLabel(button.Object(), std::move(text), fontSize, button.Object().GetComponent<Image>()->data.cornerRadius)
+        .data.outline = 0.06f;
     return button;
 }
 

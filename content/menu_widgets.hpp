@@ -48,6 +48,9 @@ Image& PictureFill(GameObject& object, const std::string& picturePath, Color col
 // A text on its own child covering `object`.
 TextLabel& Label(GameObject& object, std::string text, float fontSize, TextAlignment alignment = TextAlignment::Center,
                  bool bold = false, Color color = kText);
+// A button's text: like Label, but kept off the button's rounded ends (`cornerRadius`), so a long
+// text shrinks before it reaches the edge.
+TextLabel& ButtonLabel(GameObject& button, std::string text, float fontSize, float cornerRadius);
 // A rounded button with a text, calling `onClick`.
 Button& TextButton(GameObject& parent, std::string name, const Place& place, std::string text, Color color,
                    std::function<void()> onClick, float fontSize = 48.0f);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -112,12 +113,42 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::string
     return {};
 }
 
+namespace {
+
+// True when `target` is a regular file (not a link) holding exactly `bytes`, and those bytes and
+// the file's name are on disk: the file and its folder flushed, which costs next to nothing when
+// they already are, as they are after a write of ours.
+bool AlreadyOnDisk(const std::filesystem::path& target, std::string_view bytes) {
+    const int fd = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool same =
+        ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) == bytes.size();
+    std::string held(same ? bytes.size() : 0, '\0');
+    std::size_t done = 0;
+    while (same && done < held.size()) {
+        const ssize_t n = ::read(fd, held.data() + done, held.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) same = false;
+        done += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    same = same && held == bytes && ::fsync(fd) == 0;
+    ::close(fd);
+    if (same) FlushFolder(target.parent_path());
+    return same;
+}
+
+}  // namespace
+
 std::string WriteStoreFile(const std::filesystem::path& target, std::string_view bytes) {
     if (bytes.size() > kMaxStoreFileBytes) {
         return "refused to write " + std::to_string(bytes.size()) + " bytes to " + target.string() +
                ", more than the " + std::to_string(kMaxStoreFileBytes) +
                " bytes the game reads back; the old file is kept";
     }
+    // Every start saves the stage files and the preferences, mostly unchanged since the last run:
+    // a file that already holds the bytes, flushed, is as good as one written anew.
+    if (AlreadyOnDisk(target, bytes)) return {};
     return WriteFileAtomically(target, bytes);
 }
 

@@ -22,6 +22,8 @@ std::string WriteFileAtomically(const std::filesystem::path& target, std::string
 
 // The same for a file of the data directory, which is read back with the bound
 // kMaxStoreFileBytes: content above the bound is refused with a reason, and the old file stays.
+// A regular file that already holds exactly `bytes` is not written again, only flushed to disk
+// with its folder, so it is left as a write would leave it.
 std::string WriteStoreFile(const std::filesystem::path& target, std::string_view bytes);
 
 // Appends `bytes` (whole lines) to the log file `path`, flushed to disk, without rewriting what is

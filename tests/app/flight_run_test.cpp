@@ -139,8 +139,9 @@ TEST(FlightRun, AFlightThatCannotBeFlownSaysWhy) {
 }
 
 // The landing saves the progress, and the leaderboard's answer a frame or two later saves its
-// rows: the file writer puts both in one write of each file. Counted by the renames over the files
-// in the data directory from the first frame of the flight, after the start-up's writes.
+// rows: the file writer puts both in one write of each file, and leaves the files that hold their
+// bytes already. Counted by the renames over the files in the data directory from the first frame
+// of the flight, after the start-up's writes.
 TEST(FlightRun, ALandingWritesEachFileOnce) {
     test::TempDir dir;
     test::TestEngine engine(dir.Path());
@@ -167,9 +168,8 @@ TEST(FlightRun, ALandingWritesEachFileOnce) {
         }
     }
     close(watch);
-    for (const char* file : {"Moon", "Space", "Mars", "Saturn", "games_service.json"}) {
-        EXPECT_EQ(written[file], 1) << file;
-    }
+    for (const char* file : {"Moon", "games_service.json"}) EXPECT_EQ(written[file], 1) << file;
+    for (const char* file : {"Space", "Mars", "Saturn"}) EXPECT_EQ(written[file], 0) << file << " is unchanged";
 }
 
 // The tests that fly every shipped level fly only every eighth in the sanitizer build: the debug

@@ -1,20 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/flight_run.hpp"
 #include "content/content.hpp"
+#include "flight/rocket.hpp"
 #include "foundation/constants.hpp"
 #include "online/google_play_games_controller.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/screen.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "tests/support/test_engine.hpp"
 #include "tests/support/ui_driver.hpp"
 #include "ui/game/ui_game_controller.hpp"
+#include "ui/game/ui_info_panel.hpp"
 #include "ui/game/ui_win_panel_controller.hpp"
+#include "ui/game/userhelp_arrow.hpp"
 #include "ui/menu/scene_transition.hpp"
 #include "ui/menu/ui_main_menu_controller.hpp"
 
@@ -65,6 +73,21 @@ protected:
             EXPECT_GE(command.text->pixelSize, 12.0f) << what << ": \"" << command.text->text << "\"";
         }
     }
+    // A button's text keeps off its rounded ends, so even a long one shrinks before it reaches the
+    // edge: nearly half the corner's radius clear on either side (a pill's end is a half circle).
+    void ExpectButtonTextsClearOfTheEnds(const std::string& what) {
+        for (const Button* button :
+             Scenes::FindWithTag(SceneTransition::kCanvasTag)->GetComponentsInChildren<Button>()) {
+            const GameObject* text = button->Object().Find("Text");
+            if (text == nullptr) continue;
+            const Rect outer = RectOf(button->Object());
+            const Rect inner = RectOf(*text);
+            const Image* fill = button->Object().GetComponent<Image>();
+            const float margin = fill == nullptr ? 0.0f : 0.45f * fill->data.cornerRadius;
+            EXPECT_TRUE(inner.x >= outer.x + margin && inner.x + inner.width <= outer.x + outer.width - margin)
+                << what << ": the text of " << button->Object().name << " reaches its ends at " << Size();
+        }
+    }
     std::string Size() { return std::to_string(GetParam().first) + "x" + std::to_string(GetParam().second); }
 
     test::TempDir dir;
@@ -104,6 +127,7 @@ TEST_P(WindowShapes, TheMenusPanelsShowWholeAndLeaveTheTitleFree) {
     engine.Seconds(0.6);
     ExpectWhole(Ui("StageMoon"), "the stage panel");
     ExpectReadable("the stage panel");
+    ExpectButtonTextsClearOfTheEnds("the stage panel");
     menu.BtnStart_Click();
     engine.Seconds(0.6);
 
@@ -137,6 +161,7 @@ TEST_P(WindowShapes, TheFlightsPanelsShowWholeAndLeaveTheInfoPanelFree) {
     ExpectWhole(*screen.Object().Find("PausePanel"), "the pause panel");
     ExpectClear(*screen.Object().Find("PausePanel"), info, "the pause panel");
     ExpectReadable("the pause panel");
+    ExpectButtonTextsClearOfTheEnds("the pause panel");
     screen.ChangePauseState();
     screen.ShowLosePanel();
     engine.Seconds(0.6);
@@ -155,6 +180,52 @@ TEST_P(WindowShapes, TheFlightsPanelsShowWholeAndLeaveTheInfoPanelFree) {
     ExpectClear(*win.Find("Highscore"), newInfo, "the highscore ribbon");
     EXPECT_TRUE(Inside(RectOf(*win.Find("Highscore")), RectOf(win))) << "the ribbon rests on the panel";
     ExpectReadable("the win panel");
+    ExpectButtonTextsClearOfTheEnds("the win panel");
+}
+
+// The help arrow's distance figure, as drawn: its top and bottom rows in pixels from the screen's
+// top, or nothing when none is drawn.
+std::optional<std::pair<float, float>> DistanceFigureRows(Engine& engine) {
+    DrawList list;
+    CollectDrawList(engine, list);
+    for (const DrawCommand& command : list.commands) {
+        if (!command.text || command.text->text.empty() || command.text->text.back() != 'm') continue;
+        const DrawText& text = *command.text;
+        const float top = text.alignment == TextAlignment::Bottom ? text.box.y - text.pixelSize : text.box.y;
+        return std::pair{top, top + text.pixelSize};
+    }
+    return std::nullopt;
+}
+
+// Rising to the top of the view, the rocket would carry the arrow and its figure behind the info
+// panel: they move below the rocket then, and back above once it is low again.
+TEST_P(WindowShapes, TheHelpArrowsFigureStaysClearOfTheInfoPanel) {
+    OpenLevel(*engine, Stage::moon, 5);
+    engine.Seconds(1.0);
+    const UserhelpArrow& arrow = *UserhelpArrow::Instance;
+    const Vec3 start = Rocket::Instance->Object().Position();
+    EXPECT_GT(arrow.Object().Position().y, start.y) << "above the rocket at the start, at " << Size();
+
+    const float barBottom = static_cast<float>(Screen::Height()) - UIInfoPanel::Instance->LowerEdgePixels();
+    bool wentBelow = false;
+    engine->input.Script(Action::MainEngine, true);
+    for (int frame = 0; frame < 600 && !wentBelow; ++frame) {
+        engine.Frames(1);
+        const auto rows = DistanceFigureRows(*engine);
+        ASSERT_TRUE(rows) << "frame " << frame << " at " << Size();
+        EXPECT_GE(rows->first, barBottom) << "frame " << frame << ": the figure behind the info panel at " << Size();
+        wentBelow = wentBelow || arrow.Below();
+    }
+    EXPECT_TRUE(wentBelow) << "the rocket rose to the top of the view at " << Size();
+    EXPECT_LT(arrow.Object().Position().y, Rocket::Instance->Object().Position().y);
+    const auto rows = DistanceFigureRows(*engine);
+    const Vec2 arrowOnScreen = Camera::Main()->WorldToScreen(arrow.Object().Position().XY());
+    EXPECT_GT(rows->first, static_cast<float>(Screen::Height()) - arrowOnScreen.y) << "the figure beneath the arrow";
+
+    engine->input.Script(Action::MainEngine, false);
+    Rocket::Instance->Object().SetPosition(start);
+    engine.Frames(2);
+    EXPECT_FALSE(arrow.Below()) << "back above with the rocket low again, at " << Size();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowShapes,

@@ -393,13 +393,15 @@ TEST_F(FileManagerTest, AFailedWriteKeepsThePreviousFileAndTheOtherStagesAreStil
 
     std::filesystem::remove_all(File("Moon"));
     test::WriteText(File("Moon"), previous);
+    store.SetPoints(Stage::moon, 0, 10.0f);
     {
         test::FileSizeLimit full(64);
         store.SaveGame();
         engine->files.Wait();
     }
     EXPECT_EQ(test::ReadText(File("Moon")), previous) << "a full disk leaves the previous file whole";
-    EXPECT_EQ(SaveFailures::Count(), 5) << "and fails all four files";
+    EXPECT_EQ(SaveFailures::Count(), 2) << "and fails moon, the one file that changed: the three others hold their "
+                                           "bytes already";
     EXPECT_EQ(Files().size(), 4u) << "no temporary file is left behind";
 }
 

@@ -2,8 +2,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "content/content.hpp"
 #include "content/progress_store.hpp"
@@ -114,14 +118,16 @@ TEST_F(ProgressStartupTest, WithoutAStoreTheStartUpLeavesProgressAlone) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+std::string HeadlessStart(const std::filesystem::path& data, const std::filesystem::path& errors) {
+    return std::string("'") + RETROBURN_EXECUTABLE + "' --headless --verbose --frames 10 --data-dir '" + data.string() +
+           "' 2>'" + errors.string() + "'";
+}
+
 TEST(ProgressExecutableTest, FirstStartOfTheGameLogsFourNewRecordsAndLeavesFourFiles) {
     test::TempDir dir;
     const std::filesystem::path data = dir.Path() / "data";
     const std::filesystem::path errors = dir.Path() / "stderr.txt";
-    const std::string command = std::string("'") + RETROBURN_EXECUTABLE +
-                                "' --headless --verbose --frames 10 --data-dir '" + data.string() + "' 2>'" +
-                                errors.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(std::system(HeadlessStart(data, errors).c_str()), 0);
     const std::string log = test::ReadText(errors);
     int news = 0;
     for (auto at = log.find("[info] new\n"); at != std::string::npos; at = log.find("[info] new\n", at + 1)) ++news;
@@ -130,6 +136,30 @@ TEST(ProgressExecutableTest, FirstStartOfTheGameLogsFourNewRecordsAndLeavesFourF
     ExpectStartRecord(data / "Mars", 0);
     ExpectStartRecord(data / "Space", -1);
     ExpectStartRecord(data / "Saturn", -1);
+}
+
+// A start saves the stage files and the preferences; the next start, with nothing changed,
+// finds them holding what it saves and leaves every file where it is.
+TEST(ProgressExecutableTest, ASecondStartLeavesTheFilesOfTheFirstInPlace) {
+    test::TempDir dir;
+    const std::filesystem::path data = dir.Path() / "data";
+    const std::filesystem::path errors = dir.Path() / "stderr.txt";
+    ASSERT_EQ(std::system(HeadlessStart(data, errors).c_str()), 0);
+    const auto files = [&data] {
+        std::map<std::string, std::pair<ino_t, std::string>> found;
+        for (const auto& entry : std::filesystem::directory_iterator(data)) {
+            struct stat info {};
+            EXPECT_EQ(::stat(entry.path().c_str(), &info), 0) << entry.path();
+            found[entry.path().filename().string()] = {info.st_ino, test::ReadText(entry.path())};
+        }
+        return found;
+    };
+    const auto first = files();
+    for (const char* name : {"Moon", "Space", "Mars", "Saturn", "prefs.json"}) {
+        EXPECT_TRUE(first.contains(name)) << name;
+    }
+    ASSERT_EQ(std::system(HeadlessStart(data, errors).c_str()), 0);
+    EXPECT_EQ(files(), first) << "the same files, neither replaced nor changed";
 }
 
 }  // namespace

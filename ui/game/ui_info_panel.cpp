@@ -10,6 +10,7 @@
 #include "platform/render/animator.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/storage/preferences.hpp"
+#include "platform/ui/canvas.hpp"
 #include "progress/file_manager.hpp"
 
 namespace rb {
@@ -49,6 +50,14 @@ void UIInfoPanel::UpdatePositon() {
     const AdMobController* ads = AdMobController::Instance.Get();
     const float bannerHeight = ads != nullptr ? ads->GetBannerHeight() : 0.0f;
     rect->SetAnchorMax({1.0f, 1.0f - bannerHeight / canvasHeight});
+}
+
+float UIInfoPanel::LowerEdgePixels() const {
+    const GameObject* bar = Object().Find("Bar");
+    const RectTransform* place = bar != nullptr ? bar->GetComponent<RectTransform>() : nullptr;
+    const Camera* camera = Camera::Main();
+    if (place == nullptr || camera == nullptr) return 0.0f;
+    return place->CanvasRect().y * CanvasScaling::ScaleFactor(camera->PixelWidth(), camera->PixelHeight());
 }
 
 void UIInfoPanel::DisplayInfos() {

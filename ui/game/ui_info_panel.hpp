@@ -39,6 +39,9 @@ public:
 
     // "My Rank: N" from the leaderboard cache; unchanged while the cache holds no row of the player.
     void UpdateRank();
+    // The bar's lower edge, in screen pixels from the bottom: what the world shows above it is
+    // hidden behind the bar, the banner or the screen's top.
+    float LowerEdgePixels() const;
     // Follows the banner's lower edge; called once a second.
     void UpdatePositon();
     // Rebuilds the time and fuel lines; every frame of a run someone watches (nothing reads them

@@ -1,10 +1,13 @@
 #include "ui/game/userhelp_arrow.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "flight/rocket.hpp"
 #include "foundation/number_format.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/render/camera.hpp"
+#include "ui/game/ui_info_panel.hpp"
 
 namespace rb {
 
@@ -30,7 +33,9 @@ void UserhelpArrow::OnUpdate() {
     const Rocket* rocket = Rocket::Instance.Get();
     if (rocket == nullptr || !target) return;
     const Vec3 r = rocket->Object().Position();
-    Object().SetPosition(Vec3{r.x, r.y + kHeightAboveRocket, 1.0f});
+    // Back above only with room to spare, so a rocket hovering at the edge does not make it flicker.
+    if (below != (below ? HiddenAbove(r, 0.5f) : HiddenAbove(r, 0.0f))) PlaceBelow(!below);
+    Object().SetPosition(Vec3{r.x, r.y + (below ? -kHeightAboveRocket : kHeightAboveRocket), 1.0f});
     const Vec3 a = Object().Position();
     const Vec3 t = target->Position();
     // The local x axis runs from the target to the arrow, so the picture's -x points at the target.
@@ -42,6 +47,24 @@ void UserhelpArrow::OnUpdate() {
     const float dy = r.y - t.y;
     const float dz = r.z - t.z;
     label->SetText(NumberFormat::Whole(dx * dx + dy * dy + dz * dz) + "m");
+}
+
+bool UserhelpArrow::HiddenAbove(Vec3 rocket, float margin) const {
+    const Camera* camera = Camera::Main();
+    if (camera == nullptr) return false;
+    const UIInfoPanel* info = UIInfoPanel::Instance.Get();
+    const float top = static_cast<float>(camera->PixelHeight());
+    const float edge = info != nullptr ? std::min(info->LowerEdgePixels(), top) : top;
+    const Vec2 reach{rocket.x, rocket.y + kHeightAboveRocket + kFigureReach + margin};
+    return camera->WorldToScreen(reach).y > edge;
+}
+
+void UserhelpArrow::PlaceBelow(bool under) {
+    below = under;
+    if (!label) return;
+    // The figure stands on the far side of the arrow from the rocket.
+    label->SetAlignment(under ? TextAlignment::Top : TextAlignment::Bottom);
+    label->data.offset.y = under ? -std::abs(label->data.offset.y) : std::abs(label->data.offset.y);
 }
 
 void UserhelpArrow::CollectedRock() {

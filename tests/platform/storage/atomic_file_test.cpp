@@ -97,6 +97,44 @@ TEST(WriteStoreFile, RefusesWhatTheReaderWouldNotTakeAndKeepsTheOldFile) {
     EXPECT_EQ(ReadRegularFile(file, kMaxStoreFileBytes).outcome, ReadOutcome::Read);
 }
 
+// Every start saves files that mostly hold already what it writes: such a file is left in place,
+// and every other one is replaced whole, a link included.
+TEST(WriteStoreFile, LeavesAFileThatHoldsTheBytesAlreadyAndReplacesAnyOther) {
+    struct Case {
+        const char* name;
+        const char* held;  // nullptr: no file
+        bool link;         // the target is a link to a file holding `held`
+        bool kept;
+    };
+    const std::string bytes = "{\"points\": 12}";
+    const Case cases[] = {
+        {"the same bytes", "{\"points\": 12}", false, true},
+        {"one byte other", "{\"points\": 13}", false, false},
+        {"the bytes and more", "{\"points\": 12}}", false, false},
+        {"the bytes cut short", "{\"points\": 1", false, false},
+        {"empty", "", false, false},
+        {"no file", nullptr, false, false},
+        {"a link to the same bytes", "{\"points\": 12}", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const fs::path file = dir.Path() / "Moon";
+        const fs::path linked = dir.Path() / "elsewhere";
+        if (c.held != nullptr) test::WriteText(c.link ? linked : file, c.held);
+        if (c.link) fs::create_symlink(linked, file);
+        struct stat before {};
+        const bool existed = ::lstat(file.c_str(), &before) == 0;
+        ASSERT_EQ(WriteStoreFile(file, bytes), "");
+        struct stat after {};
+        ASSERT_EQ(::lstat(file.c_str(), &after), 0);
+        EXPECT_TRUE(S_ISREG(after.st_mode));
+        EXPECT_EQ(test::ReadText(file), bytes);
+        EXPECT_EQ(existed && before.st_ino == after.st_ino, c.kept) << "kept in place, not replaced";
+        if (c.link) EXPECT_EQ(test::ReadText(linked), c.held) << "never written through the link";
+    }
+}
+
 TEST(WriteFileAtomically, ALinkPlantedAtTheTemporaryNameIsNeverWrittenThrough) {
     test::TempDir dir;
     const fs::path victim = dir.Path() / "victim";
