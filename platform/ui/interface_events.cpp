@@ -57,25 +57,39 @@ const std::vector<InterfaceEvents::Place>& InterfaceEvents::Places() const {
 void InterfaceEvents::CollectPlaces() const {
     places.clear();
     Engine& engine = Engine::Current();
-    std::vector<const Canvas*> canvases;
-    // Canvases are found as the drawing finds them: the first canvas on a path from the top.
-    auto find = [&](auto&& self, const GameObject& object) -> void {
-        if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
-        if (const Canvas* canvas = LiveComponent<Canvas>(object)) {
-            canvases.push_back(canvas);
-            return;
-        }
-        for (const auto& child : object.Children()) self(self, *child);
+    // Canvases count as the drawing finds them: the first live canvas on a path from the top of a
+    // live scene. They are taken from the list of made ones, not searched for through the scenes,
+    // whose other objects (a shower's meteorites) are many. Each is put in the walk's order by its
+    // path: its scene, then the sibling index of every object from the top down.
+    struct Found {
+        const Canvas* canvas;
+        std::vector<int> path;
     };
-    for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()}) {
-        for (const auto& object : scene->Objects()) find(find, *object);
+    std::vector<Found> found;
+    for (const Canvas* canvas : madeCanvases) {
+        const GameObject& object = canvas->Object();
+        if (LiveComponent<Canvas>(object) != canvas) continue;
+        std::vector<int> path{object.SiblingIndex()};
+        bool outermost = true;
+        for (const GameObject* above = object.Parent(); above != nullptr && outermost; above = above->Parent()) {
+            outermost = LiveComponent<Canvas>(*above) == nullptr;
+            path.push_back(above->SiblingIndex());
+        }
+        if (!outermost) continue;
+        path.push_back(object.GetScene() == &engine.PersistentScene() ? 1 : 0);
+        std::reverse(path.begin(), path.end());
+        found.push_back({canvas, std::move(path)});
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->data.sortingOrder < b->data.sortingOrder; });
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.canvas->data.sortingOrder != b.canvas->data.sortingOrder) {
+            return a.canvas->data.sortingOrder < b.canvas->data.sortingOrder;
+        }
+        return a.path < b.path;
+    });
     canvasRoots.clear();
-    for (const Canvas* canvas : canvases) {
-        canvasRoots.push_back(&canvas->Object());
-        Visit(canvas->Object(), nullptr, canvas->data.arrowKeysStartFocus);
+    for (const Found& f : found) {
+        canvasRoots.push_back(&f.canvas->Object());
+        Visit(f.canvas->Object(), nullptr, f.canvas->data.arrowKeysStartFocus);
     }
 }
 

@@ -250,5 +250,105 @@ TEST_F(ControlsTest, PanelsReportTheirSlideThroughTheNormalizedTime) {
     EXPECT_EQ(panel.GetComponent<RectTransform>()->AnchoredPosition(), (Vec2{500, 0}));
 }
 
+// Canvases are stacked by their sorting order, then as a walk from the top of the active scene and
+// then the surviving one finds them; a canvas inside another belongs to the outer one, and objects
+// without a canvas (many, in a meteorite shower) are nobody's. Each case stacks canvases that
+// each hold a button over the same point: the click goes to the top one.
+TEST(CanvasStacking, TheClickGoesToTheButtonOfTheCanvasOnTop) {
+    struct Stack {
+        test::TestEngine& engine;
+        std::vector<std::string>* clicks;
+        GameObject& Add(const std::string& name, int order, GameObject* parent = nullptr, bool survives = false) {
+            Scene& scene = survives ? engine->PersistentScene() : engine->ActiveScene();
+            GameObject& object = parent != nullptr ? parent->CreateChild(name) : scene.CreateObject(name);
+            object.AddComponent<Canvas>().data.sortingOrder = order;
+            GameObject& button = object.CreateChild(name + " button");
+            RectTransform& rect = button.AddComponent<RectTransform>();
+            rect.data.anchorMin = rect.data.anchorMax = {0.0f, 0.0f};
+            rect.data.anchoredPosition = {300, 300};
+            rect.data.sizeDelta = {200, 100};
+            button.AddComponent<Image>();
+            button.AddComponent<Button>().AddListener([this, name] { clicks->push_back(name); });
+            return object;
+        }
+    };
+    struct Case {
+        const char* what;
+        void (*build)(Stack&);
+        const char* top;
+    };
+    const Case cases[] = {
+        {"the later of equal order",
+         [](Stack& s) {
+             s.Add("A", 0);
+             s.Add("B", 0);
+         },
+         "B"},
+        {"the walk's order, not the order they were made in",
+         [](Stack& s) {
+             s.Add("A", 0);
+             s.Add("B", 0).SetAsFirstSibling();
+         },
+         "A"},
+        {"the higher order first in the walk",
+         [](Stack& s) {
+             s.Add("A", 1);
+             s.Add("B", 0);
+         },
+         "A"},
+        {"the surviving scene after the active one",
+         [](Stack& s) {
+             s.Add("A", 0, nullptr, true);
+             s.Add("B", 0);
+         },
+         "A"},
+        {"deeper in the walk",
+         [](Stack& s) {
+             GameObject& holder = s.engine->ActiveScene().CreateObject("Holder");
+             s.Add("B", 0);
+             s.Add("A", 0, &holder.CreateChild("Inner"));
+         },
+         "B"},
+        {"a canvas inside another counts as the outer one's",
+         [](Stack& s) {
+             GameObject& outer = s.Add("A", 0);
+             s.Add("B", 1);
+             s.Add("Nested", 5, &outer);
+         },
+         "B"},
+        {"an inactive canvas is not there",
+         [](Stack& s) {
+             s.Add("A", 0);
+             s.Add("B", 1).SetActive(false);
+         },
+         "A"},
+        {"a destroyed canvas is not there",
+         [](Stack& s) {
+             s.Add("A", 0);
+             Destroy(s.Add("B", 1));
+         },
+         "A"},
+        {"among objects that hold no canvas",
+         [](Stack& s) {
+             for (int i = 0; i < 50; ++i) s.engine->ActiveScene().CreateObject("Rock").CreateChild("Trail");
+             s.Add("A", 0);
+             for (int i = 0; i < 50; ++i) s.engine->ActiveScene().CreateObject("Rock");
+             s.Add("B", 0).SetSiblingIndex(10);
+         },
+         "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        test::TestEngine engine{dir.Path()};
+        test::UiDriver player{engine};
+        std::vector<std::string> clicks;
+        Stack stack{engine, &clicks};
+        c.build(stack);
+        player.Click({300, 300});
+        EXPECT_EQ(clicks, (std::vector<std::string>{c.top}));
+    }
+}
+
 }  // namespace
 }  // namespace rb
