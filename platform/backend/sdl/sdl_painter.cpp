@@ -123,6 +123,74 @@ SDL_Texture* ScaledTexture(SDL_Renderer* renderer, const Picture& picture, Scali
     return texture;
 }
 
+// A text's colour (each channel of its brightest corner) and each corner's share of it. SDL's
+// software renderer draws a gradient's triangles many times slower than it copies a texture, so
+// the shares are laid over the glyphs once and the text is then copied like any other.
+struct Shading {
+    SDL_Color color;
+    std::array<std::uint8_t, 16> shade;
+};
+
+Shading ShadingOf(const std::array<Color, 4>& corners) {
+    Shading shading{};
+    const auto channels = [](const Color& c) { return std::array<float, 4>{c.r, c.g, c.b, c.a}; };
+    std::array<float, 4> brightest{};
+    for (const Color& corner : corners) {
+        const std::array<float, 4> v = channels(corner);
+        for (int k = 0; k < 4; ++k) brightest[k] = std::max(brightest[k], Clamp01(v[k]));
+    }
+    shading.color = ToSdl(Color{brightest[0], brightest[1], brightest[2], brightest[3]});
+    for (int corner = 0; corner < 4; ++corner) {
+        const std::array<float, 4> v = channels(corners[corner]);
+        for (int k = 0; k < 4; ++k) {
+            const float share = brightest[k] > 0.0f ? Clamp01(v[k]) / brightest[k] : 1.0f;
+            shading.shade[corner * 4 + k] = Channel(share);
+        }
+    }
+    return shading;
+}
+
+// The white glyphs of `glyphs` (0xAARRGGBB) with the corners' shares of `shade` blended across
+// them as the corners of a quad are, each pixel at its centre, into `out`.
+void Shaded(const SDL_Surface& glyphs, const std::array<std::uint8_t, 16>& shade, std::vector<std::uint32_t>& out) {
+    const int w = glyphs.w;
+    const int h = glyphs.h;
+    out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const float down = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+        // Each channel's share (of 255, in 1/65536) at the row's left and right ends, then the
+        // step from pixel to pixel between them.
+        std::array<std::int64_t, 4> share{};
+        std::array<std::int64_t, 4> step{};
+        for (int k = 0; k < 4; ++k) {
+            const auto at = [&](int corner) {
+                return static_cast<float>(shade[static_cast<std::size_t>(corner * 4 + k)]);
+            };
+            const float left = at(0) + (at(2) - at(0)) * down;
+            const float right = at(1) + (at(3) - at(1)) * down;
+            const float first = left + (right - left) * 0.5f / static_cast<float>(w);
+            share[k] = std::llround(first * 65536.0f);
+            step[k] = std::llround((right - left) / static_cast<float>(w) * 65536.0f);
+        }
+        const auto* in =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(glyphs.pixels) + y * glyphs.pitch);
+        std::uint32_t* row = &out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t pixel = in[x];
+            std::uint32_t shaded = 0;
+            // Red, green, blue, alpha: bits 16, 8, 0, 24.
+            constexpr int kShift[4] = {16, 8, 0, 24};
+            for (int k = 0; k < 4; ++k) {
+                const auto value = static_cast<std::int64_t>(pixel >> kShift[k] & 0xffu);
+                const std::int64_t scaled = (value * share[k] / 255 + 32768) >> 16;
+                shaded |= static_cast<std::uint32_t>(std::clamp<std::int64_t>(scaled, 0, 255)) << kShift[k];
+                share[k] += step[k];
+            }
+            row[x] = shaded;
+        }
+    }
+}
+
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {
@@ -140,7 +208,7 @@ SdlPainter::~SdlPainter() {
 
 void SdlPainter::ForgetTextures() {
     for (auto& [picture, texture] : pictures) SDL_DestroyTexture(texture);
-    for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
+    for (auto& [key, text] : texts) Release(text);
     for (auto& [key, tile] : tiles) SDL_DestroyTexture(tile.texture);
     for (auto& [key, thumbnail] : thumbnails) SDL_DestroyTexture(thumbnail.texture);
     for (auto& [radius, disc] : discs) SDL_DestroyTexture(disc.texture);
@@ -280,27 +348,60 @@ TTF_Font* SdlPainter::Font(const FontKey& key) {
     return face.font;
 }
 
-const SdlPainter::KeptTexture* SdlPainter::Text(const std::string& text, const FontKey& key, int align) {
-    TextKey textKey{text, key, align};
+const SdlPainter::KeptTexture* SdlPainter::Text(const std::string& text, const FontKey& key, int align,
+                                                const Shade& shade) {
+    TextKey textKey{text, key, align, shade != kWhite};
     if (auto it = texts.find(textKey); it != texts.end()) {
-        it->second.lastUsed = frame;
-        return &it->second;
+        KeptText& kept = it->second;
+        kept.lastUsed = frame;
+        if (kept.shade != shade) Reshade(kept, shade);
+        return kept.texture != nullptr ? &kept : nullptr;
     }
     TTF_Font* font = Font(key);
     if (font == nullptr) return nullptr;
     TTF_SetFontWrappedAlign(font, align);
-    // White glyphs: colour, gradient and fading come from the vertices.
+    // White glyphs: colour and fading come with the copy or the vertices.
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (surface == nullptr) return nullptr;
-    KeptTexture made;
-    made.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    KeptText made;
     made.width = surface->w;
     made.height = surface->h;
     made.lastUsed = frame;
-    SDL_FreeSurface(surface);
-    if (made.texture == nullptr) return nullptr;
+    if (!textKey.shaded) {
+        made.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_FreeSurface(surface);
+    } else {
+        made.glyphs = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        if (made.glyphs != nullptr) {
+            made.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             made.width, made.height);
+        }
+    }
+    if (made.texture == nullptr) {
+        Release(made);
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-    return &texts.emplace(std::move(textKey), made).first->second;
+    KeptText& kept = texts.emplace(std::move(textKey), made).first->second;
+    if (kept.glyphs != nullptr) Reshade(kept, shade);
+    return &kept;
+}
+
+void SdlPainter::Reshade(KeptText& text, const Shade& shade) {
+    text.shade = shade;
+    if (text.glyphs == nullptr || text.texture == nullptr) return;
+    Shaded(*text.glyphs, shade, shadedPixels);
+    SDL_UpdateTexture(text.texture, nullptr, shadedPixels.data(), text.width * 4);
+}
+
+void SdlPainter::Release(const KeptTexture& kept) {
+    if (kept.texture != nullptr) SDL_DestroyTexture(kept.texture);
+}
+
+void SdlPainter::Release(const KeptText& kept) {
+    Release(static_cast<const KeptTexture&>(kept));
+    if (kept.glyphs != nullptr) SDL_FreeSurface(kept.glyphs);
 }
 
 void SdlPainter::Paint(const DrawList& list) {
@@ -451,7 +552,10 @@ void SdlPainter::PaintText(const DrawText& text) {
     const int row = a / 3;     // 0 top, 1 middle, 2 bottom
     const int align =
         column == 0 ? TTF_WRAPPED_ALIGN_LEFT : (column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
-    const KeptTexture* fill = Text(text.text, {size, text.bold, 0}, align);
+    // SDL's software renderer draws a gradient's triangles many times slower than it copies a
+    // texture: there the gradient is laid over the glyphs and the text copied like any other.
+    const Shading shading = software ? ShadingOf(text.corners) : Shading{{}, kWhite};
+    const KeptTexture* fill = Text(text.text, {size, text.bold, 0}, align, shading.shade);
     if (fill == nullptr) return;
     std::string shown = text.text;
     if (text.shrinkToFit && text.box.width > 0.0f && static_cast<float>(fill->width) > text.box.width) {
@@ -459,7 +563,7 @@ void SdlPainter::PaintText(const DrawText& text) {
         const int floor = std::min(size, kMinShrunkFontPixels);
         size = std::max(floor,
                         static_cast<int>(static_cast<float>(size) * text.box.width / static_cast<float>(fill->width)));
-        fill = Text(shown, {size, text.bold, 0}, align);
+        fill = Text(shown, {size, text.bold, 0}, align, shading.shade);
         std::size_t kept = text.text.size();
         while (fill != nullptr && static_cast<float>(fill->width) > text.box.width && kept > 0) {
             const auto share =
@@ -468,7 +572,7 @@ void SdlPainter::PaintText(const DrawText& text) {
             // Whole characters of UTF-8 only.
             while (kept > 0 && (static_cast<unsigned char>(text.text[kept]) & 0xC0) == 0x80) --kept;
             shown = text.text.substr(0, kept) + kEllipsis;
-            fill = Text(shown, {size, text.bold, 0}, align);
+            fill = Text(shown, {size, text.bold, 0}, align, shading.shade);
         }
         if (fill == nullptr) return;
     }
@@ -486,13 +590,20 @@ void SdlPainter::PaintText(const DrawText& text) {
         y - o > static_cast<float>(screenHeight))
         return;
     if (outline > 0 && text.outlineColor.a > 0.0f) {
-        if (const KeptTexture* edge = Text(shown, {size, text.bold, outline}, align)) {
+        if (const KeptTexture* edge = Text(shown, {size, text.bold, outline}, align, kWhite)) {
             const Color c = text.outlineColor;
             Quad(edge->texture, {x - o, y - o, static_cast<float>(edge->width), static_cast<float>(edge->height)},
                  {c, c, c, c});
         }
     }
-    Quad(fill->texture, {x, y, w, h}, text.corners);
+    if (shading.shade == kWhite) {
+        Quad(fill->texture, {x, y, w, h}, text.corners);
+    } else {
+        const SDL_FRect at{x, y, w, h};
+        SDL_SetTextureColorMod(fill->texture, shading.color.r, shading.color.g, shading.color.b);
+        SDL_SetTextureAlphaMod(fill->texture, shading.color.a);
+        SDL_RenderCopyF(renderer, fill->texture, nullptr, &at);
+    }
 }
 
 SDL_Texture* SdlPainter::Disc(int radius) {
@@ -559,7 +670,7 @@ void SdlPainter::EndFrame() {
     auto unusedFor = [this](std::uint64_t frames) {
         return [this, frames](auto& entry) {
             if (frame - entry.second.lastUsed <= frames) return false;
-            SDL_DestroyTexture(entry.second.texture);
+            Release(entry.second);
             return true;
         };
     };
