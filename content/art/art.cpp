@@ -57,6 +57,14 @@ void RegisterPictures(Engine& engine, const std::filesystem::path& bakedDir) {
     }
 }
 
+std::vector<std::uint32_t> WindowIconPixels(const std::filesystem::path& bakedDir, std::string& error) {
+    if (auto pixels =
+            ReadBakedPicture(BakedPictureFile(bakedDir, kWindowIcon), kWindowIconPixels, kWindowIconPixels, error)) {
+        return std::move(*pixels);
+    }
+    return AppIconPixels(kWindowIconPixels);
+}
+
 void PaintFlightPicturesAhead(Engine& engine, bool tutorialMayShow) {
     std::vector<std::string> paths{kHull, kEngine, kFoot, kPuff, kMeteorit, kBlackHole, kHelpArrow};
     const int stage = engine.prefs.GetInt(Constants::PlayerPref_stage);

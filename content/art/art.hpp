@@ -113,6 +113,13 @@ Artwork TutorialLanding();
 // square (0xRRGGBBAA, rows from the top), for the window and the desktop's icon theme alike.
 Artwork AppIcon();
 std::vector<std::uint32_t> AppIconPixels(int size);
+// The window's icon, kWindowIconPixels on a side (the window manager scales it for the title bar
+// and the task list), painted at build time into the baked folder too, at kWindowIcon.
+inline constexpr int kWindowIconPixels = 128;
+inline constexpr const char* kWindowIcon = "Interface/WindowIcon";
+// The window's icon read from its file in `bakedDir`; painted when that file is missing or
+// damaged, with `error` saying why.
+std::vector<std::uint32_t> WindowIconPixels(const std::filesystem::path& bakedDir, std::string& error);
 
 }  // namespace art
 }  // namespace rb

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "platform/render/raster.hpp"
+#include "platform/storage/atomic_file.hpp"
 
 namespace rb {
 
@@ -15,6 +17,9 @@ constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 // Text textures unused for this many frames are freed: a text that changes every frame (the
 // flight's clock) leaves that many behind.
 constexpr std::uint64_t kTextKeepFrames = 15;
+// Beyond this many open faces (the sizes of the screens), those unused for kTextKeepFrames are
+// closed: sizes seen only in passing, by a text that grows or shrinks.
+constexpr std::size_t kKeptFaces = 24;
 // Tiles of scaled pictures out of view for this many frames are freed.
 constexpr std::uint64_t kTileKeepFrames = 10;
 // Sizes are rounded to whole pixels and kept within what reads and what a texture can hold.
@@ -202,7 +207,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {
 
 SdlPainter::~SdlPainter() {
     ForgetTextures();
-    for (Face& face : faces) {
+    for (auto& [key, face] : faces) {
         if (face.font != nullptr) TTF_CloseFont(face.font);
     }
 }
@@ -221,16 +226,20 @@ void SdlPainter::ForgetTextures() {
 }
 
 bool SdlPainter::LoadFonts(std::string& error) {
-    regularPath = std::string(kFontDir) + "DejaVuSans.ttf";
-    boldPath = std::string(kFontDir) + "DejaVuSans-Bold.ttf";
-    for (const std::string& path : {regularPath, boldPath}) {
-        if (!std::filesystem::exists(path)) {
-            error = "the font " + path + " is missing (Debian package fonts-dejavu-core)";
+    const std::array<std::string, 2> paths{std::string(kFontDir) + "DejaVuSans.ttf",
+                                           std::string(kFontDir) + "DejaVuSans-Bold.ttf"};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        std::string why;
+        std::optional<std::string> bytes = ReadWholeFile(paths[i], why);
+        if (!bytes) {
+            error = why.empty() ? "the font " + paths[i] + " is missing (Debian package fonts-dejavu-core)"
+                                : "cannot read the font " + why;
             return false;
         }
+        fontFiles[i] = std::move(*bytes);
     }
     if (Font({24, false, 0}) == nullptr) {
-        error = std::string("cannot open ") + regularPath + ": " + TTF_GetError();
+        error = "cannot open " + paths[0] + ": " + TTF_GetError();
         return false;
     }
     return true;
@@ -331,23 +340,17 @@ void SdlPainter::PaintThumbnail(const Picture* picture, SDL_FRect to, SDL_Color 
 }
 
 TTF_Font* SdlPainter::Font(const FontKey& key) {
-    Face& face = faces[key.bold ? 1 : 0];
-    if (!face.opened) {
-        face.opened = true;
-        face.font = TTF_OpenFont((key.bold ? boldPath : regularPath).c_str(), key.size);
-        if (face.font == nullptr) return nullptr;
-        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
-        face.size = key.size;
-    }
+    const auto [it, added] = faces.try_emplace(key);
+    Face& face = it->second;
+    face.lastUsed = frame;
+    if (!added) return face.font;
+    const std::string& file = fontFiles[key.bold ? 1 : 0];
+    SDL_RWops* bytes = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    // The face reads its file as it goes: the bytes stay for as long as the painter.
+    face.font = bytes != nullptr ? TTF_OpenFontRW(bytes, 1, key.size) : nullptr;
     if (face.font == nullptr) return nullptr;
-    if (face.size != key.size) {
-        if (TTF_SetFontSize(face.font, key.size) != 0) return nullptr;
-        face.size = key.size;
-    }
-    if (face.outline != key.outline) {
-        TTF_SetFontOutline(face.font, key.outline);
-        face.outline = key.outline;
-    }
+    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+    if (key.outline != 0) TTF_SetFontOutline(face.font, key.outline);
     return face.font;
 }
 
@@ -683,6 +686,13 @@ void SdlPainter::EndFrame() {
     std::erase_if(tiles, unusedFor(kTileKeepFrames));
     std::erase_if(thumbnails, unusedFor(kTileKeepFrames));
     std::erase_if(discs, unusedFor(kTileKeepFrames));
+    if (faces.size() > kKeptFaces) {
+        std::erase_if(faces, [this](auto& entry) {
+            if (frame - entry.second.lastUsed <= kTextKeepFrames) return false;
+            if (entry.second.font != nullptr) TTF_CloseFont(entry.second.font);
+            return true;
+        });
+    }
 }
 
 }  // namespace rb

@@ -72,14 +72,12 @@ private:
         float height;
         auto operator<=>(const ThumbnailKey&) const = default;
     };
-    // One open face per font file, its size and outline set for each text it renders: the texts
-    // are kept as textures, so a face renders seldom, and each open face holds its own tables and
-    // glyph cache.
+    // One open face per font file, size and outline, all read from one copy of the file in
+    // memory: a face keeps the glyphs it rendered, which setting another size or outline on it
+    // would throw away, so a new text is mostly glyphs already made.
     struct Face {
         TTF_Font* font = nullptr;
-        bool opened = false;  // tried to open
-        int size = 0;
-        int outline = 0;
+        std::uint64_t lastUsed = 0;
     };
     // A text's, a tile's, a thumbnail's or a disc's texture, freed once it goes unused for a while.
     struct KeptTexture {
@@ -119,14 +117,13 @@ private:
     void Quad(SDL_Texture* texture, SDL_FRect at, const std::array<Color, 4>& corners);
 
     SDL_Renderer* renderer;
-    std::string regularPath;
-    std::string boldPath;
     std::map<const Picture*, SDL_Texture*> pictures;
     std::map<TileKey, KeptTexture> tiles;
     std::map<ThumbnailKey, KeptTexture> thumbnails;
-    std::map<int, KeptTexture> discs;  // by radius
-    bool software = false;             // SDL's own renderer, which scales pictures slowly
-    std::array<Face, 2> faces;         // regular, bold
+    std::map<int, KeptTexture> discs;      // by radius
+    bool software = false;                 // SDL's own renderer, which scales pictures slowly
+    std::array<std::string, 2> fontFiles;  // the bytes of the regular and the bold font file
+    std::map<FontKey, Face> faces;         // a null font: it could not be opened
     std::map<TextKey, KeptText> texts;
     std::vector<std::uint32_t> shadedPixels;
     int screenWidth = 0;  // pixels
