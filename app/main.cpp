@@ -89,6 +89,8 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
         }
         window.frameTimes = frameTimes.get();
     }
+    // What the window shows first is painted meanwhile on a thread of its own.
+    rb::art::PaintPicturesAhead(engine, !options.stage);
     auto backend = rb::SdlBackend::Open(window, error);
     if (!backend) {
         // The hint helps only where there is no screen; a missing font or a failed window is said as it is.
@@ -103,8 +105,6 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
         return rb::kExitFailed;
     }
     engine.System<rb::Controls>().Load(rb::SdlKnowsInputName);
-    // What a flight shows is painted meanwhile on a thread of its own.
-    rb::art::PaintFlightPicturesAhead(engine, !options.stage);
     std::string noSound;
     if (auto sound = rb::SdlAudio::Open(noSound)) {
         engine.System<rb::AudioSystem>().UseDevice(std::move(sound));

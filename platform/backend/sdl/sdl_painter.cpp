@@ -75,23 +75,31 @@ std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<
     std::vector<Tap> columns;
     for (int x = 0; x < part.w; ++x)
         columns.push_back(TapAt(part.x + x + 0.5 - scaling.x, scaling.width, picture.width));
-    std::vector<std::uint32_t> scaled;
-    scaled.reserve(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
+    std::vector<std::uint32_t> scaled(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
+    std::uint32_t* out = scaled.data();
     const auto w = static_cast<std::size_t>(picture.width);
+    // Two channels at a time, `shift` and `shift` + 16 bits up, each in a 32-bit lane of its own
+    // where its weighted sums (below 2^24) never reach the other.
+    auto lanes = [](std::uint32_t rgba, int shift) {
+        const std::uint32_t v = rgba >> shift;
+        return std::uint64_t{v & 0xffu} | std::uint64_t{v & 0xff0000u} << 16;
+    };
+    constexpr std::uint64_t kHalf = std::uint64_t{32768} << 32 | 32768u;
     for (int y = 0; y < part.h; ++y) {
         const Tap row = TapAt(part.y + y + 0.5 - scaling.y, scaling.height, picture.height);
         const std::uint32_t* upper = &pixels[static_cast<std::size_t>(row.first) * w];
         const std::uint32_t* lower = &pixels[static_cast<std::size_t>(row.second) * w];
         for (const Tap& column : columns) {
             std::uint32_t rgba = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
+            for (const int shift : {0, 8}) {
                 auto mixed = [&](const std::uint32_t* line) {
-                    return (line[column.first] >> shift & 0xffu) * (256u - column.weight) +
-                           (line[column.second] >> shift & 0xffu) * column.weight;
+                    return lanes(line[column.first], shift) * (256u - column.weight) +
+                           lanes(line[column.second], shift) * column.weight;
                 };
-                rgba |= ((mixed(upper) * (256u - row.weight) + mixed(lower) * row.weight + 32768u) >> 16) << shift;
+                const std::uint64_t sum = mixed(upper) * (256u - row.weight) + mixed(lower) * row.weight + kHalf;
+                rgba |= static_cast<std::uint32_t>((sum >> 16 & 0xffu) | (sum >> 48 & 0xffu) << 16) << shift;
             }
-            scaled.push_back(rgba >> 8 | rgba << 24);
+            *out++ = rgba >> 8 | rgba << 24;
         }
     }
     return scaled;
