@@ -39,6 +39,10 @@ public:
     // fresh world flies a flight the same as the first one of a run. False when bodies remain.
     bool StartOver();
 
+    // Drops the contacts of `object` that began or ended since the last step, as if it had been
+    // destroyed: a pooled object put away leaves no word of the contacts it ended.
+    void ForgetContactsOf(const GameObject& object);
+
     // Bookkeeping of Rigidbody2D: a body joins when it is made and leaves when it is destroyed.
     void AddBody(Rigidbody2D& body);
     void RemoveBody(Rigidbody2D& body);
