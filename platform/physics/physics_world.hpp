@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -77,7 +78,14 @@ private:
     std::vector<ContactEvent> events;
     // Box2D contacts per touching pair of colliders: a chain is one fixture per edge, yet its
     // contacts begin with the first touched edge and end with the last.
-    std::map<std::pair<const Collider2D*, const Collider2D*>, int> touching;
+    using ColliderPair = std::pair<const Collider2D*, const Collider2D*>;
+    struct PairHash {
+        std::size_t operator()(const ColliderPair& pair) const {
+            const std::hash<const void*> hash;
+            return hash(pair.first) * 31u + hash(pair.second);
+        }
+    };
+    std::unordered_map<ColliderPair, int, PairHash> touching;
 };
 
 // The running engine's physics settings.
