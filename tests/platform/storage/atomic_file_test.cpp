@@ -131,7 +131,9 @@ TEST(WriteStoreFile, LeavesAFileThatHoldsTheBytesAlreadyAndReplacesAnyOther) {
         EXPECT_TRUE(S_ISREG(after.st_mode));
         EXPECT_EQ(test::ReadText(file), bytes);
         EXPECT_EQ(existed && before.st_ino == after.st_ino, c.kept) << "kept in place, not replaced";
-        if (c.link) EXPECT_EQ(test::ReadText(linked), c.held) << "never written through the link";
+        if (c.link) {
+            EXPECT_EQ(test::ReadText(linked), c.held) << "never written through the link";
+        }
     }
 }
 
