@@ -20,14 +20,14 @@
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/backend/sdl/sdl_input_names.hpp"
 #include "platform/core/engine.hpp"
+#include "platform/core/log.hpp"
 #include "platform/input/controls.hpp"
+#include "platform/storage/data_dir.hpp"
 #include "presentation/fps_display.hpp"
 
 namespace {
 
 constexpr const char* kHeadlessRunner = "retroburn-headless";
-// Pixels of the window's icon; the window manager scales it for the title bar and the task list.
-constexpr int kWindowIconPixels = 128;
 
 // The arguments as the shell would take them back: a word with anything but letters, digits and
 // -_./=:,+ goes in single quotes, so the printed command can be pasted as it stands.
@@ -65,8 +65,10 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     std::string error;
     rb::SdlOptions window;
     window.fixedStep = !options.screenshot.empty();
-    window.icon = rb::art::AppIconPixels(kWindowIconPixels);
-    window.iconSize = kWindowIconPixels;
+    std::string iconError;
+    window.icon = rb::art::WindowIconPixels(rb::AssetDir() / rb::art::kBakedDir, iconError);
+    if (!iconError.empty()) rb::Log::Error(iconError + "; the picture is painted anew");
+    window.iconSize = rb::art::kWindowIconPixels;
     // A screenshot is taken at the same size on every run, and leaves the remembered place alone.
     const bool remember = options.screenshot.empty();
     const std::filesystem::path placeFile = engine.DataDir() / rb::kWindowPlaceFileName;
@@ -87,6 +89,8 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
         }
         window.frameTimes = frameTimes.get();
     }
+    // What the window shows first is painted meanwhile on a thread of its own.
+    rb::art::PaintPicturesAhead(engine, !options.stage);
     auto backend = rb::SdlBackend::Open(window, error);
     if (!backend) {
         // The hint helps only where there is no screen; a missing font or a failed window is said as it is.
@@ -101,8 +105,6 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
         return rb::kExitFailed;
     }
     engine.System<rb::Controls>().Load(rb::SdlKnowsInputName);
-    // What a flight shows is painted meanwhile on a thread of its own.
-    rb::art::PaintFlightPicturesAhead(engine, !options.stage);
     std::string noSound;
     if (auto sound = rb::SdlAudio::Open(noSound)) {
         engine.System<rb::AudioSystem>().UseDevice(std::move(sound));

@@ -180,7 +180,7 @@ SDL_Texture* PlainDrawer::TextureOf(const std::string& text, int size, bool bold
     return texture;
 }
 
-void PlainDrawer::Copy(SDL_Texture* texture, const DrawText& text, Color color, float grow) {
+void PlainDrawer::Copy(SDL_Texture* texture, const DrawText& text, const std::array<Color, 4>& corners, float grow) {
     if (texture == nullptr) return;
     int w = 0;
     int h = 0;
@@ -193,17 +193,30 @@ void PlainDrawer::Copy(SDL_Texture* texture, const DrawText& text, Color color, 
     }
     const Vec2 center = text.box.Center();
     const SDL_FRect at{center.x - width * 0.5f - grow, center.y - height * 0.5f - grow, width, height};
-    const SDL_Color c = Bytes(color);
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyF(renderer, texture, nullptr, &at);
+    if (corners[0] == corners[1] && corners[0] == corners[2] && corners[0] == corners[3]) {
+        const SDL_Color c = Bytes(corners[0]);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_RenderCopyF(renderer, texture, nullptr, &at);
+        return;
+    }
+    // A gradient: the corners' colours on the quad's corners.
+    const SDL_Vertex quad[4] = {{{at.x, at.y}, Bytes(corners[0]), {0, 0}},
+                                {{at.x + at.w, at.y}, Bytes(corners[1]), {1, 0}},
+                                {{at.x + at.w, at.y + at.h}, Bytes(corners[3]), {1, 1}},
+                                {{at.x, at.y + at.h}, Bytes(corners[2]), {0, 1}}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, texture, quad, 4, indices, 6);
 }
 
 void PlainDrawer::DrawTextOf(const DrawText& text) {
     const int size = PixelSizeOf(text);
     const int outline = OutlineOf(text);
-    if (outline > 0) { Copy(TextureOf(text.text, size, text.bold, outline), text, text.outlineColor, 0.0f); }
-    Copy(TextureOf(text.text, size, text.bold, 0), text, text.corners[0], -static_cast<float>(outline));
+    if (outline > 0) {
+        const Color c = text.outlineColor;
+        Copy(TextureOf(text.text, size, text.bold, outline), text, {c, c, c, c}, 0.0f);
+    }
+    Copy(TextureOf(text.text, size, text.bold, 0), text, text.corners, -static_cast<float>(outline));
 }
 
 }  // namespace rb::bench

@@ -2,10 +2,12 @@
 
 // A frame's draw list drawn the plainest way SDL offers: every picture uploaded once and every
 // text rasterised once (then kept), upright quads of a picture copied as sprites, other meshes
-// sent with SDL_RenderGeometry, texts copied, panels as three rectangles and four fans.
+// sent with SDL_RenderGeometry, texts copied (a text with a gradient as a quad with its corners'
+// colours), panels as three rectangles and four fans.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,7 +52,7 @@ private:
     TTF_Font* FontOf(int size, bool bold, int outline);
     void DrawMesh(const DrawCommand& command);
     void DrawPanelOf(const DrawPanel& panel);
-    void Copy(SDL_Texture* texture, const DrawText& text, Color color, float grow);
+    void Copy(SDL_Texture* texture, const DrawText& text, const std::array<Color, 4>& corners, float grow);
     void DrawTextOf(const DrawText& text);
 };
 

@@ -94,7 +94,7 @@ bool ReadFloorArgs(int argc, char** argv, FloorArgs& args) {
 int RunFloorWindow(const FloorArgs& args, const std::function<bool(PlainWindow&)>& prepare,
                    const std::function<void(PlainWindow&, int frame)>& draw) {
     PlainWindow window;
-    if (!window.Open("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 480,
+    if (!window.Open("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI, args.sound)) {
         std::fprintf(stderr, "the floor's window did not open: %s\n", SDL_GetError());
         return 1;

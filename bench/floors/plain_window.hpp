@@ -47,8 +47,8 @@ struct FloorArgs {
 };
 bool ReadFloorArgs(int argc, char** argv, FloorArgs& args);
 
-// Opens the floor's window as the game opens its own (800 x 480, resizable, centred) and runs its
-// frames, writing the frame times the arguments ask for; the process's exit status.
+// Opens the floor's window as the game opens its first (1280 x 720, resizable, centred) and runs
+// its frames, writing the frame times the arguments ask for; the process's exit status.
 int RunFloorWindow(const FloorArgs& args, const std::function<bool(PlainWindow&)>& prepare,
                    const std::function<void(PlainWindow&, int frame)>& draw);
 

@@ -57,14 +57,26 @@ void RegisterPictures(Engine& engine, const std::filesystem::path& bakedDir) {
     }
 }
 
-void PaintFlightPicturesAhead(Engine& engine, bool tutorialMayShow) {
-    std::vector<std::string> paths{kHull, kEngine, kFoot, kPuff, kMeteorit, kBlackHole, kHelpArrow};
+std::vector<std::uint32_t> WindowIconPixels(const std::filesystem::path& bakedDir, std::string& error) {
+    if (auto pixels =
+            ReadBakedPicture(BakedPictureFile(bakedDir, kWindowIcon), kWindowIconPixels, kWindowIconPixels, error)) {
+        return std::move(*pixels);
+    }
+    return AppIconPixels(kWindowIconPixels);
+}
+
+void PaintPicturesAhead(Engine& engine, bool menuFirst) {
+    // In the order they are first shown: the backdrop behind the menu and the flight, the menu's
+    // buttons, then the flight's own.
+    std::vector<std::string> paths;
     const int stage = engine.prefs.GetInt(Constants::PlayerPref_stage);
     if (stage >= 0 && static_cast<std::size_t>(stage) < Constants::BackgroundSpritePaths.size()) {
         paths.emplace_back(Constants::BackgroundSpritePaths[static_cast<std::size_t>(stage)]);
     }
+    if (menuFirst) paths.insert(paths.end(), {kIconSettings, kIconLeaderboard, kIconAchievements, kIconStar});
+    paths.insert(paths.end(), {kHull, kEngine, kFoot, kPuff, kMeteorit, kBlackHole, kHelpArrow});
     // A first start has no preferences yet: its first visit to the game is the tutorial.
-    if (tutorialMayShow && engine.prefs.GetInt(Constants::PlayerPref_tutorial, 1) != 0) {
+    if (menuFirst && engine.prefs.GetInt(Constants::PlayerPref_tutorial, 1) != 0) {
         paths.insert(paths.end(),
                      {kTutorialMainEngine, kTutorialLeftThruster, kTutorialRightThruster, kTutorialLanding});
     }

@@ -80,10 +80,11 @@ inline constexpr const char* kBakedDir = "art";
 // `bakedDir` when first drawn, or painted when that file is missing or damaged, which the log
 // then names (on the main loop, as a picture may be read on the resource store's painter thread).
 void RegisterPictures(Engine& engine, const std::filesystem::path& bakedDir);
-// Has the pictures of a flight painted in the background while the window shows the menu: the
-// rocket's, the hazards', the backdrop of the stage in the preferences, and the tutorial's pages
-// while the tutorial is still to come (`tutorialMayShow`: not when a level opens straight away).
-void PaintFlightPicturesAhead(Engine& engine, bool tutorialMayShow);
+// Has the pictures the window shows first painted in the background, from before the window
+// opens: the backdrop of the stage in the preferences, the menu's buttons when the menu shows
+// first (`menuFirst`: not when a level opens straight away), the rocket's and the hazards', and
+// the tutorial's pages while the tutorial is still to come after the menu.
+void PaintPicturesAhead(Engine& engine, bool menuFirst);
 
 // The picture at `path` of the running engine, made from `artwork()` if it is not there yet; for
 // pictures made to the measure of one object (a crate, a rock).
@@ -113,6 +114,13 @@ Artwork TutorialLanding();
 // square (0xRRGGBBAA, rows from the top), for the window and the desktop's icon theme alike.
 Artwork AppIcon();
 std::vector<std::uint32_t> AppIconPixels(int size);
+// The window's icon, kWindowIconPixels on a side (the window manager scales it for the title bar
+// and the task list), painted at build time into the baked folder too, at kWindowIcon.
+inline constexpr int kWindowIconPixels = 128;
+inline constexpr const char* kWindowIcon = "Interface/WindowIcon";
+// The window's icon read from its file in `bakedDir`; painted when that file is missing or
+// damaged, with `error` saying why.
+std::vector<std::uint32_t> WindowIconPixels(const std::filesystem::path& bakedDir, std::string& error);
 
 }  // namespace art
 }  // namespace rb

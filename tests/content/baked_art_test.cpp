@@ -34,6 +34,24 @@ TEST(BakedArt, EveryFixedPictureShipsAsTheCodePaintsIt) {
     }
 }
 
+// The window's icon ships as the code paints it, and is painted when its file cannot be used.
+TEST(BakedArt, TheWindowIconIsReadFromItsFileOrPainted) {
+    const std::vector<std::uint32_t> painted = art::AppIconPixels(art::kWindowIconPixels);
+    std::string error;
+    EXPECT_TRUE(art::WindowIconPixels(AssetDir() / art::kBakedDir, error) == painted);
+    EXPECT_EQ(error, "");
+    test::TempDir dir;
+    const std::filesystem::path file = art::BakedPictureFile(dir.Path(), art::kWindowIcon);
+    EXPECT_TRUE(art::WindowIconPixels(dir.Path(), error) == painted);
+    EXPECT_EQ(error, file.string() + ": missing");
+    std::filesystem::create_directories(file.parent_path());
+    const std::vector<std::uint32_t> other(painted.size(), 0x11223344u);
+    test::WriteText(file, art::EncodeBakedPicture(art::kWindowIconPixels, art::kWindowIconPixels, other));
+    error.clear();
+    EXPECT_TRUE(art::WindowIconPixels(dir.Path(), error) == other) << "read, not painted";
+    EXPECT_EQ(error, "");
+}
+
 // A picture's file that is missing or damaged is named in the log with what is wrong, and the
 // picture is painted instead; an intact one is read, not painted.
 TEST(BakedArt, AFileThatCannotBeUsedIsNamedAndThePictureIsPainted) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "platform/render/raster.hpp"
+#include "platform/storage/atomic_file.hpp"
 
 namespace rb {
 
@@ -15,6 +17,9 @@ constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu/";
 // Text textures unused for this many frames are freed: a text that changes every frame (the
 // flight's clock) leaves that many behind.
 constexpr std::uint64_t kTextKeepFrames = 15;
+// Beyond this many open faces (the sizes of the screens), those unused for kTextKeepFrames are
+// closed: sizes seen only in passing, by a text that grows or shrinks.
+constexpr std::size_t kKeptFaces = 24;
 // Tiles of scaled pictures out of view for this many frames are freed.
 constexpr std::uint64_t kTileKeepFrames = 10;
 // Sizes are rounded to whole pixels and kept within what reads and what a texture can hold.
@@ -70,27 +75,40 @@ std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<
     std::vector<Tap> columns;
     for (int x = 0; x < part.w; ++x)
         columns.push_back(TapAt(part.x + x + 0.5 - scaling.x, scaling.width, picture.width));
-    std::vector<std::uint32_t> scaled;
-    scaled.reserve(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
+    std::vector<std::uint32_t> scaled(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
+    std::uint32_t* out = scaled.data();
     const auto w = static_cast<std::size_t>(picture.width);
+    // Two channels at a time, `shift` and `shift` + 16 bits up, each in a 32-bit lane of its own
+    // where its weighted sums (below 2^24) never reach the other.
+    auto lanes = [](std::uint32_t rgba, int shift) {
+        const std::uint32_t v = rgba >> shift;
+        return std::uint64_t{v & 0xffu} | std::uint64_t{v & 0xff0000u} << 16;
+    };
+    constexpr std::uint64_t kHalf = std::uint64_t{32768} << 32 | 32768u;
     for (int y = 0; y < part.h; ++y) {
         const Tap row = TapAt(part.y + y + 0.5 - scaling.y, scaling.height, picture.height);
         const std::uint32_t* upper = &pixels[static_cast<std::size_t>(row.first) * w];
         const std::uint32_t* lower = &pixels[static_cast<std::size_t>(row.second) * w];
         for (const Tap& column : columns) {
             std::uint32_t rgba = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
+            for (const int shift : {0, 8}) {
                 auto mixed = [&](const std::uint32_t* line) {
-                    return (line[column.first] >> shift & 0xffu) * (256u - column.weight) +
-                           (line[column.second] >> shift & 0xffu) * column.weight;
+                    return lanes(line[column.first], shift) * (256u - column.weight) +
+                           lanes(line[column.second], shift) * column.weight;
                 };
-                rgba |= ((mixed(upper) * (256u - row.weight) + mixed(lower) * row.weight + 32768u) >> 16) << shift;
+                const std::uint64_t sum = mixed(upper) * (256u - row.weight) + mixed(lower) * row.weight + kHalf;
+                rgba |= static_cast<std::uint32_t>((sum >> 16 & 0xffu) | (sum >> 48 & 0xffu) << 16) << shift;
             }
-            scaled.push_back(rgba >> 8 | rgba << 24);
+            *out++ = rgba >> 8 | rgba << 24;
         }
     }
     return scaled;
 }
+
+// A texture only ever copied at its own size onto whole pixels samples its nearest texel: the same
+// pixels a linear filter gives there, for less work where the filtering is done by the processor
+// (OpenGL on Mesa's llvmpipe).
+void CopiedAtItsOwnSize(SDL_Texture* texture) { SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest); }
 
 // A texture of the part `part` of the picture scaled as `scaling` says, or nullptr with a line in the log.
 // The picture's pixels, painted if need be, or nullptr with a line in the log when they do not fill
@@ -115,7 +133,76 @@ SDL_Texture* ScaledTexture(SDL_Renderer* renderer, const Picture& picture, Scali
     }
     SDL_UpdateTexture(texture, nullptr, pixels.data(), part.w * 4);
     SDL_SetTextureBlendMode(texture, picture.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    CopiedAtItsOwnSize(texture);
     return texture;
+}
+
+// A text's colour (each channel of its brightest corner) and each corner's share of it. SDL's
+// software renderer draws a gradient's triangles many times slower than it copies a texture, so
+// the shares are laid over the glyphs once and the text is then copied like any other.
+struct Shading {
+    SDL_Color color;
+    std::array<std::uint8_t, 16> shade;
+};
+
+Shading ShadingOf(const std::array<Color, 4>& corners) {
+    Shading shading{};
+    const auto channels = [](const Color& c) { return std::array<float, 4>{c.r, c.g, c.b, c.a}; };
+    std::array<float, 4> brightest{};
+    for (const Color& corner : corners) {
+        const std::array<float, 4> v = channels(corner);
+        for (int k = 0; k < 4; ++k) brightest[k] = std::max(brightest[k], Clamp01(v[k]));
+    }
+    shading.color = ToSdl(Color{brightest[0], brightest[1], brightest[2], brightest[3]});
+    for (int corner = 0; corner < 4; ++corner) {
+        const std::array<float, 4> v = channels(corners[corner]);
+        for (int k = 0; k < 4; ++k) {
+            const float share = brightest[k] > 0.0f ? Clamp01(v[k]) / brightest[k] : 1.0f;
+            shading.shade[corner * 4 + k] = Channel(share);
+        }
+    }
+    return shading;
+}
+
+// The white glyphs of `glyphs` (0xAARRGGBB) with the corners' shares of `shade` blended across
+// them as the corners of a quad are, each pixel at its centre, into `out`.
+void Shaded(const SDL_Surface& glyphs, const std::array<std::uint8_t, 16>& shade, std::vector<std::uint32_t>& out) {
+    const int w = glyphs.w;
+    const int h = glyphs.h;
+    out.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const float down = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+        // Each channel's share (of 255, in 1/65536) at the row's left and right ends, then the
+        // step from pixel to pixel between them.
+        std::array<std::int64_t, 4> share{};
+        std::array<std::int64_t, 4> step{};
+        for (int k = 0; k < 4; ++k) {
+            const auto at = [&](int corner) {
+                return static_cast<float>(shade[static_cast<std::size_t>(corner * 4 + k)]);
+            };
+            const float left = at(0) + (at(2) - at(0)) * down;
+            const float right = at(1) + (at(3) - at(1)) * down;
+            const float first = left + (right - left) * 0.5f / static_cast<float>(w);
+            share[k] = std::llround(first * 65536.0f);
+            step[k] = std::llround((right - left) / static_cast<float>(w) * 65536.0f);
+        }
+        const auto* in =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(glyphs.pixels) + y * glyphs.pitch);
+        std::uint32_t* row = &out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w)];
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t pixel = in[x];
+            std::uint32_t shaded = 0;
+            // Red, green, blue, alpha: bits 16, 8, 0, 24.
+            constexpr int kShift[4] = {16, 8, 0, 24};
+            for (int k = 0; k < 4; ++k) {
+                const auto value = static_cast<std::int64_t>(pixel >> kShift[k] & 0xffu);
+                const std::int64_t scaled = (value * share[k] / 255 + 32768) >> 16;
+                shaded |= static_cast<std::uint32_t>(std::clamp<std::int64_t>(scaled, 0, 255)) << kShift[k];
+                share[k] += step[k];
+            }
+            row[x] = shaded;
+        }
+    }
 }
 
 }  // namespace
@@ -128,14 +215,14 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {
 
 SdlPainter::~SdlPainter() {
     ForgetTextures();
-    for (Face& face : faces) {
+    for (auto& [key, face] : faces) {
         if (face.font != nullptr) TTF_CloseFont(face.font);
     }
 }
 
 void SdlPainter::ForgetTextures() {
     for (auto& [picture, texture] : pictures) SDL_DestroyTexture(texture);
-    for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
+    for (auto& [key, text] : texts) Release(text);
     for (auto& [key, tile] : tiles) SDL_DestroyTexture(tile.texture);
     for (auto& [key, thumbnail] : thumbnails) SDL_DestroyTexture(thumbnail.texture);
     for (auto& [radius, disc] : discs) SDL_DestroyTexture(disc.texture);
@@ -147,16 +234,20 @@ void SdlPainter::ForgetTextures() {
 }
 
 bool SdlPainter::LoadFonts(std::string& error) {
-    regularPath = std::string(kFontDir) + "DejaVuSans.ttf";
-    boldPath = std::string(kFontDir) + "DejaVuSans-Bold.ttf";
-    for (const std::string& path : {regularPath, boldPath}) {
-        if (!std::filesystem::exists(path)) {
-            error = "the font " + path + " is missing (Debian package fonts-dejavu-core)";
+    const std::array<std::string, 2> paths{std::string(kFontDir) + "DejaVuSans.ttf",
+                                           std::string(kFontDir) + "DejaVuSans-Bold.ttf"};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        std::string why;
+        std::optional<std::string> bytes = ReadWholeFile(paths[i], why);
+        if (!bytes) {
+            error = why.empty() ? "the font " + paths[i] + " is missing (Debian package fonts-dejavu-core)"
+                                : "cannot read the font " + why;
             return false;
         }
+        fontFiles[i] = std::move(*bytes);
     }
     if (Font({24, false, 0}) == nullptr) {
-        error = std::string("cannot open ") + regularPath + ": " + TTF_GetError();
+        error = "cannot open " + paths[0] + ": " + TTF_GetError();
         return false;
     }
     return true;
@@ -257,47 +348,75 @@ void SdlPainter::PaintThumbnail(const Picture* picture, SDL_FRect to, SDL_Color 
 }
 
 TTF_Font* SdlPainter::Font(const FontKey& key) {
-    Face& face = faces[key.bold ? 1 : 0];
-    if (!face.opened) {
-        face.opened = true;
-        face.font = TTF_OpenFont((key.bold ? boldPath : regularPath).c_str(), key.size);
-        if (face.font == nullptr) return nullptr;
-        TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
-        face.size = key.size;
-    }
+    const auto [it, added] = faces.try_emplace(key);
+    Face& face = it->second;
+    face.lastUsed = frame;
+    if (!added) return face.font;
+    const std::string& file = fontFiles[key.bold ? 1 : 0];
+    SDL_RWops* bytes = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    // The face reads its file as it goes: the bytes stay for as long as the painter.
+    face.font = bytes != nullptr ? TTF_OpenFontRW(bytes, 1, key.size) : nullptr;
     if (face.font == nullptr) return nullptr;
-    if (face.size != key.size) {
-        if (TTF_SetFontSize(face.font, key.size) != 0) return nullptr;
-        face.size = key.size;
-    }
-    if (face.outline != key.outline) {
-        TTF_SetFontOutline(face.font, key.outline);
-        face.outline = key.outline;
-    }
+    TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+    if (key.outline != 0) TTF_SetFontOutline(face.font, key.outline);
     return face.font;
 }
 
-const SdlPainter::KeptTexture* SdlPainter::Text(const std::string& text, const FontKey& key, int align) {
-    TextKey textKey{text, key, align};
+const SdlPainter::KeptTexture* SdlPainter::Text(const std::string& text, const FontKey& key, int align,
+                                                const Shade& shade) {
+    TextKey textKey{text, key, align, shade != kWhite};
     if (auto it = texts.find(textKey); it != texts.end()) {
-        it->second.lastUsed = frame;
-        return &it->second;
+        KeptText& kept = it->second;
+        kept.lastUsed = frame;
+        if (kept.shade != shade) Reshade(kept, shade);
+        return kept.texture != nullptr ? &kept : nullptr;
     }
     TTF_Font* font = Font(key);
     if (font == nullptr) return nullptr;
     TTF_SetFontWrappedAlign(font, align);
-    // White glyphs: colour, gradient and fading come from the vertices.
+    // White glyphs: colour and fading come with the copy or the vertices.
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (surface == nullptr) return nullptr;
-    KeptTexture made;
-    made.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    KeptText made;
     made.width = surface->w;
     made.height = surface->h;
     made.lastUsed = frame;
-    SDL_FreeSurface(surface);
-    if (made.texture == nullptr) return nullptr;
+    if (!textKey.shaded) {
+        made.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_FreeSurface(surface);
+    } else {
+        made.glyphs = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        if (made.glyphs != nullptr) {
+            made.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                             made.width, made.height);
+        }
+    }
+    if (made.texture == nullptr) {
+        Release(made);
+        return nullptr;
+    }
     SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-    return &texts.emplace(std::move(textKey), made).first->second;
+    CopiedAtItsOwnSize(made.texture);
+    KeptText& kept = texts.emplace(std::move(textKey), made).first->second;
+    if (kept.glyphs != nullptr) Reshade(kept, shade);
+    return &kept;
+}
+
+void SdlPainter::Reshade(KeptText& text, const Shade& shade) {
+    text.shade = shade;
+    if (text.glyphs == nullptr || text.texture == nullptr) return;
+    Shaded(*text.glyphs, shade, shadedPixels);
+    SDL_UpdateTexture(text.texture, nullptr, shadedPixels.data(), text.width * 4);
+}
+
+void SdlPainter::Release(const KeptTexture& kept) {
+    if (kept.texture != nullptr) SDL_DestroyTexture(kept.texture);
+}
+
+void SdlPainter::Release(const KeptText& kept) {
+    Release(static_cast<const KeptTexture&>(kept));
+    if (kept.glyphs != nullptr) SDL_FreeSurface(kept.glyphs);
 }
 
 void SdlPainter::Paint(const DrawList& list) {
@@ -448,7 +567,10 @@ void SdlPainter::PaintText(const DrawText& text) {
     const int row = a / 3;     // 0 top, 1 middle, 2 bottom
     const int align =
         column == 0 ? TTF_WRAPPED_ALIGN_LEFT : (column == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
-    const KeptTexture* fill = Text(text.text, {size, text.bold, 0}, align);
+    // SDL's software renderer draws a gradient's triangles many times slower than it copies a
+    // texture: there the gradient is laid over the glyphs and the text copied like any other.
+    const Shading shading = software ? ShadingOf(text.corners) : Shading{{}, kWhite};
+    const KeptTexture* fill = Text(text.text, {size, text.bold, 0}, align, shading.shade);
     if (fill == nullptr) return;
     std::string shown = text.text;
     if (text.shrinkToFit && text.box.width > 0.0f && static_cast<float>(fill->width) > text.box.width) {
@@ -456,7 +578,7 @@ void SdlPainter::PaintText(const DrawText& text) {
         const int floor = std::min(size, kMinShrunkFontPixels);
         size = std::max(floor,
                         static_cast<int>(static_cast<float>(size) * text.box.width / static_cast<float>(fill->width)));
-        fill = Text(shown, {size, text.bold, 0}, align);
+        fill = Text(shown, {size, text.bold, 0}, align, shading.shade);
         std::size_t kept = text.text.size();
         while (fill != nullptr && static_cast<float>(fill->width) > text.box.width && kept > 0) {
             const auto share =
@@ -465,7 +587,7 @@ void SdlPainter::PaintText(const DrawText& text) {
             // Whole characters of UTF-8 only.
             while (kept > 0 && (static_cast<unsigned char>(text.text[kept]) & 0xC0) == 0x80) --kept;
             shown = text.text.substr(0, kept) + kEllipsis;
-            fill = Text(shown, {size, text.bold, 0}, align);
+            fill = Text(shown, {size, text.bold, 0}, align, shading.shade);
         }
         if (fill == nullptr) return;
     }
@@ -483,13 +605,20 @@ void SdlPainter::PaintText(const DrawText& text) {
         y - o > static_cast<float>(screenHeight))
         return;
     if (outline > 0 && text.outlineColor.a > 0.0f) {
-        if (const KeptTexture* edge = Text(shown, {size, text.bold, outline}, align)) {
+        if (const KeptTexture* edge = Text(shown, {size, text.bold, outline}, align, kWhite)) {
             const Color c = text.outlineColor;
             Quad(edge->texture, {x - o, y - o, static_cast<float>(edge->width), static_cast<float>(edge->height)},
                  {c, c, c, c});
         }
     }
-    Quad(fill->texture, {x, y, w, h}, text.corners);
+    if (shading.shade == kWhite) {
+        Quad(fill->texture, {x, y, w, h}, text.corners);
+    } else {
+        const SDL_FRect at{x, y, w, h};
+        SDL_SetTextureColorMod(fill->texture, shading.color.r, shading.color.g, shading.color.b);
+        SDL_SetTextureAlphaMod(fill->texture, shading.color.a);
+        SDL_RenderCopyF(renderer, fill->texture, nullptr, &at);
+    }
 }
 
 SDL_Texture* SdlPainter::Disc(int radius) {
@@ -506,6 +635,7 @@ SDL_Texture* SdlPainter::Disc(int radius) {
     if (texture != nullptr) {
         SDL_UpdateTexture(texture, nullptr, pixels.data(), side * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        CopiedAtItsOwnSize(texture);
     } else {
         SDL_Log("cannot make a texture of a disc of %d pixels: %s", radius, SDL_GetError());
     }
@@ -556,7 +686,7 @@ void SdlPainter::EndFrame() {
     auto unusedFor = [this](std::uint64_t frames) {
         return [this, frames](auto& entry) {
             if (frame - entry.second.lastUsed <= frames) return false;
-            SDL_DestroyTexture(entry.second.texture);
+            Release(entry.second);
             return true;
         };
     };
@@ -564,6 +694,13 @@ void SdlPainter::EndFrame() {
     std::erase_if(tiles, unusedFor(kTileKeepFrames));
     std::erase_if(thumbnails, unusedFor(kTileKeepFrames));
     std::erase_if(discs, unusedFor(kTileKeepFrames));
+    if (faces.size() > kKeptFaces) {
+        std::erase_if(faces, [this](auto& entry) {
+            if (frame - entry.second.lastUsed <= kTextKeepFrames) return false;
+            if (entry.second.font != nullptr) TTF_CloseFont(entry.second.font);
+            return true;
+        });
+    }
 }
 
 }  // namespace rb

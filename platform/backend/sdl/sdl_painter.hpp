@@ -15,8 +15,9 @@
 namespace rb {
 
 // Rasterises draw lists with an SDL renderer: meshes through SDL_RenderGeometry, pictures as
-// textures made once per picture, text through SDL_ttf with DejaVu Sans, cached per text and size,
-// panels as rectangles with a disc's quarters, cached per radius, in their corners.
+// textures made once per picture, text through SDL_ttf with DejaVu Sans, cached per text and size
+// (on the software renderer with its gradient laid over it), panels as rectangles with a disc's
+// quarters, cached per radius, in their corners.
 class SdlPainter {
 public:
     explicit SdlPainter(SDL_Renderer* renderer);
@@ -40,10 +41,16 @@ private:
         int outline;
         auto operator<=>(const FontKey&) const = default;
     };
+    // A text's gradient laid over its glyphs: each corner's (top left, top right, bottom left,
+    // bottom right) red, green, blue and alpha as a share of 255 of the text's brightest, which the
+    // copy's colour and alpha then scale. A text in one colour, fading or not, is white all over.
+    using Shade = std::array<std::uint8_t, 16>;
+    static constexpr Shade kWhite{255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     struct TextKey {
         std::string text;
         FontKey font;
         int align;
+        bool shaded;  // a gradient is laid over it
         auto operator<=>(const TextKey&) const = default;
     };
     // A square of a picture scaled to width x height pixels, kTile pixels on a side (less at the
@@ -65,14 +72,12 @@ private:
         float height;
         auto operator<=>(const ThumbnailKey&) const = default;
     };
-    // One open face per font file, its size and outline set for each text it renders: the texts
-    // are kept as textures, so a face renders seldom, and each open face holds its own tables and
-    // glyph cache.
+    // One open face per font file, size and outline, all read from one copy of the file in
+    // memory: a face keeps the glyphs it rendered, which setting another size or outline on it
+    // would throw away, so a new text is mostly glyphs already made.
     struct Face {
         TTF_Font* font = nullptr;
-        bool opened = false;  // tried to open
-        int size = 0;
-        int outline = 0;
+        std::uint64_t lastUsed = 0;
     };
     // A text's, a tile's, a thumbnail's or a disc's texture, freed once it goes unused for a while.
     struct KeptTexture {
@@ -81,6 +86,14 @@ private:
         int height = 0;
         std::uint64_t lastUsed = 0;
     };
+    // A text's texture. A shaded one keeps its white glyphs, so that a gradient that moves (the
+    // menu's title) is laid over them anew without rasterising the text again.
+    struct KeptText : KeptTexture {
+        Shade shade = kWhite;
+        SDL_Surface* glyphs = nullptr;  // 0xAARRGGBB
+    };
+    static void Release(const KeptTexture& kept);
+    static void Release(const KeptText& kept);
 
     SDL_Texture* PictureTexture(const Picture* picture);
     // The software renderer's way with a large picture: scaled to `at`'s size once, in tiles made
@@ -93,7 +106,9 @@ private:
     void PaintThumbnail(const Picture* picture, SDL_FRect to, SDL_Color color);
     // The face of the key's file, set to the key's size and outline.
     TTF_Font* Font(const FontKey& key);
-    const KeptTexture* Text(const std::string& text, const FontKey& key, int align);
+    // The text rasterised with `shade` laid over its glyphs, kept as a texture.
+    const KeptTexture* Text(const std::string& text, const FontKey& key, int align, const Shade& shade);
+    void Reshade(KeptText& text, const Shade& shade);
     void PaintMesh(const DrawCommand& command);
     void PaintText(const DrawText& text);
     void PaintPanel(const DrawPanel& panel);
@@ -102,15 +117,15 @@ private:
     void Quad(SDL_Texture* texture, SDL_FRect at, const std::array<Color, 4>& corners);
 
     SDL_Renderer* renderer;
-    std::string regularPath;
-    std::string boldPath;
     std::map<const Picture*, SDL_Texture*> pictures;
     std::map<TileKey, KeptTexture> tiles;
     std::map<ThumbnailKey, KeptTexture> thumbnails;
-    std::map<int, KeptTexture> discs;  // by radius
-    bool software = false;             // SDL's own renderer, which scales pictures slowly
-    std::array<Face, 2> faces;         // regular, bold
-    std::map<TextKey, KeptTexture> texts;
+    std::map<int, KeptTexture> discs;      // by radius
+    bool software = false;                 // SDL's own renderer, which scales pictures slowly
+    std::array<std::string, 2> fontFiles;  // the bytes of the regular and the bold font file
+    std::map<FontKey, Face> faces;         // a null font: it could not be opened
+    std::map<TextKey, KeptText> texts;
+    std::vector<std::uint32_t> shadedPixels;
     int screenWidth = 0;  // pixels
     int screenHeight = 0;
     std::vector<SDL_Vertex> vertices;

@@ -1,11 +1,13 @@
 // The window's painter on SDL's software renderer, drawing into memory: no display needed.
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/backend/sdl/sdl_painter.hpp"
 #include "platform/render/draw_list.hpp"
@@ -176,6 +178,185 @@ TEST_F(SdlPainterTest, AnOpaquePanelLeavesTheNextOneBlended) {
     painter.Paint(list);
     SDL_RenderFlush(renderer);
     EXPECT_EQ(Pixel(250, 35), translucent) << Text(Pixel(250, 35));
+}
+
+// A text whose corners differ shows their colours blended across it, over the coverage of its
+// glyphs: each covered pixel as the text drawn white covers it, in the colour of its place in the
+// text (a gradient from top to bottom, from left to right, of alpha, and a whole text fading).
+// One painter paints them all in turn, as a gradient that moves from frame to frame.
+// A large picture on the software renderer is scaled once, in tiles, and then only copied: every
+// pixel as the plainest linear scaling, centre on centre, makes it, one channel at a time.
+TEST_F(SdlPainterTest, ALargePictureIsScaledLinearlyCentreOnCentre) {
+    Picture picture;
+    picture.path = "Test/Noise";
+    picture.width = 173;
+    picture.height = 131;
+    picture.opaque = true;
+    std::uint32_t noise = 12345;
+    for (int i = 0; i < picture.width * picture.height; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        picture.pixels.push_back(noise | 0xffu);
+    }
+    // 400 x 250 pixels from (10, 5), more than the painter copies unscaled, across its tiles.
+    constexpr int kLeft = 10;
+    constexpr int kTop = 5;
+    constexpr int kShownWidth = 400;
+    constexpr int kShownHeight = 250;
+    GameObject& root = engine->ActiveScene().CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    GameObject& object = root.CreateChild("Picture");
+    object.AddComponent<RectTransform>().data = {{0, 0},
+                                                 {0, 0},
+                                                 {0, 0},
+                                                 {kLeft / kScale, (kHeight - kTop - kShownHeight) / kScale},
+                                                 {kShownWidth / kScale, kShownHeight / kScale}};
+    Image& image = object.AddComponent<Image>();
+    image.data.picture = &picture;
+    image.data.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    SdlPainter painter(renderer);
+    PaintScene(painter);
+
+    struct Tap {
+        int first;
+        int second;
+        int weight;  // of the second, of 256
+    };
+    auto tap = [](int i, int shown, int size) {
+        const double s = std::clamp((i + 0.5) * size / shown - 0.5, 0.0, size - 1.0);
+        const int first = static_cast<int>(s);
+        return Tap{first, std::min(first + 1, size - 1), static_cast<int>(std::lround((s - first) * 256.0))};
+    };
+    auto channel = [&](int x, int y, int shift) {
+        const auto at = [&](int column, int row) {
+            return static_cast<int>(picture.pixels[static_cast<std::size_t>(row * picture.width + column)] >> shift &
+                                    0xffu);
+        };
+        const Tap h = tap(x, kShownWidth, picture.width);
+        const Tap v = tap(y, kShownHeight, picture.height);
+        const int upper = at(h.first, v.first) * (256 - h.weight) + at(h.second, v.first) * h.weight;
+        const int lower = at(h.first, v.second) * (256 - h.weight) + at(h.second, v.second) * h.weight;
+        return (upper * (256 - v.weight) + lower * v.weight + 32768) >> 16;
+    };
+    int wrong = 0;
+    std::string first;
+    for (int y = 0; y < kShownHeight; ++y) {
+        for (int x = 0; x < kShownWidth; ++x) {
+            const Rgb expected{channel(x, y, 24), channel(x, y, 16), channel(x, y, 8)};
+            const Rgb shown = Pixel(kLeft + x, kTop + y);
+            if (shown == expected) continue;
+            if (wrong++ == 0) {
+                first = std::to_string(x) + "," + std::to_string(y) + ": " + Text(shown) + " for " + Text(expected);
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first at " << first;
+}
+
+TEST_F(SdlPainterTest, ATextShowsItsCornersColoursBlendedAcrossIt) {
+    // Started before the painter opens its fonts, and quit after it closes them.
+    struct TextRenderer {
+        TextRenderer() { TTF_Init(); }
+        ~TextRenderer() { TTF_Quit(); }
+        TextRenderer(const TextRenderer&) = delete;
+        TextRenderer& operator=(const TextRenderer&) = delete;
+    } const textRenderer;
+    constexpr Color kRed{1.0f, 0.1f, 0.0f, 1.0f};
+    constexpr Color kBlue{0.0f, 0.2f, 1.0f, 1.0f};
+    constexpr Color kGreen{0.1f, 0.9f, 0.3f, 1.0f};
+    constexpr Color kPale{1.0f, 1.0f, 0.8f, 1.0f};
+    constexpr Color kClear{1.0f, 0.1f, 0.0f, 0.0f};
+    constexpr Color kFaded{0.3f, 0.9f, 1.0f, 0.5f};
+    const struct {
+        const char* what;
+        std::array<Color, 4> corners;  // top left, top right, bottom left, bottom right
+    } cases[] = {
+        {"top to bottom", {kRed, kRed, kBlue, kBlue}},
+        {"left to right", {kGreen, kPale, kGreen, kPale}},
+        {"alpha", {kRed, kRed, kClear, kClear}},
+        {"fading", {kFaded, kFaded, kFaded, kFaded}},
+    };
+    const std::string words = "Mars is waiting";
+    constexpr int kSize = 48;
+    // The text's own extent, as the painter rasterises it.
+    TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", kSize);
+    ASSERT_NE(font, nullptr) << TTF_GetError();
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(font, words.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    ASSERT_NE(glyphs, nullptr) << TTF_GetError();
+    const int textWidth = glyphs->w;
+    const int textHeight = glyphs->h;
+    SDL_FreeSurface(glyphs);
+    TTF_CloseFont(font);
+
+    constexpr int kLeft = 20;
+    constexpr int kTop = 40;
+    SdlPainter painter(renderer);
+    std::string error;
+    ASSERT_TRUE(painter.LoadFonts(error)) << error;
+    auto paint = [&](const std::array<Color, 4>& corners) {
+        DrawList list;
+        list.background = kBackground;
+        list.width = kWidth;
+        list.height = kHeight;
+        DrawText& text = list.commands.emplace_back().text.emplace();
+        text.text = words;
+        text.box = {kLeft, kTop, 440, 100};
+        text.pixelSize = kSize;
+        text.alignment = TextAlignment::TopLeft;
+        text.bold = true;
+        text.corners = corners;
+        painter.Paint(list);
+        painter.EndFrame();
+        SDL_RenderFlush(renderer);
+        std::vector<Rgb> pixels;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    const std::vector<Rgb> covered = paint({white, white, white, white});
+    const Rgb background = Filled({0.0f, 0.0f, 0.0f, 0.0f});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Rgb> shown = paint(c.corners);
+        int checked = 0;
+        int wrong = 0;
+        std::string first;
+        for (int y = kTop; y < kTop + textHeight; ++y) {
+            for (int x = kLeft; x < kLeft + textWidth; ++x) {
+                const Rgb white_ = covered[static_cast<std::size_t>(y * kWidth + x)];
+                // The glyphs' coverage of the pixel, from the red channel the background lacks most.
+                const float coverage =
+                    static_cast<float>(white_.r - background.r) / static_cast<float>(255 - background.r);
+                if (coverage < 0.5f) continue;
+                const float across = (static_cast<float>(x - kLeft) + 0.5f) / static_cast<float>(textWidth);
+                const float down = (static_cast<float>(y - kTop) + 0.5f) / static_cast<float>(textHeight);
+                auto blend = [&](float tl, float tr, float bl, float br) {
+                    const float top = tl + (tr - tl) * across;
+                    return top + (bl + (br - bl) * across - top) * down;
+                };
+                const auto& k = c.corners;
+                const float alpha = coverage * blend(k[0].a, k[1].a, k[2].a, k[3].a);
+                auto expected = [&](float tl, float tr, float bl, float br, int behind) {
+                    return static_cast<float>(behind) * (1.0f - alpha) + 255.0f * blend(tl, tr, bl, br) * alpha;
+                };
+                const float want[3] = {expected(k[0].r, k[1].r, k[2].r, k[3].r, background.r),
+                                       expected(k[0].g, k[1].g, k[2].g, k[3].g, background.g),
+                                       expected(k[0].b, k[1].b, k[2].b, k[3].b, background.b)};
+                const Rgb got = shown[static_cast<std::size_t>(y * kWidth + x)];
+                const int have[3] = {got.r, got.g, got.b};
+                ++checked;
+                bool off = false;
+                for (int i = 0; i < 3; ++i) off = off || std::fabs(static_cast<float>(have[i]) - want[i]) > 6.0f;
+                if (off && wrong++ == 0)
+                    first = "at " + std::to_string(x) + "," + std::to_string(y) + ": " + Text(got) + " for " +
+                            std::to_string(std::lround(want[0])) + "," + std::to_string(std::lround(want[1])) + "," +
+                            std::to_string(std::lround(want[2]));
+            }
+        }
+        EXPECT_GT(checked, 500);
+        EXPECT_EQ(wrong, 0) << "of " << checked << " covered pixels; first " << first;
+    }
 }
 
 }  // namespace
