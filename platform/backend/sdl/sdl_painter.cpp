@@ -105,6 +105,11 @@ std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<
     return scaled;
 }
 
+// A texture only ever copied at its own size onto whole pixels samples its nearest texel: the same
+// pixels a linear filter gives there, for less work where the filtering is done by the processor
+// (OpenGL on Mesa's llvmpipe).
+void CopiedAtItsOwnSize(SDL_Texture* texture) { SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest); }
+
 // A texture of the part `part` of the picture scaled as `scaling` says, or nullptr with a line in the log.
 // The picture's pixels, painted if need be, or nullptr with a line in the log when they do not fill
 // its size.
@@ -128,6 +133,7 @@ SDL_Texture* ScaledTexture(SDL_Renderer* renderer, const Picture& picture, Scali
     }
     SDL_UpdateTexture(texture, nullptr, pixels.data(), part.w * 4);
     SDL_SetTextureBlendMode(texture, picture.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    CopiedAtItsOwnSize(texture);
     return texture;
 }
 
@@ -391,6 +397,7 @@ const SdlPainter::KeptTexture* SdlPainter::Text(const std::string& text, const F
         return nullptr;
     }
     SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+    CopiedAtItsOwnSize(made.texture);
     KeptText& kept = texts.emplace(std::move(textKey), made).first->second;
     if (kept.glyphs != nullptr) Reshade(kept, shade);
     return &kept;
@@ -628,6 +635,7 @@ SDL_Texture* SdlPainter::Disc(int radius) {
     if (texture != nullptr) {
         SDL_UpdateTexture(texture, nullptr, pixels.data(), side * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        CopiedAtItsOwnSize(texture);
     } else {
         SDL_Log("cannot make a texture of a disc of %d pixels: %s", radius, SDL_GetError());
     }
