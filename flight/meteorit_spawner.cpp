@@ -1,5 +1,6 @@
 #include "flight/meteorit_spawner.hpp"
 
+#include "flight/meteorit_controller.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 
@@ -22,7 +23,9 @@ void MeteoritSpawner::Spawn() {
     const GameObject* original = Resources::Template(kTemplatePath);
     if (original == nullptr) return;
     const float x = Random::Range(data.leftEdge, data.rightEdge);
-    GameObject& meteorit = Instantiate(*original, Vec2{x, data.height}, 0.0f);
+    const Vec2 at{x, data.height};
+    GameObject* resting = MeteoritController::ThrowResting(at);
+    GameObject& meteorit = resting != nullptr ? *resting : Instantiate(*original, at, 0.0f);
     const float vx = Random::Range(-kMaxSideSpeed, kMaxSideSpeed);
     const int vy = Random::Range(kFallSpeedFrom, kFallSpeedTo);
     if (auto* body = meteorit.GetComponent<Rigidbody2D>()) body->SetVelocity({vx, static_cast<float>(vy)});

@@ -5,7 +5,8 @@
 namespace rb {
 
 // Rains meteorites: from its first frame on, one "Meteorit" every `spawnTime` seconds at a random
-// x between the edges, at `height`, falling at 5 to 9 units per second and drifting sideways.
+// x between the edges, at `height`, falling at 5 to 9 units per second and drifting sideways. A
+// resting meteorite is thrown again before a new one is made.
 class MeteoritSpawner : public Behaviour<MeteoritSpawner> {
 public:
     static constexpr const char* kTemplatePath = "Meteorit";

@@ -305,6 +305,13 @@ void Engine::RunPendingStarts() {
     std::erase_if(unstarted, [](const Component* c) { return c->started; });
 }
 
+void Engine::StartAgain(Component& component) {
+    if (!component.started) return;
+    component.started = false;
+    unstarted.push_back(&component);
+    startsDue = true;
+}
+
 void Engine::RunFixedSteps() {
     physicsAccumulator += time.deltaTime;
     int steps = 0;

@@ -130,6 +130,10 @@ public:
         return slot < systemSlots.size() ? static_cast<T*>(systemSlots[slot]) : nullptr;
     }
 
+    // Gives `component` its start call again at the next look through the components not started,
+    // where a new one's would come: for an object taken out of a pool to go round once more.
+    void StartAgain(Component& component);
+
     // Delivers a contact call to every live component of `target`.
     static void SendContact(GameObject& target, const Contact& contact, bool begin);
 

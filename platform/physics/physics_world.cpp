@@ -151,6 +151,10 @@ void PhysicsWorld::SayGoodbye(b2Fixture* fixture) {
     if (auto* collider = reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer)) collider->Forget(fixture);
 }
 
+void PhysicsWorld::ForgetContactsOf(const GameObject& object) {
+    std::erase_if(events, [&object](const ContactEvent& e) { return e.a.Get() == &object || e.b.Get() == &object; });
+}
+
 void PhysicsWorld::DeliverContacts() {
     // Handlers may switch bodies off, which ends contacts at once: those wait for the next step.
     const std::vector<ContactEvent> pending = std::move(events);

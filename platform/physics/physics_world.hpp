@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,10 @@ public:
     // fresh world flies a flight the same as the first one of a run. False when bodies remain.
     bool StartOver();
 
+    // Drops the contacts of `object` that began or ended since the last step, as if it had been
+    // destroyed: a pooled object put away leaves no word of the contacts it ended.
+    void ForgetContactsOf(const GameObject& object);
+
     // Bookkeeping of Rigidbody2D: a body joins when it is made and leaves when it is destroyed.
     void AddBody(Rigidbody2D& body);
     void RemoveBody(Rigidbody2D& body);
@@ -73,7 +78,14 @@ private:
     std::vector<ContactEvent> events;
     // Box2D contacts per touching pair of colliders: a chain is one fixture per edge, yet its
     // contacts begin with the first touched edge and end with the last.
-    std::map<std::pair<const Collider2D*, const Collider2D*>, int> touching;
+    using ColliderPair = std::pair<const Collider2D*, const Collider2D*>;
+    struct PairHash {
+        std::size_t operator()(const ColliderPair& pair) const {
+            const std::hash<const void*> hash;
+            return hash(pair.first) * 31u + hash(pair.second);
+        }
+    };
+    std::unordered_map<ColliderPair, int, PairHash> touching;
 };
 
 // The running engine's physics settings.

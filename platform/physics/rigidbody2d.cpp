@@ -160,6 +160,18 @@ bool Rigidbody2D::IsAwake() const { return body != nullptr && body->IsAwake(); }
 
 void Rigidbody2D::Sleep() { Body().SetAwake(false); }
 
+void Rigidbody2D::Restart() {
+    b2Body& b = Body();
+    const GameObject& object = Object();
+    const Vec2 p = object.Position().XY();
+    b.SetTransform(b2Vec2(p.x, p.y), object.Rotation() * kDegToRad);
+    // Falling asleep clears the velocities, the forces and the sleep clock.
+    b.SetAwake(false);
+    b.SetAwake(true);
+    rotationTarget.reset();
+    syncedStamp = object.ChangeStamp();
+}
+
 void Rigidbody2D::AddForce(Vec2 force) { Body().ApplyForceToCenter(b2Vec2(force.x, force.y), true); }
 
 }  // namespace rb

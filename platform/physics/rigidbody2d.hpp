@@ -61,6 +61,9 @@ public:
     void SetSimulated(bool on);
     bool IsAwake() const;
     void Sleep();
+    // Stands the body where its object is, still and awake with no force and its sleep clock at
+    // zero, as a body is made: for an object taken out of a pool.
+    void Restart();
 
     // Applies `force` (mass times world units per second squared) at the centre of mass during the
     // next physics step only.

@@ -82,6 +82,17 @@ void ParticleEmitter::Advance(float dt) {
     }
 }
 
+void ParticleEmitter::Restart() {
+    particles.clear();
+    lastPosition = {};
+    ownVelocity = {};
+    tracked = false;
+    rateCarry = 0.0f;
+    ParticleSimulation& simulation = Engine::Current().System<ParticleSimulation>();
+    simulation.Remove(*this);
+    simulation.Add(*this);
+}
+
 void ParticleSimulation::Animate(float dt, float) {
     if (!Engine::Current().Cosmetics()) return;
     // Advancing adds or removes no emitter, so the list is walked as it is.

@@ -62,6 +62,8 @@ public:
 
     // Ages and moves every particle by `dt` seconds of game time and removes the ended ones.
     void Advance(float dt);
+    // Starts again as a new emitter: no particles, no motion followed, advanced after every other.
+    void Restart();
 
 protected:
     void OnCreate() override;

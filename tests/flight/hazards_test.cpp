@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "content/content.hpp"
 #include "flight/black_hole_collision.hpp"
@@ -23,6 +28,17 @@
 
 namespace rb {
 namespace {
+
+// Counts the contacts its object ends with an object that is no longer in the sky.
+class RestProbe : public Behaviour<RestProbe> {
+public:
+    int endedWithAnInactive = 0;
+
+protected:
+    void OnContactEnd(const Contact& contact) override {
+        if (contact.other && !contact.other->ActiveInHierarchy()) ++endedWithAnInactive;
+    }
+};
 
 class HazardTest : public ::testing::Test {
 protected:
@@ -208,6 +224,105 @@ TEST_F(HazardTest, AnExplosionRemovesItselfWhenItsAnimationIsDone) {
     engine.Seconds(0.2);
     EXPECT_TRUE(All<Explosion>().empty());
     EXPECT_EQ(log.Count("done..."), 1);
+}
+
+// A shower on a wide plank: the meteorites land, roll and fall asleep there, are put away after
+// ten seconds and thrown again. Each one thrown again is what a new one thrown there would be.
+TEST_F(HazardTest, AMeteoriteThrownAgainIsAsANewOneThrownThere) {
+    Physics2D::SetGravity({0.0f, -9.81f});
+    GameObject& plank = One([](GameObject& o) {
+        Plank(o);
+        o.GetComponent<Collider2D>()->data.size = {200.0f, 1.0f};
+        o.AddComponent<MeteoritSpawner>();
+        o.AddComponent<RestProbe>();
+    });
+    const auto compare = [](const GameObject& thrownObject) {
+        b2Body& thrown = thrownObject.GetComponent<Rigidbody2D>()->Body();
+        GameObject& fresh =
+            Instantiate(*Resources::Template(MeteoritSpawner::kTemplatePath), thrownObject.Position().XY(), 0.0f);
+        Rigidbody2D& freshBody = *fresh.GetComponent<Rigidbody2D>();
+        freshBody.SetVelocity(thrownObject.GetComponent<Rigidbody2D>()->Velocity());
+        const b2Body& made = freshBody.Body();
+        EXPECT_EQ(thrown.GetPosition(), made.GetPosition());
+        EXPECT_EQ(thrown.GetAngle(), made.GetAngle());
+        EXPECT_EQ(thrown.GetLinearVelocity(), made.GetLinearVelocity());
+        EXPECT_EQ(thrown.GetAngularVelocity(), made.GetAngularVelocity());
+        // A shape is stored in its body's frame by way of the world, so it carries the rounding of
+        // the place its body was made: one thrown again keeps that of its first place.
+        constexpr float kRounding = 1e-5f;
+        EXPECT_NEAR(thrown.GetMass(), made.GetMass(), kRounding);
+        EXPECT_NEAR(thrown.GetInertia(), made.GetInertia(), kRounding);
+        EXPECT_NEAR(thrown.GetLocalCenter().x, made.GetLocalCenter().x, kRounding);
+        EXPECT_NEAR(thrown.GetLocalCenter().y, made.GetLocalCenter().y, kRounding);
+        EXPECT_EQ(thrown.GetType(), made.GetType());
+        EXPECT_EQ(thrown.IsAwake(), made.IsAwake());
+        EXPECT_EQ(thrown.IsEnabled(), made.IsEnabled());
+        EXPECT_EQ(thrown.IsBullet(), made.IsBullet());
+        EXPECT_EQ(thrown.GetContactList(), nullptr) << "the contacts it had are gone";
+        const b2Fixture* a = thrown.GetFixtureList();
+        const b2Fixture* b = made.GetFixtureList();
+        for (; a != nullptr && b != nullptr; a = a->GetNext(), b = b->GetNext()) {
+            EXPECT_EQ(a->GetDensity(), b->GetDensity());
+            EXPECT_EQ(a->GetFriction(), b->GetFriction());
+            EXPECT_EQ(a->GetRestitution(), b->GetRestitution());
+            EXPECT_EQ(a->IsSensor(), b->IsSensor());
+            EXPECT_EQ(a->GetFilterData().categoryBits, b->GetFilterData().categoryBits);
+            EXPECT_EQ(a->GetFilterData().maskBits, b->GetFilterData().maskBits);
+            EXPECT_EQ(a->GetFilterData().groupIndex, b->GetFilterData().groupIndex);
+            const auto& pa = static_cast<const b2PolygonShape&>(*a->GetShape());
+            const auto& pb = static_cast<const b2PolygonShape&>(*b->GetShape());
+            ASSERT_EQ(pa.m_count, pb.m_count);
+            for (int i = 0; i < pa.m_count; ++i) {
+                EXPECT_NEAR(pa.m_vertices[i].x, pb.m_vertices[i].x, kRounding);
+                EXPECT_NEAR(pa.m_vertices[i].y, pb.m_vertices[i].y, kRounding);
+            }
+        }
+        EXPECT_TRUE(a == nullptr && b == nullptr) << "as many fixtures";
+        Destroy(fresh);
+    };
+
+    std::vector<const MeteoritController*> seen;
+    std::map<const MeteoritController*, int> thrownAt;    // frame of its last throw
+    std::map<const MeteoritController*, bool> putAsleep;  // it lay asleep when last put away
+    std::vector<int> firstLives, laterLives;              // frames from a throw to the put-away
+    int thrownAgainAfterSleeping = 0;
+    for (int frame = 1; frame <= 1800 && laterLives.size() < 6; ++frame) {
+        std::vector<std::pair<const MeteoritController*, bool>> before;
+        for (const MeteoritController* m : MeteoritController::All()) {
+            if (m->Object().IsDestroyed()) continue;  // the new one made beside one thrown again
+            before.emplace_back(m, m->Object().GetComponent<Rigidbody2D>()->IsAwake());
+        }
+        engine.Frames(1);
+        const auto& flying = MeteoritController::All();
+        for (const auto& [m, awake] : before) {
+            if (std::find(flying.begin(), flying.end(), m) != flying.end()) continue;
+            EXPECT_FALSE(m->Object().ActiveInHierarchy()) << "put away, it rests out of the game";
+            (putAsleep.contains(m) ? laterLives : firstLives).push_back(frame - thrownAt[m]);
+            putAsleep[m] = !awake;
+        }
+        for (const MeteoritController* m : flying) {
+            const GameObject& object = m->Object();
+            if (object.IsDestroyed() || object.Position().y != 60.0f) continue;
+            thrownAt[m] = frame;
+            if (!putAsleep.contains(m)) continue;
+            SCOPED_TRACE("thrown again at frame " + std::to_string(frame));
+            if (putAsleep[m]) ++thrownAgainAfterSleeping;
+            EXPECT_EQ(flying.back(), m) << "last among those in the sky, as a new one";
+            EXPECT_EQ(engine->ActiveScene().Objects().back().get(), &object) << "last in the scene";
+            EXPECT_TRUE(object.ActiveInHierarchy());
+            for (const ParticleEmitter* trail : object.GetComponentsInChildren<ParticleEmitter>()) {
+                EXPECT_TRUE(trail->Particles().empty()) << "the old trail is gone";
+            }
+            compare(object);
+        }
+    }
+    EXPECT_GE(laterLives.size(), 6u) << "meteorites were thrown again";
+    EXPECT_GE(thrownAgainAfterSleeping, 1) << "one of them lay asleep on the plank when it was put away";
+    ASSERT_FALSE(firstLives.empty());
+    for (const int frames : firstLives) EXPECT_EQ(frames, firstLives.front());
+    for (const int frames : laterLives) EXPECT_EQ(frames, firstLives.front()) << "as long as a new one";
+    EXPECT_EQ(plank.GetComponent<RestProbe>()->endedWithAnInactive, 0)
+        << "putting a meteorite away ends its contacts without word, as destroying it did";
 }
 
 }  // namespace
