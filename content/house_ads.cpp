@@ -85,6 +85,8 @@ HouseAdPanel& FullScreen(const std::string& name, const AdRequest& request, Hous
 
 }  // namespace
 
+const char* AdvertPicture() { return AdvertFor().picture; }
+
 void HouseAds::ShowBanner(const AdRequest& request, AdSize size, AdPosition position) {
     GameObject& root = Overlay("HouseBanner", kBannerOrder);
     const Vec2 extent{static_cast<float>(size.width) * kCanvasUnitsPerPoint,

@@ -9,6 +9,9 @@ namespace rb {
 // point, so 640 x 100 canvas units), a full-screen interstitial that can be closed after 3 s, and a
 // rewarded video as a 5 s count-down. A request for non-personalised ads says so on the ad. They
 // live across scene changes until they are closed (the banner for good).
+// The picture of the advert for a player on the stage in the preferences: another stage's backdrop.
+const char* AdvertPicture();
+
 class HouseAds : public HouseAdPresenter {
 public:
     static constexpr float kCanvasUnitsPerPoint = 2.0f;

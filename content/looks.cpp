@@ -261,7 +261,7 @@ void AddMenuBackdrop(Scene& scene, float bottom) {
     GameObject& backdrop = scene.CreateObject("Backdrop");
     backdrop.tag = BackgroundMovement::kTag;
     backdrop.SetLocalPosition(Vec3{0.0f, bottom + art::kBackdropHeight * 0.5f, 50.0f});
-    AddSprite(backdrop, Resources::LoadPicture(art::kMoonBackdrop), kBackdrop);
+    AddSprite(backdrop, Resources::LoadPicture(art::kMenuBackdrop), kBackdrop);
     BackgroundMovement& movement = backdrop.AddComponent<BackgroundMovement>();
     movement.data.backgroundShouldMove = true;
     movement.data.moveSpeed = kMenuBackdropSpeed;

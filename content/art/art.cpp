@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "content/art/baked_art.hpp"
+#include "content/house_ads.hpp"
 #include "foundation/constants.hpp"
 #include "platform/core/engine.hpp"
 #include "platform/core/log.hpp"
@@ -66,14 +67,16 @@ std::vector<std::uint32_t> WindowIconPixels(const std::filesystem::path& bakedDi
 }
 
 void PaintPicturesAhead(Engine& engine, bool menuFirst) {
-    // In the order they are first shown: the backdrop behind the menu and the flight, the menu's
-    // buttons, then the flight's own.
+    // In the order they are first shown: the menu's, then the flight's.
     std::vector<std::string> paths;
+    if (menuFirst) {
+        paths.insert(paths.end(),
+                     {kMenuBackdrop, AdvertPicture(), kIconSettings, kIconLeaderboard, kIconAchievements, kIconStar});
+    }
     const int stage = engine.prefs.GetInt(Constants::PlayerPref_stage);
     if (stage >= 0 && static_cast<std::size_t>(stage) < Constants::BackgroundSpritePaths.size()) {
         paths.emplace_back(Constants::BackgroundSpritePaths[static_cast<std::size_t>(stage)]);
     }
-    if (menuFirst) paths.insert(paths.end(), {kIconSettings, kIconLeaderboard, kIconAchievements, kIconStar});
     paths.insert(paths.end(), {kHull, kEngine, kFoot, kPuff, kMeteorit, kBlackHole, kHelpArrow});
     // A first start has no preferences yet: its first visit to the game is the tutorial.
     if (menuFirst && engine.prefs.GetInt(Constants::PlayerPref_tutorial, 1) != 0) {

@@ -25,6 +25,8 @@ inline constexpr const char* kMeteorit = "Meteorit";
 inline constexpr const char* kBlackHole = "BlackHole";  // for a hole of radius 1
 inline constexpr const char* kMoonBackdrop = "Backgrounds/Moon";
 inline constexpr const char* kMarsBackdrop = "Backgrounds/Mars";
+// The backdrop behind the main menu, whatever the stage.
+inline constexpr const char* kMenuBackdrop = kMoonBackdrop;
 inline constexpr const char* kHelpArrow = "Interface/HelpArrow";  // points along -x
 inline constexpr const char* kTutorialMainEngine = "Tutorial/MainEngine";
 inline constexpr const char* kTutorialLeftThruster = "Tutorial/LeftThruster";
@@ -81,9 +83,10 @@ inline constexpr const char* kBakedDir = "art";
 // then names (on the main loop, as a picture may be read on the resource store's painter thread).
 void RegisterPictures(Engine& engine, const std::filesystem::path& bakedDir);
 // Has the pictures the window shows first painted in the background, from before the window
-// opens: the backdrop of the stage in the preferences, the menu's buttons when the menu shows
-// first (`menuFirst`: not when a level opens straight away), the rocket's and the hazards', and
-// the tutorial's pages while the tutorial is still to come after the menu.
+// opens: when the menu shows first (`menuFirst`: not when a level opens straight away) its
+// backdrop, the advert's picture and its buttons; then the backdrop of the stage in the
+// preferences, the rocket's and the hazards' pictures, and the tutorial's pages while the
+// tutorial is still to come after the menu.
 void PaintPicturesAhead(Engine& engine, bool menuFirst);
 
 // The picture at `path` of the running engine, made from `artwork()` if it is not there yet; for

@@ -21,9 +21,10 @@ TEST(PaintAhead, TheMenusButtonsTheFlightsPicturesAndTheTutorialOnlyWhileItIsToC
         bool moon, mars, tutorialPages;
     };
     const Case cases[] = {
-        {"a first start", 0, -1, true, true, false, true},
-        {"mars after the tutorial", 1, 0, true, false, true, false},
-        {"a level opened straight away", 0, 1, false, true, false, false},
+        {"a first start: the menu, its advert for mars", 0, -1, true, true, true, true},
+        {"mars after the tutorial: the menu, its advert for the moon", 1, 0, true, true, true, false},
+        {"a moon level opened straight away", 0, 1, false, true, false, false},
+        {"a mars level opened straight away", 1, 0, false, false, true, false},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
