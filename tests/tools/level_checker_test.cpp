@@ -102,15 +102,35 @@ TEST(LevelChecker, NamesTheHazardsAndRecordsTheFlight) {
     EXPECT_GT(check.path.back().speed, 1.0f);  // falling when it hit
 }
 
+// With no key held for the first seconds nothing may happen to a player still finding the keys:
+// for 10 s where the ground alone acts, for 3 s where a hazard may be what acts first; and no
+// level may win itself.
 TEST(LevelChecker, APersonMustBeAbleToWinItAndNoStartMayTopple) {
     test::TempDir dir;
-    // Dropped leaning far onto the ground beside the pad: it falls over with no key held.
-    test::WriteText(dir.Path() / "level07.json", R"({"rocket": {"position": [-10, 4.2], "rotation": 50},
-        "objects": [)" + std::string(kGround) + ", " +
-                                                     kPlatform + "]}");
-    const LevelCheck toppling = CheckLevel({Stage::moon, 7, dir.Path() / "level07.json", {}});
-    ASSERT_FALSE(toppling.problems.empty());
-    EXPECT_EQ(toppling.problems.back(), "with no key held it topples within 3.00 s");
+    const std::string farHole = R"({"name": "Hole", "tag": "BlackHole", "position": [-40, 40],
+        "shapes": [{"type": "circle", "radius": 1}], "components": {"BlackHoleCollision": {}}})";
+    const std::string leaning = R"({"position": [-10, 4.2], "rotation": 50})";
+    const std::string leaningHigh = R"({"position": [-10, 26], "rotation": 50})";
+    const struct {
+        const char* what;
+        std::string rocket;
+        std::vector<std::string> objects;
+        const char* problem;
+    } cases[] = {
+        {"leaning onto the ground beside the pad", leaning, {}, "with no key held it topples after 0."},
+        {"the same from higher, toppling after 3 s", leaningHigh, {}, "with no key held it topples after "},
+        {"the same with a hazard in the level", leaningHigh, {farHole}, ""},
+        {"dropped upright onto the pad", R"({"position": [6, 4.5]})", {}, "with no key held it is won after "},
+    };
+    for (const auto& c : cases) {
+        std::string level = R"({"rocket": )" + c.rocket + R"(, "objects": [)" + kGround + ", " + kPlatform;
+        for (const std::string& object : c.objects) level += ", " + object;
+        test::WriteText(dir.Path() / "level07.json", level + "]}");
+        const LevelCheck check = CheckLevel({Stage::moon, 7, dir.Path() / "level07.json", {}, 0});
+        const std::string idle = check.problems.empty() ? "" : check.problems.back();
+        EXPECT_EQ(idle.substr(0, std::string(c.problem).size()), c.problem) << c.what << ": " << idle;
+        if (*c.problem == '\0') { EXPECT_TRUE(check.problems.empty()) << c.what << ": " << idle; }
+    }
 
     // A tank the autopilot just manages with; a person's coarser keys burn more.
     test::WriteText(dir.Path() / "level07.json", Level("[-10, 8]", {kPlatform}, 330));

@@ -581,16 +581,20 @@ LevelCheck CheckLevel(const LevelJob& job) {
 
     FlightRun handsOff = run;
     handsOff.autopilot = false;
-    handsOff.maxSeconds = HumanRules::kHandsOffSeconds;
-    bool toppled = false;
-    const FlightResult idle =
-        fly(handsOff, [&toppled](const Rocket& rocket, double) { toppled = toppled || Toppled(rocket); });
-    if (idle.outcome == "lost") {
+    handsOff.maxSeconds = HumanRules::kIdleSeconds;
+    double toppledAt = -1.0;
+    const FlightResult idle = fly(handsOff, [&toppledAt](const Rocket& rocket, double seconds) {
+        if (toppledAt < 0.0 && Toppled(rocket)) toppledAt = seconds;
+    });
+    const double calm = check.hazards.empty() ? HumanRules::kCalmSeconds : HumanRules::kHandsOffSeconds;
+    if (idle.outcome == "won") {
+        check.problems.push_back("with no key held it is won after " + Rounded(static_cast<float>(idle.seconds)) +
+                                 " s");
+    } else if (idle.outcome == "lost" && idle.seconds < calm) {
         check.problems.push_back("with no key held it crashes after " + Rounded(static_cast<float>(idle.seconds)) +
                                  " s");
-    } else if (toppled) {
-        check.problems.push_back("with no key held it topples within " +
-                                 Rounded(static_cast<float>(HumanRules::kHandsOffSeconds)) + " s");
+    } else if (toppledAt >= 0.0 && toppledAt < calm) {
+        check.problems.push_back("with no key held it topples after " + Rounded(static_cast<float>(toppledAt)) + " s");
     }
 
     std::vector<float> points;

@@ -58,9 +58,15 @@ struct LevelCheck {
 
 // What a level must allow a person.
 struct HumanRules {
-    static constexpr int kSeeds = 10;                // flights of the pilot with a person's limits
-    static constexpr int kWins = 8;                  // of them won, at least
-    static constexpr double kHandsOffSeconds = 3.0;  // from the start without a key, nothing topples or crashes
+    static constexpr int kSeeds = 10;  // flights of the pilot with a person's limits
+    static constexpr int kWins = 8;    // of them won, at least
+    // From the start without a key: nothing topples or crashes for kCalmSeconds on a level without
+    // hazards (the ground alone must not tip over a player still finding the keys), for
+    // kHandsOffSeconds where a hazard may be what acts first; and no level is won within
+    // kIdleSeconds without a key.
+    static constexpr double kHandsOffSeconds = 3.0;
+    static constexpr double kCalmSeconds = 10.0;
+    static constexpr double kIdleSeconds = 15.0;
 };
 
 // Geometry limits of the checks, world units.
