@@ -17,10 +17,11 @@ constexpr float kClickVolume = 0.5f;
 
 bool Contains(Rect r, Vec2 p) { return p.x >= r.x && p.x <= r.x + r.width && p.y >= r.y && p.y <= r.y + r.height; }
 
+// Asked of every object of every canvas each time the places are laid out: no list is made.
 template <class T>
 T* LiveComponent(const GameObject& object) {
-    for (T* c : object.GetComponents<T>()) {
-        if (c->IsLive()) return c;
+    for (const auto& component : object.Components()) {
+        if (T* typed = ComponentCast<T>(component.get()); typed != nullptr && typed->IsLive()) return typed;
     }
     return nullptr;
 }
