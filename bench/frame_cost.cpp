@@ -11,6 +11,9 @@
 //   taking its pose from the replay's stored ones. Re-flying the landing in a second world instead
 //   would cost at least one more step of a world like the floor's, so the floor's step is printed
 //   beside it.
+// The measured frames are of a flight in progress: the autopilot flies on from the warm-up (its
+// steering untimed). On the level as it is, a flight that ends starts again, untimed (`restarts`
+// counts them), so no frame shows a rocket that landed or crashed under its panel.
 // Prints the median of each and the ratio of the medians.
 #include <benchmark/benchmark.h>
 
@@ -71,15 +74,26 @@ void MeasureFrames(benchmark::State& state, int meteorites, bool ghost = false) 
     });
     // The shower's first meteorite falls in the second frame: the churned floor starts there.
     bench::BareLevel lived;
-    bench::WarmUp(engine, level.stage, level.level, [&](int frame) {
-        if (!churned || frame < 2) return;
-        if (frame == 2) lived = bench::BuildBareLevel(engine);
-        lived.Step();
-    });
-    engine.UnsubscribeSceneLoaded(listener);
+    const auto start = [&] {
+        bench::WarmUp(engine, level.stage, level.level, [&](int frame) {
+            if (!churned || frame < 2) return;
+            if (frame == 2) lived = bench::BuildBareLevel(engine);
+            lived.Step();
+        });
+    };
+    start();
     if (churned && !lived.shower) state.SkipWithError("the level has no shower to churn");
-    // From here on no key is held: only the game itself runs.
-    if (Rocket* rocket = Rocket::Instance.Get()) rocket->UserInput = {};
+    // The measured frames are a flight in progress: the autopilot flies on as in the warm-up, its
+    // steering outside the timed frame. On the level as it is, a flight that ends (the rocket
+    // landed or lost, a panel up) starts again, untimed, with a warm-up of its own. In a shower the
+    // rocket may be hit: the shower and its floor go on, since a new warm-up there would take far
+    // longer than the frames.
+    FlightRun flown;
+    flown.stage = level.stage;
+    flown.level = level.level;
+    flown.autopilot = true;
+    auto pilot = std::make_unique<Pilot>(flown);
+    int flightFrame = bench::kWarmUpFrames;
     HeadlessBackend idle;
 
     using Clock = std::chrono::steady_clock;
@@ -91,7 +105,21 @@ void MeasureFrames(benchmark::State& state, int meteorites, bool ghost = false) 
     if (ghost && (shown == nullptr || !shown->Best())) state.SkipWithError("no ghost to measure");
     std::unique_ptr<b2World> fresh;
     int frame = 0;
+    int restarts = 0;
     for (auto _ : state) {
+        const Rocket* rocket = Rocket::Instance.Get();
+        const bool flying = rocket != nullptr && !rocket->DisableMovement();
+        if (!flying && !churned) {
+            start();
+            pilot = std::make_unique<Pilot>(flown);
+            flightFrame = bench::kWarmUpFrames;
+            frame = 0;
+            ++restarts;
+            if (ghost) shown = Ghost::Instance.Get();
+        }
+        if (flying || !churned) {
+            pilot->Steer(static_cast<double>(flightFrame++) * HeadlessBackend::kFrameSeconds, engine.input);
+        }
         // The fresh copy holds what the level holds now (meteorites come and go); its first step,
         // which makes the contacts, is not timed.
         if (frame++ % 60 == 0) {
@@ -124,6 +152,8 @@ void MeasureFrames(benchmark::State& state, int meteorites, bool ghost = false) 
     state.counters["frame_us"] = game;
     state.counters["floor_us"] = floor;
     state.counters["ratio"] = floor > 0.0 ? game / floor : 0.0;
+    state.counters["restarts"] = restarts;
+    engine.UnsubscribeSceneLoaded(listener);
     if (churned) {
         state.counters["fresh_floor_us"] = bench::Median(freshUs);
         state.counters["floor_bodies"] = lived.world ? lived.world->GetBodyCount() : 0;
