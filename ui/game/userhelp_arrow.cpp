@@ -34,7 +34,8 @@ void UserhelpArrow::OnUpdate() {
     if (rocket == nullptr || !target) return;
     const Vec3 r = rocket->Object().Position();
     // Back above only with room to spare, so a rocket hovering at the edge does not make it flicker.
-    if (below != (below ? HiddenAbove(r, 0.5f) : HiddenAbove(r, 0.0f))) PlaceBelow(!below);
+    const bool hidden = HiddenAbove(r, below ? 0.5f : 0.0f);
+    if (hidden != below) PlaceBelow(hidden);
     Object().SetPosition(Vec3{r.x, r.y + (below ? -kHeightAboveRocket : kHeightAboveRocket), 1.0f});
     const Vec3 a = Object().Position();
     const Vec3 t = target->Position();
