@@ -11,9 +11,11 @@
 //   of a run of 600 frames less that of a run of 120, over the 480 frames between.
 // - WindowedFlight: 60 s of the autopilot flying moon level 1 (it lands at about 22 s, then the
 //   win panel shows), with the game's frame times: the interval between frames at the 99th
-//   percentile and the longest work of a frame after the first, against the same of the bare
-//   window's 3600 frames run beside it. Once with SDL's software renderer, once with the renderer
-//   the game picks.
+//   percentile, the longest work of a frame after the first and the frames after the first with
+//   more than 20 ms of work, against the same of the flight's floor run beside it
+//   (bench/floors/flight_window.cpp: a plain SDL program drawing the same flight's 3600 draw lists,
+//   so a long frame that both show is the machine's, not the game's). Once with SDL's software
+//   renderer, once with the renderer the game picks.
 // Needs a display (Xvfb):
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_window_pacing
 #include <benchmark/benchmark.h>
@@ -141,6 +143,11 @@ void BM_MenuCpu(benchmark::State& state) {
     state.SetLabel(RendererLabel(state.range(0) == 1));
 }
 
+std::vector<std::string> FlightFloor(const bench::TempFolder& data, int frames, const std::filesystem::path& times) {
+    return {RETROBURN_FLIGHT_WINDOW, std::to_string(frames), "--sound",     "--data-dir",
+            data.Path().string(),    "--frame-times",        times.string()};
+}
+
 struct Pacing {
     double intervalP99 = 0.0;  // ms
     double longestWork = 0.0;  // ms, after the first frame
@@ -176,29 +183,33 @@ void BM_WindowedFlight(benchmark::State& state, bool software) {
     std::vector<double> longest;
     std::vector<double> floorLongest;
     std::vector<double> over20;
+    std::vector<double> floorOver20;
     for (auto _ : state) {
         const bench::TempFolder data;
+        const bench::TempFolder floorData;
         const std::filesystem::path gameTimes = data.Path() / "game-times.txt";
-        const std::filesystem::path bareTimes = data.Path() / "bare-times.txt";
+        const std::filesystem::path floorTimes = floorData.Path() / "floor-times.txt";
         const std::vector<bench::ProcessRun> runs =
             bench::RunProcesses({{Game(data, {"--stage", "moon", "--level", "0", "--autopilot", "--frames",
                                               std::to_string(kFlightFrames), "--frame-times", gameTimes.string()}),
                                   {}},
-                                 {Bare(kFlightFrames, {"--sound", "--frame-times", bareTimes.string()}), {}}});
+                                 {FlightFloor(floorData, kFlightFrames, floorTimes), {}}});
         if (!Ran(state, runs)) return;
         const Pacing game = ReadPacing(gameTimes);
-        const Pacing bare = ReadPacing(bareTimes);
+        const Pacing plain = ReadPacing(floorTimes);
         p99.push_back(game.intervalP99);
-        floorP99.push_back(bare.intervalP99);
+        floorP99.push_back(plain.intervalP99);
         longest.push_back(game.longestWork);
-        floorLongest.push_back(bare.longestWork);
+        floorLongest.push_back(plain.longestWork);
         over20.push_back(game.over20);
+        floorOver20.push_back(plain.over20);
     }
     state.counters["interval_p99_ms"] = bench::Median(p99);
     state.counters["floor_interval_p99_ms"] = bench::Median(floorP99);
     state.counters["longest_work_ms"] = bench::Median(longest);
     state.counters["floor_longest_work_ms"] = bench::Median(floorLongest);
     state.counters["frames_over_20ms"] = bench::Median(over20);
+    state.counters["floor_frames_over_20ms"] = bench::Median(floorOver20);
     state.SetLabel(RendererLabel(software));
 }
 

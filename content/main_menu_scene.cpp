@@ -39,13 +39,16 @@ constexpr float kSlideSeconds = 0.4f;
 // windows).
 constexpr float kAbove = 4000.0f;
 constexpr float kRightOf = 4000.0f;
-// The cards of the menu's panels hang this far below the canvas's top edge: under the title.
+// The cards of the menu's panels hang this far below the canvas's top edge: under the title. A
+// question's card, shorter, hangs just under the tagline and ends above the row of round buttons.
 constexpr float kBelowTitle = 370.0f;
+constexpr float kBelowTagline = 345.0f;
+constexpr float kIconRowBottom = 190.0f;
 
-// A panel that slides in from `hidden` over everything, dimming it, with an opaque card under the
-// title; returns the card.
+// A panel that slides in from `hidden` over everything, dimming it, with an opaque card `top`
+// units below the canvas's top edge; returns the card.
 GameObject& ModalCard(GameObject& canvas, std::string name, Vec2 hidden, const char* slideIn, const char* slideOut,
-                      Vec2 size) {
+                      float top, Vec2 size) {
     GameObject& panel = menu::Cover(canvas, std::move(name));
     panel.GetComponent<RectTransform>()->data.anchoredPosition = hidden;
     menu::Fill(panel, menu::kShade, 0.0f);
@@ -53,7 +56,7 @@ GameObject& ModalCard(GameObject& canvas, std::string name, Vec2 hidden, const c
     animator.data.states = {RestState("Hidden", hidden), SlideState(slideIn, hidden, {0.0f, 0.0f}, kSlideSeconds),
                             SlideState(slideOut, {0.0f, 0.0f}, hidden, kSlideSeconds)};
     animator.data.defaultState = "Hidden";
-    GameObject& card = menu::Box(panel, "Card", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kBelowTitle}, size});
+    GameObject& card = menu::Box(panel, "Card", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -top}, size});
     menu::Fill(card, menu::kCard, 40.0f);
     return card;
 }
@@ -62,7 +65,8 @@ GameObject& ModalCard(GameObject& canvas, std::string name, Vec2 hidden, const c
 GameObject& Question(GameObject& canvas, std::string name, const char* slideIn, const char* slideOut,
                      const std::string& title, const std::string& text, const std::string& yes,
                      std::function<void()> onYes, const std::string& no, std::function<void()> onNo) {
-    GameObject& card = ModalCard(canvas, std::move(name), {0.0f, kAbove}, slideIn, slideOut, {1180.0f, 450.0f});
+    GameObject& card =
+        ModalCard(canvas, std::move(name), {0.0f, kAbove}, slideIn, slideOut, kBelowTagline, {1180.0f, 400.0f});
     GameObject& panel = *card.Parent();
     menu::Label(menu::Box(card, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {1060.0f, 84.0f}}), title, 62.0f,
                 TextAlignment::Center, true);
@@ -86,7 +90,7 @@ GameObject& SettingsRow(GameObject& panel, const std::string& name, float y) {
 
 GameObject& SettingsPanel(GameObject& canvas, UIMainMenuController::Data& d) {
     GameObject& panel = ModalCard(canvas, "Settings", {kRightOf, 0.0f}, "SettingsPanelSlideIn", "SettingsPanelSlideOut",
-                                  {1180.0f, 680.0f});
+                                  kBelowTitle, {1180.0f, 680.0f});
     d.settingsPannel = panel.Parent();
     // Two columns, each read whole: the switches, then the consent and the links.
     GameObject& switches =
@@ -200,7 +204,7 @@ void BuildMainMenuScene(Scene& scene) {
     for (std::size_t i = 0; i < std::size(icons); ++i) {
         const float x = (static_cast<float>(i) - 1.5f) * 250.0f;
         Button& button =
-            menu::IconButton(canvas, icons[i].name, {{0.5f, 0.0f}, {0.5f, 0.0f}, {x, 190.0f}, {130.0f, 130.0f}},
+            menu::IconButton(canvas, icons[i].name, {{0.5f, 0.0f}, {0.5f, 0.0f}, {x, kIconRowBottom}, {130.0f, 130.0f}},
                              icons[i].icon, menu::kCard, icons[i].onClick);
         menu::Label(menu::Box(button.Object(), "Name", {{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -8.0f}, {240.0f, 48.0f}}),
                     icons[i].label, 32.0f)

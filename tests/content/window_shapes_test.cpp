@@ -107,7 +107,9 @@ TEST_P(WindowShapes, TheMenusPanelsShowWholeAndLeaveTheTitleFree) {
     ExpectWhole(Ui("ConsentQuestion/Card"), "the consent question");
     ExpectClear(Ui("ConsentQuestion/Card"), title, "the consent question");
     ExpectClear(Ui("ConsentQuestion/Card"), tagline, "the consent question");
-    ExpectClear(Ui("ConsentQuestion/Card"), Ui("RateButton/Name"), "the consent question");
+    for (const char* below : {"SettingsButton", "RateButton", "RateButton/Name"}) {
+        ExpectClear(Ui("ConsentQuestion/Card"), Ui(below), "the consent question");
+    }
     ExpectReadable("the consent question");
     player.Click(Ui("ConsentQuestion/Card/No"));
     engine.Seconds(0.6);

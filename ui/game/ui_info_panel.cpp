@@ -38,6 +38,9 @@ void UIInfoPanel::OnStart() {
     Animator::PlayOn(&Object(), kSlideIn);
     rect = Object().GetComponent<RectTransform>();
     if (rect) rect->SetAnchoredPosition({rect->AnchoredPosition().x, kTopOffset});
+    // A banner shown in an earlier scene is up already: the panel comes in under it, instead of
+    // behind it until the first timed call.
+    UpdatePositon();
     UpdateRank();
 }
 

@@ -316,6 +316,12 @@ TEST_F(GameScreenTest, TheInfoPanelHangsRightBelowTheBannerAtEveryWindowShape) {
         EXPECT_LT(bannerBottom, Canvas::ScreenRect().height) << w.width << "x" << w.height;
         EXPECT_NEAR(panelTop, bannerBottom, 0.5f) << w.width << "x" << w.height;
     }
+    // The next level's panel starts under the banner that is up already, not behind it.
+    Open(1);
+    const float bannerBottom = banner->GetComponent<RectTransform>()->CanvasRect().y;
+    EXPECT_NEAR(At("InfoPanel").GetComponent<RectTransform>()->AnchorMax().y * Canvas::ScreenRect().height,
+                bannerBottom, 0.5f)
+        << "on the next level's first frames";
 }
 
 // The banner is a card of its own over the game: the info panel slides in under it, not over it.
