@@ -73,9 +73,30 @@ struct Scaling {
 // Every pixel depends on its place alone, so neighbouring parts meet without a seam.
 std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<std::uint32_t>& pixels, Scaling scaling,
                                       SDL_Rect part) {
-    std::vector<Tap> columns;
-    for (int x = 0; x < part.w; ++x)
-        columns.push_back(TapAt(part.x + x + 0.5 - scaling.x, scaling.width, picture.width));
+    // The picture's columns the part reads, each once and in order, and for each of the part's
+    // columns where its two are in that list.
+    struct Pick {
+        std::size_t first;
+        std::size_t second;
+        std::uint32_t weight;
+    };
+    std::vector<Tap> taps;
+    for (int x = 0; x < part.w; ++x) taps.push_back(TapAt(part.x + x + 0.5 - scaling.x, scaling.width, picture.width));
+    const int from = taps.empty() ? 0 : taps.front().first;
+    std::vector<std::size_t> place(taps.empty() ? 0 : static_cast<std::size_t>(taps.back().second - from + 1), 0);
+    for (const Tap& tap : taps)
+        place[static_cast<std::size_t>(tap.first - from)] = place[static_cast<std::size_t>(tap.second - from)] = 1;
+    std::vector<int> read;
+    for (std::size_t i = 0; i < place.size(); ++i) {
+        if (place[i] == 0) continue;
+        place[i] = read.size();
+        read.push_back(from + static_cast<int>(i));
+    }
+    std::vector<Pick> picks;
+    for (const Tap& tap : taps) {
+        picks.push_back({place[static_cast<std::size_t>(tap.first - from)],
+                         place[static_cast<std::size_t>(tap.second - from)], tap.weight});
+    }
     std::vector<std::uint32_t> scaled(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
     std::uint32_t* out = scaled.data();
     const auto w = static_cast<std::size_t>(picture.width);
@@ -86,19 +107,26 @@ std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<
         return std::uint64_t{v & 0xffu} | std::uint64_t{v & 0xff0000u} << 16;
     };
     constexpr std::uint64_t kHalf = std::uint64_t{32768} << 32 | 32768u;
+    // Each column read, mixed down between the row's two first: the same whole sums as mixing
+    // across first, so the same pixels, for one mix a column read instead of two a pixel.
+    std::vector<std::array<std::uint64_t, 2>> down(read.size());
     for (int y = 0; y < part.h; ++y) {
         const Tap row = TapAt(part.y + y + 0.5 - scaling.y, scaling.height, picture.height);
         const std::uint32_t* upper = &pixels[static_cast<std::size_t>(row.first) * w];
         const std::uint32_t* lower = &pixels[static_cast<std::size_t>(row.second) * w];
-        for (const Tap& column : columns) {
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            const auto column = static_cast<std::size_t>(read[i]);
+            for (const int k : {0, 1}) {
+                down[i][static_cast<std::size_t>(k)] =
+                    lanes(upper[column], 8 * k) * (256u - row.weight) + lanes(lower[column], 8 * k) * row.weight;
+            }
+        }
+        for (const Pick& pick : picks) {
             std::uint32_t rgba = 0;
-            for (const int shift : {0, 8}) {
-                auto mixed = [&](const std::uint32_t* line) {
-                    return lanes(line[column.first], shift) * (256u - column.weight) +
-                           lanes(line[column.second], shift) * column.weight;
-                };
-                const std::uint64_t sum = mixed(upper) * (256u - row.weight) + mixed(lower) * row.weight + kHalf;
-                rgba |= static_cast<std::uint32_t>((sum >> 16 & 0xffu) | (sum >> 48 & 0xffu) << 16) << shift;
+            for (const int k : {0, 1}) {
+                const std::uint64_t sum = down[pick.first][static_cast<std::size_t>(k)] * (256u - pick.weight) +
+                                          down[pick.second][static_cast<std::size_t>(k)] * pick.weight + kHalf;
+                rgba |= static_cast<std::uint32_t>((sum >> 16 & 0xffu) | (sum >> 48 & 0xffu) << 16) << (8 * k);
             }
             *out++ = rgba >> 8 | rgba << 24;
         }

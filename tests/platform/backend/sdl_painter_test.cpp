@@ -187,69 +187,81 @@ TEST_F(SdlPainterTest, AnOpaquePanelLeavesTheNextOneBlended) {
 // A large picture on the software renderer is scaled once, in tiles, and then only copied: every
 // pixel as the plainest linear scaling, centre on centre, makes it, one channel at a time.
 TEST_F(SdlPainterTest, ALargePictureIsScaledLinearlyCentreOnCentre) {
-    Picture picture;
-    picture.path = "Test/Noise";
-    picture.width = 173;
-    picture.height = 131;
-    picture.opaque = true;
-    std::uint32_t noise = 12345;
-    for (int i = 0; i < picture.width * picture.height; ++i) {
-        noise = noise * 1664525u + 1013904223u;
-        picture.pixels.push_back(noise | 0xffu);
-    }
-    // 400 x 250 pixels from (10, 5), more than the painter copies unscaled, across its tiles.
-    constexpr int kLeft = 10;
-    constexpr int kTop = 5;
-    constexpr int kShownWidth = 400;
-    constexpr int kShownHeight = 250;
-    GameObject& root = engine->ActiveScene().CreateObject("Canvas");
-    root.AddComponent<Canvas>();
-    GameObject& object = root.CreateChild("Picture");
-    object.AddComponent<RectTransform>().data = {{0, 0},
-                                                 {0, 0},
-                                                 {0, 0},
-                                                 {kLeft / kScale, (kHeight - kTop - kShownHeight) / kScale},
-                                                 {kShownWidth / kScale, kShownHeight / kScale}};
-    Image& image = object.AddComponent<Image>();
-    image.data.picture = &picture;
-    image.data.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
-    SdlPainter painter(renderer);
-    PaintScene(painter);
+    const struct {
+        const char* what;
+        int width;  // the picture's
+        int height;
+        SDL_Rect shown;  // pixels
+    } cases[] = {
+        // More than the painter copies unscaled, across its tiles.
+        {"scaled up", 173, 131, {10, 5, 400, 250}},
+        // A thumbnail: a large picture shown at a quarter of its pixels or less.
+        {"scaled down", 701, 509, {30, 20, 163, 117}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Picture picture;
+        picture.path = "Test/Noise";
+        picture.width = c.width;
+        picture.height = c.height;
+        picture.opaque = true;
+        std::uint32_t noise = 12345;
+        for (int i = 0; i < picture.width * picture.height; ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            picture.pixels.push_back(noise | 0xffu);
+        }
+        for (const auto& object : engine->ActiveScene().Objects()) Destroy(*object);
+        engine.Frames(1);
+        GameObject& root = engine->ActiveScene().CreateObject("Canvas");
+        root.AddComponent<Canvas>();
+        GameObject& object = root.CreateChild("Picture");
+        object.AddComponent<RectTransform>().data = {
+            {0, 0},
+            {0, 0},
+            {0, 0},
+            {static_cast<float>(c.shown.x) / kScale, static_cast<float>(kHeight - c.shown.y - c.shown.h) / kScale},
+            {static_cast<float>(c.shown.w) / kScale, static_cast<float>(c.shown.h) / kScale}};
+        Image& image = object.AddComponent<Image>();
+        image.data.picture = &picture;
+        image.data.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
+        SdlPainter painter(renderer);
+        PaintScene(painter);
 
-    struct Tap {
-        int first;
-        int second;
-        int weight;  // of the second, of 256
-    };
-    auto tap = [](int i, int shown, int size) {
-        const double s = std::clamp((i + 0.5) * size / shown - 0.5, 0.0, size - 1.0);
-        const int first = static_cast<int>(s);
-        return Tap{first, std::min(first + 1, size - 1), static_cast<int>(std::lround((s - first) * 256.0))};
-    };
-    auto channel = [&](int x, int y, int shift) {
-        const auto at = [&](int column, int row) {
-            return static_cast<int>(picture.pixels[static_cast<std::size_t>(row * picture.width + column)] >> shift &
-                                    0xffu);
+        struct Tap {
+            int first;
+            int second;
+            int weight;  // of the second, of 256
         };
-        const Tap h = tap(x, kShownWidth, picture.width);
-        const Tap v = tap(y, kShownHeight, picture.height);
-        const int upper = at(h.first, v.first) * (256 - h.weight) + at(h.second, v.first) * h.weight;
-        const int lower = at(h.first, v.second) * (256 - h.weight) + at(h.second, v.second) * h.weight;
-        return (upper * (256 - v.weight) + lower * v.weight + 32768) >> 16;
-    };
-    int wrong = 0;
-    std::string first;
-    for (int y = 0; y < kShownHeight; ++y) {
-        for (int x = 0; x < kShownWidth; ++x) {
-            const Rgb expected{channel(x, y, 24), channel(x, y, 16), channel(x, y, 8)};
-            const Rgb shown = Pixel(kLeft + x, kTop + y);
-            if (shown == expected) continue;
-            if (wrong++ == 0) {
-                first = std::to_string(x) + "," + std::to_string(y) + ": " + Text(shown) + " for " + Text(expected);
+        auto tap = [](int i, int shown, int size) {
+            const double s = std::clamp((i + 0.5) * size / shown - 0.5, 0.0, size - 1.0);
+            const int first = static_cast<int>(s);
+            return Tap{first, std::min(first + 1, size - 1), static_cast<int>(std::lround((s - first) * 256.0))};
+        };
+        auto channel = [&](int x, int y, int shift) {
+            const auto at = [&](int column, int row) {
+                return static_cast<int>(
+                    picture.pixels[static_cast<std::size_t>(row * picture.width + column)] >> shift & 0xffu);
+            };
+            const Tap h = tap(x, c.shown.w, picture.width);
+            const Tap v = tap(y, c.shown.h, picture.height);
+            const int upper = at(h.first, v.first) * (256 - h.weight) + at(h.second, v.first) * h.weight;
+            const int lower = at(h.first, v.second) * (256 - h.weight) + at(h.second, v.second) * h.weight;
+            return (upper * (256 - v.weight) + lower * v.weight + 32768) >> 16;
+        };
+        int wrong = 0;
+        std::string first;
+        for (int y = 0; y < c.shown.h; ++y) {
+            for (int x = 0; x < c.shown.w; ++x) {
+                const Rgb expected{channel(x, y, 24), channel(x, y, 16), channel(x, y, 8)};
+                const Rgb shown = Pixel(c.shown.x + x, c.shown.y + y);
+                if (shown == expected) continue;
+                if (wrong++ == 0) {
+                    first = std::to_string(x) + "," + std::to_string(y) + ": " + Text(shown) + " for " + Text(expected);
+                }
             }
         }
+        EXPECT_EQ(wrong, 0) << "first at " << first;
     }
-    EXPECT_EQ(wrong, 0) << "first at " << first;
 }
 
 // SDL_ttf, started before a painter opens its fonts and quit after it closes them.
