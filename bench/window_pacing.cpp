@@ -1,8 +1,10 @@
 // The game's window as a whole process, against a bare SDL window (bench/floors/bare_window.cpp)
 // doing the least a window does, in the same run:
 // Arguments 0 and 1: the renderer the game picks, SDL's software renderer.
-// - StartUp: start, the first menu frame, quit; the bare window opens sound too and presents one
-//   frame. Sound goes to SDL's disk driver for both, so both open a device on any machine.
+// - StartUp: from the start to the first menu frame presented, as its line in the game's
+//   --frame-times file comes out (the quit after it is counted apart); the bare window opens sound
+//   too and presents one frame. Sound goes to SDL's disk driver for both, so both open a device on
+//   any machine.
 // - MenuCpu: the processor time of a frame of the main menu, against the menu's floor
 //   (bench/floors/menu_window.cpp): a plain SDL program in the same window drawing the menu's own
 //   draw lists, paced the same way (60 a second on absolute deadlines). Each: the processor time
@@ -68,6 +70,13 @@ bool Ran(benchmark::State& state, const std::vector<bench::ProcessRun>& runs) {
     return true;
 }
 
+// Runs `args` until it exits, timing its first frame by the line it writes for it to its
+// --frame-times file, the report pipe.
+bench::ProcessRun RunToFirstFrame(std::vector<std::string> args) {
+    args.insert(args.end(), {"--frame-times", bench::kReportPath});
+    return bench::RunProcesses({{args, {}, true}}).front();
+}
+
 void BM_StartUp(benchmark::State& state) {
     UseRenderer(state.range(0) == 1);
     const bench::TempFolder data;
@@ -77,19 +86,30 @@ void BM_StartUp(benchmark::State& state) {
     if (!Ran(state, {bench::RunProcess(game)})) return;
     std::vector<double> gameMs;
     std::vector<double> bareMs;
+    std::vector<double> gameWholeMs;
+    std::vector<double> bareWholeMs;
     for (auto _ : state) {
-        const bench::ProcessRun started = bench::RunProcess(game);
-        const bench::ProcessRun bareRun = bench::RunProcess(bare);
+        const bench::ProcessRun started = RunToFirstFrame(game);
+        const bench::ProcessRun bareRun = RunToFirstFrame(bare);
         if (!Ran(state, {started, bareRun})) return;
-        gameMs.push_back(started.seconds * 1000.0);
-        bareMs.push_back(bareRun.seconds * 1000.0);
+        if (started.firstLine == 0.0 || bareRun.firstLine == 0.0) {
+            state.SkipWithError("the game or the bare window wrote no line for its first frame");
+            return;
+        }
+        gameMs.push_back(started.firstLine * 1000.0);
+        bareMs.push_back(bareRun.firstLine * 1000.0);
+        gameWholeMs.push_back(started.seconds * 1000.0);
+        bareWholeMs.push_back(bareRun.seconds * 1000.0);
     }
     const double measured = bench::Median(gameMs);
     const double floor = bench::Median(bareMs);
     state.counters["startup_ms"] = measured;
     state.counters["floor_ms"] = floor;
     state.counters["ratio"] = floor > 0.0 ? measured / floor : 0.0;
-    state.SetLabel(RendererLabel(state.range(0) == 1) + ", whole process");
+    // With the quit after the frame: closing the sound and the window, much the same for both.
+    state.counters["whole_ms"] = bench::Median(gameWholeMs);
+    state.counters["floor_whole_ms"] = bench::Median(bareWholeMs);
+    state.SetLabel(RendererLabel(state.range(0) == 1) + ", to the first frame");
 }
 
 std::vector<std::string> MenuFloor(const bench::TempFolder& data, int frames) {

@@ -83,15 +83,16 @@ void ParticleEmitter::Advance(float dt) {
 
 template <class Slow>
 void ParticleEmitter::Move(float dt, Slow slow) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < particles.size(); ++i) {
-        Particle p = particles[i];
+    // Few particles end in any one frame: the moving pass only counts them, and the closing up
+    // runs when there are some.
+    std::size_t ended = 0;
+    for (Particle& p : particles) {
         p.age += dt;
         slow(p);
         p.position += p.velocity * dt;
-        if (p.age < p.lifetime) particles[kept++] = p;
+        ended += p.age < p.lifetime ? 0 : 1;
     }
-    particles.resize(kept);
+    if (ended > 0) std::erase_if(particles, [](const Particle& p) { return !(p.age < p.lifetime); });
 }
 
 void ParticleEmitter::Prefetch() const {
@@ -115,17 +116,20 @@ void ParticleEmitter::Restart() {
 
 void ParticleSimulation::Animate(float dt, float) {
     if (!Engine::Current().Cosmetics()) return;
-    // Advancing adds or removes no emitter, so the list is walked as it is. The emitters, their
-    // objects and their particles lie all over memory: each is fetched a few emitters ahead.
+    // Advancing adds or removes no emitter, so the list is walked as it is. Many emitters (a
+    // shower's trails), their objects and their particles lie all over memory: each is fetched a
+    // few emitters ahead. A few stay at hand anyway.
     constexpr std::size_t kNear = 4;
     constexpr std::size_t kFar = 8;
+    constexpr std::size_t kMany = 32;
     const std::size_t count = emitters.size();
+    const std::size_t fetched = count > kMany ? count : 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kFar < count) {
+        if (i + kFar < fetched) {
             const char* far = reinterpret_cast<const char*>(emitters[i + kFar]);
             for (std::size_t line = 0; line < sizeof(ParticleEmitter); line += 64) __builtin_prefetch(far + line);
         }
-        if (i + kNear < count) emitters[i + kNear]->Prefetch();
+        if (i + kNear < fetched) emitters[i + kNear]->Prefetch();
         if (emitters[i]->IsLive()) emitters[i]->Advance(dt);
     }
 }
