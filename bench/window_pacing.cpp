@@ -12,9 +12,9 @@
 // - WindowedFlight: 60 s of the autopilot flying moon level 1 (it lands at about 22 s, then the
 //   win panel shows), with the game's frame times: the interval between frames at the 99th
 //   percentile, the longest work of a frame after the first and the frames after the first with
-//   more than 20 ms of work, against the same of the flight's floor run beside it
+//   more than 20 ms of work, against the same of the flight's floor run right after it
 //   (bench/floors/flight_window.cpp: a plain SDL program drawing the same flight's 3600 draw lists,
-//   so a long frame that both show is the machine's, not the game's). Once with SDL's software
+//   so long frames that both show are the machine's, not the game's). Once with SDL's software
 //   renderer, once with the renderer the game picks.
 // Needs a display (Xvfb):
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_window_pacing
@@ -189,12 +189,13 @@ void BM_WindowedFlight(benchmark::State& state, bool software) {
         const bench::TempFolder floorData;
         const std::filesystem::path gameTimes = data.Path() / "game-times.txt";
         const std::filesystem::path floorTimes = floorData.Path() / "floor-times.txt";
-        const std::vector<bench::ProcessRun> runs =
-            bench::RunProcesses({{Game(data, {"--stage", "moon", "--level", "0", "--autopilot", "--frames",
-                                              std::to_string(kFlightFrames), "--frame-times", gameTimes.string()}),
-                                  {}},
-                                 {FlightFloor(floorData, kFlightFrames, floorTimes), {}}});
-        if (!Ran(state, runs)) return;
+        // One after the other: side by side on the same cores, each would wake late whenever the
+        // other's pictures kept them busy, which neither shows alone.
+        const bench::ProcessRun flown =
+            bench::RunProcess(Game(data, {"--stage", "moon", "--level", "0", "--autopilot", "--frames",
+                                          std::to_string(kFlightFrames), "--frame-times", gameTimes.string()}));
+        const bench::ProcessRun plainRun = bench::RunProcess(FlightFloor(floorData, kFlightFrames, floorTimes));
+        if (!Ran(state, {flown, plainRun})) return;
         const Pacing game = ReadPacing(gameTimes);
         const Pacing plain = ReadPacing(floorTimes);
         p99.push_back(game.intervalP99);
