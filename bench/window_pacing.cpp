@@ -109,7 +109,7 @@ void BM_StartUp(benchmark::State& state) {
     // With the quit after the frame: closing the sound and the window, much the same for both.
     state.counters["whole_ms"] = bench::Median(gameWholeMs);
     state.counters["floor_whole_ms"] = bench::Median(bareWholeMs);
-    state.SetLabel(RendererLabel(state.range(0) == 1) + ", to the first frame");
+    state.SetLabel(RendererLabel(state.range(0) == 1));
 }
 
 std::vector<std::string> MenuFloor(const bench::TempFolder& data, int frames) {
