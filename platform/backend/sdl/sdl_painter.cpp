@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -139,7 +140,6 @@ std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<
 // (OpenGL on Mesa's llvmpipe).
 void CopiedAtItsOwnSize(SDL_Texture* texture) { SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest); }
 
-// A texture of the part `part` of the picture scaled as `scaling` says, or nullptr with a line in the log.
 // The picture's pixels, painted if need be, or nullptr with a line in the log when they do not fill
 // its size.
 const std::vector<std::uint32_t>* PixelsOf(const Picture& picture) {
@@ -150,10 +150,9 @@ const std::vector<std::uint32_t>* PixelsOf(const Picture& picture) {
     return nullptr;
 }
 
-SDL_Texture* ScaledTexture(SDL_Renderer* renderer, const Picture& picture, Scaling scaling, SDL_Rect part) {
-    const std::vector<std::uint32_t>* source = PixelsOf(picture);
-    if (source == nullptr) return nullptr;
-    const std::vector<std::uint32_t> pixels = ScaledPart(picture, *source, scaling, part);
+// A texture of `pixels`, the part `part` of the picture scaled, or nullptr with a line in the log.
+SDL_Texture* TextureOf(SDL_Renderer* renderer, const Picture& picture, const std::vector<std::uint32_t>& pixels,
+                       SDL_Rect part) {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
     if (texture == nullptr) {
@@ -164,6 +163,14 @@ SDL_Texture* ScaledTexture(SDL_Renderer* renderer, const Picture& picture, Scali
     SDL_SetTextureBlendMode(texture, picture.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     CopiedAtItsOwnSize(texture);
     return texture;
+}
+
+// A texture of the part `part` of the picture scaled as `scaling` says, or nullptr with a line in
+// the log.
+SDL_Texture* ScaledTexture(SDL_Renderer* renderer, const Picture& picture, Scaling scaling, SDL_Rect part) {
+    const std::vector<std::uint32_t>* source = PixelsOf(picture);
+    if (source == nullptr) return nullptr;
+    return TextureOf(renderer, picture, ScaledPart(picture, *source, scaling, part), part);
 }
 
 // A text's colour (each channel of its brightest corner) and each corner's share of it. SDL's
@@ -345,16 +352,51 @@ SDL_Texture* SdlPainter::PictureTexture(const Picture* picture) {
     return texture;
 }
 
+SDL_Rect SdlPainter::PartOf(const TileKey& key) {
+    return {key.column * kTile, key.row * kTile, std::min(kTile, key.width - key.column * kTile),
+            std::min(kTile, key.height - key.row * kTile)};
+}
+
 SDL_Texture* SdlPainter::Tile(const TileKey& key) {
     if (auto it = tiles.find(key); it != tiles.end()) {
         it->second.lastUsed = frame;
         return it->second.texture;
     }
+    const Scaling scaling{0.0, 0.0, static_cast<double>(key.width), static_cast<double>(key.height)};
+    return KeepTile(key, ScaledTexture(renderer, *key.picture, scaling, PartOf(key)));
+}
+
+void SdlPainter::MakeTiles(const std::vector<TileKey>& keys) {
+    std::vector<TileKey> missing;
+    for (const TileKey& key : keys) {
+        if (!tiles.contains(key)) missing.push_back(key);
+    }
+    // A lone tile (the picture scrolling into view) is made as it is drawn.
+    if (missing.size() < 2) return;
+    const Picture& picture = *missing.front().picture;
+    const std::vector<std::uint32_t>* source = PixelsOf(picture);
+    if (source == nullptr) return;
+    const Scaling scaling{0.0, 0.0, static_cast<double>(missing.front().width),
+                          static_cast<double>(missing.front().height)};
+    auto scale = [&](std::size_t from, std::size_t to) {
+        std::vector<std::vector<std::uint32_t>> scaled;
+        for (std::size_t i = from; i < to; ++i)
+            scaled.push_back(ScaledPart(picture, *source, scaling, PartOf(missing[i])));
+        return scaled;
+    };
+    // Half of them on a thread of their own (here, should no thread start): with this renderer the
+    // scaling is much of the work of a screen's first frame, and the picture's pixels are only read.
+    const std::size_t half = missing.size() / 2;
+    auto later = std::async(std::launch::async | std::launch::deferred, scale, half, missing.size());
+    std::vector<std::vector<std::uint32_t>> scaled = scale(0, half);
+    for (std::vector<std::uint32_t>& pixels : later.get()) scaled.push_back(std::move(pixels));
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        KeepTile(missing[i], TextureOf(renderer, picture, scaled[i], PartOf(missing[i])));
+}
+
+SDL_Texture* SdlPainter::KeepTile(const TileKey& key, SDL_Texture* texture) {
     const Picture& picture = *key.picture;
-    const SDL_Rect part{key.column * kTile, key.row * kTile, std::min(kTile, key.width - key.column * kTile),
-                        std::min(kTile, key.height - key.row * kTile)};
-    SDL_Texture* texture = ScaledTexture(
-        renderer, picture, {0.0, 0.0, static_cast<double>(key.width), static_cast<double>(key.height)}, part);
+    const SDL_Rect part = PartOf(key);
     tiles[key] = {texture, part.w, part.h, frame};
     if (texture == nullptr) return nullptr;
     // A scaled copy made whole (a thumbnail) needs the picture's pixels no more.
@@ -382,6 +424,12 @@ void SdlPainter::PaintScaled(const Picture* picture, SDL_Rect at, SDL_Color colo
     if (left >= right || top >= bottom) return;
     const auto flip =
         static_cast<SDL_RendererFlip>((mirrored ? SDL_FLIP_HORIZONTAL : 0) | (upsideDown ? SDL_FLIP_VERTICAL : 0));
+    std::vector<TileKey> shown;
+    for (int row = top / kTile; row <= (bottom - 1) / kTile; ++row) {
+        for (int column = left / kTile; column <= (right - 1) / kTile; ++column)
+            shown.push_back({picture, at.w, at.h, column, row});
+    }
+    MakeTiles(shown);
     for (int row = top / kTile; row <= (bottom - 1) / kTile; ++row) {
         for (int column = left / kTile; column <= (right - 1) / kTile; ++column) {
             SDL_Texture* tile = Tile({picture, at.w, at.h, column, row});

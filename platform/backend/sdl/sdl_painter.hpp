@@ -111,6 +111,11 @@ private:
     // tile of a size is made.
     void PaintScaled(const Picture* picture, SDL_Rect at, SDL_Color color, bool mirrored, bool upsideDown);
     SDL_Texture* Tile(const TileKey& key);
+    // Of the tiles `keys` (of one scaled picture), makes those not made yet, on two threads.
+    void MakeTiles(const std::vector<TileKey>& keys);
+    // Keeps `texture` (or nullptr: none could be made) as the key's tile; the texture.
+    SDL_Texture* KeepTile(const TileKey& key, SDL_Texture* texture);
+    static SDL_Rect PartOf(const TileKey& key);  // the tile's pixels in the scaled picture
     // Any other renderer's way with a large picture drawn at a quarter of its pixels or less:
     // a copy of just the pixels it covers, made once, and the picture's pixels dropped.
     void PaintThumbnail(const Picture* picture, SDL_FRect to, SDL_Color color);
