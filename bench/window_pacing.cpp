@@ -64,7 +64,7 @@ std::vector<std::string> Bare(int frames, std::vector<std::string> more) {
 bool Ran(benchmark::State& state, const std::vector<bench::ProcessRun>& runs) {
     for (const bench::ProcessRun& run : runs) {
         if (run.status == 0) continue;
-        state.SkipWithError("the game or the bare window failed; run it under xvfb-run -a");
+        state.SkipWithError("the game or its floor failed; run it under xvfb-run -a");
         return false;
     }
     return true;
