@@ -9,14 +9,15 @@
 // ratio and the difference the goal is about. Needs a display (Xvfb):
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_window_memory
 #include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench/support/bench_support.hpp"
+#include "platform/backend/sdl/png_file.hpp"
 
 namespace {
 
@@ -60,10 +61,10 @@ int RunFloor(int frames, bool draws, const char* screenshot) {
         SDL_RenderPresent(renderer);
     }
     SDL_RenderClear(renderer);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
-    IMG_SavePNG(surface, screenshot);
-    SDL_FreeSurface(surface);
+    std::vector<std::uint32_t> shot(1280 * 720);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, shot.data(), 1280 * 4);
+    std::string error;
+    WritePng(screenshot, 1280, 720, shot, error);
     SDL_DestroyTexture(picture);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

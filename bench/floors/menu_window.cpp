@@ -7,16 +7,11 @@
 // difference of two runs of different lengths is drawing alone.
 //   menu_window FRAMES --data-dir DIR [--sound] [--frame-times FILE]
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 #include "bench/floors/plain_drawer.hpp"
-#include "bench/floors/plain_window.hpp"
 #include "content/content.hpp"
 #include "foundation/constants.hpp"
-#include "platform/backend/headless/headless_backend.hpp"
 #include "platform/core/engine.hpp"
-#include "platform/render/screen.hpp"
 
 namespace {
 
@@ -25,29 +20,6 @@ using namespace rb;
 // As the menu benchmark measures the game's menu: its frames after the first 120 of 600.
 constexpr int kMenuFrames = 600;
 constexpr int kSkipped = 120;
-
-// Runs the menu as the window would, keeping each frame's draw list after the skipped ones.
-class Recorder : public HeadlessBackend {
-public:
-    explicit Recorder(bench::PlainDrawer& drawer) : drawer(drawer) {}
-    std::vector<DrawList> lists;
-
-    bool BeginFrame(Engine& engine) override {
-        if (!HeadlessBackend::BeginFrame(engine)) return false;
-        // A window's backend on a desktop: keys, not touches, as the game's window starts.
-        engine.input.touchMode = false;
-        return true;
-    }
-    void EndFrame(Engine& engine) override {
-        if (++frames <= kSkipped) return;
-        CollectDrawList(engine, lists.emplace_back());
-        drawer.Prepare(lists.back());
-    }
-
-private:
-    bench::PlainDrawer& drawer;
-    int frames = 0;
-};
 
 }  // namespace
 
@@ -59,23 +31,8 @@ int main(int argc, char** argv) {
     }
     Engine engine({args.dataDir});
     RegisterContent(engine);
-    std::unique_ptr<bench::PlainDrawer> drawer;
-    std::vector<DrawList> lists;
-    return bench::RunFloorWindow(
-        args,
-        [&](bench::PlainWindow& window) {
-            int width = 1;
-            int height = 1;
-            SDL_GetRendererOutputSize(window.Renderer(), &width, &height);
-            Screen::SetSize(width, height);
-            drawer = std::make_unique<bench::PlainDrawer>(window.Renderer());
-            engine.LoadScene(Constants::Scene_MainMenu);
-            Recorder recorder(*drawer);
-            RunLoop(engine, recorder, kMenuFrames);
-            lists = std::move(recorder.lists);
-            return !lists.empty();
-        },
-        [&](bench::PlainWindow&, int frame) {
-            drawer->Draw(lists[static_cast<std::size_t>(frame - 1) % lists.size()]);
-        });
+    return bench::RunRecordedFloor(args, engine, kSkipped, [](Engine& game, bench::DrawListRecorder& recorder) {
+        game.LoadScene(Constants::Scene_MainMenu);
+        RunLoop(game, recorder, kMenuFrames);
+    });
 }

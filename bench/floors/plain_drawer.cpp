@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
+
+#include "platform/core/engine.hpp"
+#include "platform/render/screen.hpp"
 
 namespace rb::bench {
 namespace {
@@ -217,6 +221,38 @@ void PlainDrawer::DrawTextOf(const DrawText& text) {
         Copy(TextureOf(text.text, size, text.bold, outline), text, {c, c, c, c}, 0.0f);
     }
     Copy(TextureOf(text.text, size, text.bold, 0), text, text.corners, -static_cast<float>(outline));
+}
+
+bool DrawListRecorder::BeginFrame(Engine& engine) {
+    if (!HeadlessBackend::BeginFrame(engine)) return false;
+    engine.input.touchMode = false;
+    return true;
+}
+
+void DrawListRecorder::EndFrame(Engine& engine) {
+    if (++frames <= skipped) return;
+    CollectDrawList(engine, lists.emplace_back());
+    drawer.Prepare(lists.back());
+}
+
+int RunRecordedFloor(const FloorArgs& args, Engine& engine, int skipped,
+                     const std::function<void(Engine&, DrawListRecorder&)>& record) {
+    std::unique_ptr<PlainDrawer> drawer;
+    std::vector<DrawList> lists;
+    return RunFloorWindow(
+        args,
+        [&](PlainWindow& window) {
+            int width = 1;
+            int height = 1;
+            SDL_GetRendererOutputSize(window.Renderer(), &width, &height);
+            Screen::SetSize(width, height);
+            drawer = std::make_unique<PlainDrawer>(window.Renderer());
+            DrawListRecorder recorder(*drawer, skipped);
+            record(engine, recorder);
+            lists = std::move(recorder.lists);
+            return !lists.empty();
+        },
+        [&](PlainWindow&, int frame) { drawer->Draw(lists[static_cast<std::size_t>(frame - 1) % lists.size()]); });
 }
 
 }  // namespace rb::bench

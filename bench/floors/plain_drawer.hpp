@@ -8,12 +8,15 @@
 #include <SDL_ttf.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "bench/floors/plain_window.hpp"
+#include "platform/backend/headless/headless_backend.hpp"
 #include "platform/render/draw_list.hpp"
 
 namespace rb::bench {
@@ -55,5 +58,29 @@ private:
     void Copy(SDL_Texture* texture, const DrawText& text, const std::array<Color, 4>& corners, float grow);
     void DrawTextOf(const DrawText& text);
 };
+
+// Runs the game without a window as the game's window runs it on a desktop (keys, not touches),
+// keeping the draw list of every frame after the first `skipped`, each prepared by `drawer` as it
+// comes: a floor then draws the game's own pictures and texts.
+class DrawListRecorder : public HeadlessBackend {
+public:
+    DrawListRecorder(PlainDrawer& drawer, int skipped) : drawer(drawer), skipped(skipped) {}
+    std::vector<DrawList> lists;
+
+    bool BeginFrame(Engine& engine) override;
+    void EndFrame(Engine& engine) override;
+
+private:
+    PlainDrawer& drawer;
+    int skipped;
+    int frames = 0;
+};
+
+// Runs a floor that draws the game's own draw lists in the floor's window: before its first frame,
+// `record` runs the game in `engine` without a window at the window's size with the recorder
+// (keeping the lists after the first `skipped` frames); the frames then draw those lists in turn,
+// paced as the game's. The process's exit status.
+int RunRecordedFloor(const FloorArgs& args, Engine& engine, int skipped,
+                     const std::function<void(Engine&, DrawListRecorder&)>& record);
 
 }  // namespace rb::bench

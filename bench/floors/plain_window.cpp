@@ -72,6 +72,8 @@ void PlainWindow::RunPaced(int frames, std::FILE* times, const std::function<voi
             std::fprintf(times, "%d %.3f %.3f\n", frame, static_cast<double>(end - start) / 1e6,
                          static_cast<double>(start - previous) / 1e6);
         }
+        // The first frame's line goes out at once, as the game's does.
+        if (times != nullptr && frame == 1) std::fflush(times);
         previous = start;
         due += kPeriod;
         if (due < end) due = end;

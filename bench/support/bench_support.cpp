@@ -3,12 +3,15 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "app/flight_run.hpp"
 #include "content/content.hpp"
@@ -465,6 +468,7 @@ BareLevel BuildBareLevel(Engine& engine) { return ReadBareLevel(DescribeBareLeve
 std::vector<ProcessRun> RunProcesses(const std::vector<Command>& commands) {
     std::vector<ProcessRun> runs(commands.size());
     std::map<pid_t, std::size_t> running;
+    std::vector<std::thread> readers;
     const auto start = std::chrono::steady_clock::now();
     for (std::size_t n = 0; n < commands.size(); ++n) {
         std::vector<char*> argv;
@@ -475,10 +479,26 @@ std::vector<ProcessRun> RunProcesses(const std::vector<Command>& commands) {
         const std::string out = commands[n].output.empty() ? std::string("/dev/null") : commands[n].output.string();
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        int report[2] = {-1, -1};
+        if (commands[n].report && pipe2(report, O_CLOEXEC) == 0) {
+            posix_spawn_file_actions_adddup2(&actions, report[1], kReportFd);
+        }
         pid_t pid = 0;
         const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (spawned == 0) running[pid] = n;
+        if (report[1] < 0) continue;
+        close(report[1]);
+        // Read to the end, so that the child never waits on a full pipe.
+        readers.emplace_back([fd = report[0], &line = runs[n].firstLine, start] {
+            char bytes[4096];
+            ssize_t got = 0;
+            while ((got = read(fd, bytes, sizeof bytes)) > 0) {
+                if (line == 0.0 && std::memchr(bytes, '\n', static_cast<std::size_t>(got)) != nullptr)
+                    line = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            }
+            close(fd);
+        });
     }
     while (!running.empty()) {
         int status = 0;
@@ -495,6 +515,7 @@ std::vector<ProcessRun> RunProcesses(const std::vector<Command>& commands) {
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         running.erase(found);
     }
+    for (std::thread& reader : readers) reader.join();
     return runs;
 }
 

@@ -105,16 +105,22 @@ BareLevel ReadBareLevel(const std::string& description);
 // A child process run to its end.
 struct ProcessRun {
     double seconds = 0.0;     // wall time from start to exit
+    double firstLine = 0.0;   // wall time from start to the first line on its report pipe (0: none)
     double cpuSeconds = 0.0;  // user and system time of the process and its threads
     long peakKilobytes = 0;
     int status = -1;  // exit status, -1 when it did not exit normally
 };
 // A process to run: args[0] the program's path; its standard output goes to `output` (empty:
-// thrown away), its errors are thrown away.
+// thrown away), its errors are thrown away. With `report`, its file descriptor kReportFd is a
+// pipe, read to its end, whose first line's arrival is timed (a window names it as its
+// --frame-times file: the line of its first frame).
 struct Command {
     std::vector<std::string> args;
     std::filesystem::path output;
+    bool report = false;
 };
+constexpr int kReportFd = 3;
+constexpr const char* kReportPath = "/dev/fd/3";
 ProcessRun RunProcess(const std::vector<std::string>& args, const std::filesystem::path& output = {});
 // Starts them all at once and waits for every one; the runs in the same order.
 std::vector<ProcessRun> RunProcesses(const std::vector<Command>& commands);

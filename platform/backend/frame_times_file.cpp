@@ -25,9 +25,11 @@ FrameTimesFile::~FrameTimesFile() {
 }
 
 void FrameTimesFile::Record(std::int64_t previousStart, std::int64_t start, std::int64_t workEnd) {
-    // Buffered by the C library: a line costs no system call of its own.
+    // Buffered by the C library: a line costs no system call of its own. The first goes out at once,
+    // so that whoever reads the file as it grows learns when the window first showed.
     std::fprintf(file, "%llu %.3f %.3f\n", static_cast<unsigned long long>(++pictures), Milliseconds(workEnd - start),
                  Milliseconds(start - previousStart));
+    if (pictures == 1) std::fflush(file);
 }
 
 bool FrameTimesFile::Close(std::string& error) {

@@ -10,7 +10,8 @@ namespace rb {
 // The pacing of a run as text, one line a picture: the picture's number (from 1), its work in
 // milliseconds (from its start, through the frames it runs, to the picture presented) and the
 // interval in milliseconds since the previous picture started (for the first: since the window
-// opened).
+// opened). The first line is written out as soon as it is recorded, the others at the latest on
+// closing.
 //     1 112.406 131.022
 //     2 3.911 112.655
 class FrameTimesFile {

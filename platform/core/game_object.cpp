@@ -63,6 +63,8 @@ GameObject::WorldPose GameObject::World() const {
 }
 
 Vec2 GameObject::Apply(const WorldPose& pose, Vec2 local) {
+    // The origin (a trail's emission point, a part at its parent's place) turns into itself.
+    if (local.x == 0.0f && local.y == 0.0f) return pose.position.XY();
     return pose.position.XY() + Vec2{local.x * pose.scale.x, local.y * pose.scale.y}.Rotated(pose.rotation);
 }
 

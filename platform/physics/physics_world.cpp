@@ -119,10 +119,14 @@ void PhysicsWorld::Record(b2Contact& contact, bool begin) {
     Collider2D* ca = ColliderOf(fa);
     Collider2D* cb = ColliderOf(fb);
     if (ca == nullptr || cb == nullptr) return;
-    const auto pair = std::minmax<const Collider2D*>(ca, cb, std::less<>());
-    const int count = touching[pair] += begin ? 1 : -1;
-    if (count <= 0) touching.erase(pair);
-    if (count != (begin ? 1 : 0)) return;
+    // Only a chain is more than one fixture (one edge each): a pair of other shapes touches
+    // through its one contact, which begins and ends once.
+    if (fa.GetType() == b2Shape::e_edge || fb.GetType() == b2Shape::e_edge) {
+        const auto pair = std::minmax<const Collider2D*>(ca, cb, std::less<>());
+        const int count = touching[pair] += begin ? 1 : -1;
+        if (count <= 0) touching.erase(pair);
+        if (count != (begin ? 1 : 0)) return;
+    }
     ContactEvent event{&ca->Object(), &cb->Object(), {}, {}, {}, begin};
     const b2Body& ba = *fa.GetBody();
     const b2Body& bb = *fb.GetBody();

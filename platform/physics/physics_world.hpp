@@ -76,8 +76,8 @@ private:
     std::unique_ptr<b2World> world;
     std::vector<Rigidbody2D*> bodies;  // parents before children, so poses are written top down
     std::vector<ContactEvent> events;
-    // Box2D contacts per touching pair of colliders: a chain is one fixture per edge, yet its
-    // contacts begin with the first touched edge and end with the last.
+    // Box2D contacts per touching pair of colliders where one is a chain: a chain is one fixture per
+    // edge, yet its contacts begin with the first touched edge and end with the last.
     using ColliderPair = std::pair<const Collider2D*, const Collider2D*>;
     struct PairHash {
         std::size_t operator()(const ColliderPair& pair) const {

@@ -62,17 +62,16 @@ void ParticleEmitter::Advance(float dt) {
 
     const float keep = std::max(0.0f, 1.0f - data.drag * dt);
     const float fall = data.gravity * dt;
-    // One pass moves the particles and closes up over the ended ones, keeping their order.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < particles.size(); ++i) {
-        Particle p = particles[i];
-        p.age += dt;
-        p.velocity = p.velocity * keep;
-        p.velocity.y -= fall;
-        p.position += p.velocity * dt;
-        if (p.age < p.lifetime) particles[kept++] = p;
+    // One pass moves the particles and closes up over the ended ones, keeping their order. With no
+    // drag and no gravity (a meteorite's trail) the velocities stay as they are.
+    if (keep == 1.0f && fall == 0.0f) {
+        Move(dt, [](Particle&) {});
+    } else {
+        Move(dt, [keep, fall](Particle& p) {
+            p.velocity = p.velocity * keep;
+            p.velocity.y -= fall;
+        });
     }
-    particles.resize(kept);
 
     if (data.rate > 0.0f) {
         rateCarry += data.rate * dt;
@@ -80,6 +79,28 @@ void ParticleEmitter::Advance(float dt) {
         rateCarry -= static_cast<float>(due);
         Emit(due);
     }
+}
+
+template <class Slow>
+void ParticleEmitter::Move(float dt, Slow slow) {
+    // Few particles end in any one frame: the moving pass only counts them, and the closing up
+    // runs when there are some.
+    std::size_t ended = 0;
+    for (Particle& p : particles) {
+        p.age += dt;
+        slow(p);
+        p.position += p.velocity * dt;
+        ended += p.age < p.lifetime ? 0 : 1;
+    }
+    if (ended > 0) std::erase_if(particles, [](const Particle& p) { return !(p.age < p.lifetime); });
+}
+
+void ParticleEmitter::Prefetch() const {
+    const char* object = reinterpret_cast<const char*>(&Object());
+    for (std::size_t line = 0; line < sizeof(GameObject); line += 64) __builtin_prefetch(object + line);
+    const char* first = reinterpret_cast<const char*>(particles.data());
+    const std::size_t bytes = particles.size() * sizeof(Particle);
+    for (std::size_t line = 0; line < bytes; line += 64) __builtin_prefetch(first + line, 1);
 }
 
 void ParticleEmitter::Restart() {
@@ -95,9 +116,21 @@ void ParticleEmitter::Restart() {
 
 void ParticleSimulation::Animate(float dt, float) {
     if (!Engine::Current().Cosmetics()) return;
-    // Advancing adds or removes no emitter, so the list is walked as it is.
-    for (ParticleEmitter* emitter : emitters) {
-        if (emitter->IsLive()) emitter->Advance(dt);
+    // Advancing adds or removes no emitter, so the list is walked as it is. Many emitters (a
+    // shower's trails), their objects and their particles lie all over memory: each is fetched a
+    // few emitters ahead. A few stay at hand anyway.
+    constexpr std::size_t kNear = 4;
+    constexpr std::size_t kFar = 8;
+    constexpr std::size_t kMany = 32;
+    const std::size_t count = emitters.size();
+    const std::size_t fetched = count > kMany ? count : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kFar < fetched) {
+            const char* far = reinterpret_cast<const char*>(emitters[i + kFar]);
+            for (std::size_t line = 0; line < sizeof(ParticleEmitter); line += 64) __builtin_prefetch(far + line);
+        }
+        if (i + kNear < fetched) emitters[i + kNear]->Prefetch();
+        if (emitters[i]->IsLive()) emitters[i]->Advance(dt);
     }
 }
 

@@ -64,12 +64,19 @@ public:
     void Advance(float dt);
     // Starts again as a new emitter: no particles, no motion followed, advanced after every other.
     void Restart();
+    // Asks for the memory Advance reads (the object and the particles) ahead of time.
+    void Prefetch() const;
 
 protected:
     void OnCreate() override;
     void OnDestroy() override;
 
 private:
+    // Ages and moves the particles, `slow` first changing each one's velocity, and closes up over
+    // the ended ones.
+    template <class Slow>
+    void Move(float dt, Slow slow);
+
     std::vector<Particle> particles;
     Vec2 lastPosition;
     Vec2 ownVelocity;

@@ -1,7 +1,6 @@
 #include "platform/backend/sdl/sdl_backend.hpp"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include "platform/backend/frame_pacer.hpp"
 #include "platform/backend/frame_times_file.hpp"
+#include "platform/backend/sdl/png_file.hpp"
 #include "platform/backend/sdl/sdl_input.hpp"
 #include "platform/backend/sdl/sdl_painter.hpp"
 #include "platform/core/engine.hpp"
@@ -92,7 +92,6 @@ struct SdlBackend::Impl {
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
         if (window != nullptr) SDL_DestroyWindow(window);
         if (ttfStarted) TTF_Quit();
-        IMG_Quit();
         if (sdlStarted) SDL_Quit();
     }
 
@@ -184,7 +183,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
         return nullptr;
     }
     impl->ttfStarted = true;
-    IMG_Init(IMG_INIT_PNG);
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     const WindowPlace& place = options.place;
@@ -323,20 +321,13 @@ bool SdlBackend::SaveScreenshot(const std::string& path, std::string& error) {
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(m.renderer, &w, &h);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) {
-        error = SDL_GetError();
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(std::max(w, 0)) *
+                                      static_cast<std::size_t>(std::max(h, 0)));
+    if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels.data(), w * 4) != 0) {
+        error = std::string("cannot read the frame: ") + SDL_GetError();
         return false;
     }
-    bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
-    if (!ok) {
-        error = std::string("cannot read the frame: ") + SDL_GetError();
-    } else if (IMG_SavePNG(surface, path.c_str()) != 0) {
-        error = std::string("cannot write ") + path + ": " + IMG_GetError();
-        ok = false;
-    }
-    SDL_FreeSurface(surface);
-    return ok;
+    return WritePng(path, w, h, pixels, error);
 }
 
 }  // namespace rb

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/render/raster.hpp"
@@ -72,9 +74,30 @@ struct Scaling {
 // Every pixel depends on its place alone, so neighbouring parts meet without a seam.
 std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<std::uint32_t>& pixels, Scaling scaling,
                                       SDL_Rect part) {
-    std::vector<Tap> columns;
-    for (int x = 0; x < part.w; ++x)
-        columns.push_back(TapAt(part.x + x + 0.5 - scaling.x, scaling.width, picture.width));
+    // The picture's columns the part reads, each once and in order, and for each of the part's
+    // columns where its two are in that list.
+    struct Pick {
+        std::size_t first;
+        std::size_t second;
+        std::uint32_t weight;
+    };
+    std::vector<Tap> taps;
+    for (int x = 0; x < part.w; ++x) taps.push_back(TapAt(part.x + x + 0.5 - scaling.x, scaling.width, picture.width));
+    const int from = taps.empty() ? 0 : taps.front().first;
+    std::vector<std::size_t> place(taps.empty() ? 0 : static_cast<std::size_t>(taps.back().second - from + 1), 0);
+    for (const Tap& tap : taps)
+        place[static_cast<std::size_t>(tap.first - from)] = place[static_cast<std::size_t>(tap.second - from)] = 1;
+    std::vector<int> read;
+    for (std::size_t i = 0; i < place.size(); ++i) {
+        if (place[i] == 0) continue;
+        place[i] = read.size();
+        read.push_back(from + static_cast<int>(i));
+    }
+    std::vector<Pick> picks;
+    for (const Tap& tap : taps) {
+        picks.push_back({place[static_cast<std::size_t>(tap.first - from)],
+                         place[static_cast<std::size_t>(tap.second - from)], tap.weight});
+    }
     std::vector<std::uint32_t> scaled(static_cast<std::size_t>(part.w) * static_cast<std::size_t>(part.h));
     std::uint32_t* out = scaled.data();
     const auto w = static_cast<std::size_t>(picture.width);
@@ -85,19 +108,26 @@ std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<
         return std::uint64_t{v & 0xffu} | std::uint64_t{v & 0xff0000u} << 16;
     };
     constexpr std::uint64_t kHalf = std::uint64_t{32768} << 32 | 32768u;
+    // Each column read, mixed down between the row's two first: the same whole sums as mixing
+    // across first, so the same pixels, for one mix a column read instead of two a pixel.
+    std::vector<std::array<std::uint64_t, 2>> down(read.size());
     for (int y = 0; y < part.h; ++y) {
         const Tap row = TapAt(part.y + y + 0.5 - scaling.y, scaling.height, picture.height);
         const std::uint32_t* upper = &pixels[static_cast<std::size_t>(row.first) * w];
         const std::uint32_t* lower = &pixels[static_cast<std::size_t>(row.second) * w];
-        for (const Tap& column : columns) {
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            const auto column = static_cast<std::size_t>(read[i]);
+            for (const int k : {0, 1}) {
+                down[i][static_cast<std::size_t>(k)] =
+                    lanes(upper[column], 8 * k) * (256u - row.weight) + lanes(lower[column], 8 * k) * row.weight;
+            }
+        }
+        for (const Pick& pick : picks) {
             std::uint32_t rgba = 0;
-            for (const int shift : {0, 8}) {
-                auto mixed = [&](const std::uint32_t* line) {
-                    return lanes(line[column.first], shift) * (256u - column.weight) +
-                           lanes(line[column.second], shift) * column.weight;
-                };
-                const std::uint64_t sum = mixed(upper) * (256u - row.weight) + mixed(lower) * row.weight + kHalf;
-                rgba |= static_cast<std::uint32_t>((sum >> 16 & 0xffu) | (sum >> 48 & 0xffu) << 16) << shift;
+            for (const int k : {0, 1}) {
+                const std::uint64_t sum = down[pick.first][static_cast<std::size_t>(k)] * (256u - pick.weight) +
+                                          down[pick.second][static_cast<std::size_t>(k)] * pick.weight + kHalf;
+                rgba |= static_cast<std::uint32_t>((sum >> 16 & 0xffu) | (sum >> 48 & 0xffu) << 16) << (8 * k);
             }
             *out++ = rgba >> 8 | rgba << 24;
         }
@@ -110,7 +140,6 @@ std::vector<std::uint32_t> ScaledPart(const Picture& picture, const std::vector<
 // (OpenGL on Mesa's llvmpipe).
 void CopiedAtItsOwnSize(SDL_Texture* texture) { SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest); }
 
-// A texture of the part `part` of the picture scaled as `scaling` says, or nullptr with a line in the log.
 // The picture's pixels, painted if need be, or nullptr with a line in the log when they do not fill
 // its size.
 const std::vector<std::uint32_t>* PixelsOf(const Picture& picture) {
@@ -121,10 +150,9 @@ const std::vector<std::uint32_t>* PixelsOf(const Picture& picture) {
     return nullptr;
 }
 
-SDL_Texture* ScaledTexture(SDL_Renderer* renderer, const Picture& picture, Scaling scaling, SDL_Rect part) {
-    const std::vector<std::uint32_t>* source = PixelsOf(picture);
-    if (source == nullptr) return nullptr;
-    const std::vector<std::uint32_t> pixels = ScaledPart(picture, *source, scaling, part);
+// A texture of `pixels`, the part `part` of the picture scaled, or nullptr with a line in the log.
+SDL_Texture* TextureOf(SDL_Renderer* renderer, const Picture& picture, const std::vector<std::uint32_t>& pixels,
+                       SDL_Rect part) {
     SDL_Texture* texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
     if (texture == nullptr) {
@@ -135,6 +163,14 @@ SDL_Texture* ScaledTexture(SDL_Renderer* renderer, const Picture& picture, Scali
     SDL_SetTextureBlendMode(texture, picture.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     CopiedAtItsOwnSize(texture);
     return texture;
+}
+
+// A texture of the part `part` of the picture scaled as `scaling` says, or nullptr with a line in
+// the log.
+SDL_Texture* ScaledTexture(SDL_Renderer* renderer, const Picture& picture, Scaling scaling, SDL_Rect part) {
+    const std::vector<std::uint32_t>* source = PixelsOf(picture);
+    if (source == nullptr) return nullptr;
+    return TextureOf(renderer, picture, ScaledPart(picture, *source, scaling, part), part);
 }
 
 // A text's colour (each channel of its brightest corner) and each corner's share of it. SDL's
@@ -205,6 +241,51 @@ void Shaded(const SDL_Surface& glyphs, const std::array<std::uint8_t, 16>& shade
     }
 }
 
+// A font file's big-endian numbers, and its tables: a directory of 16-byte records from byte 12,
+// each a tag, a checksum, an offset and a length. Empty for a table the file lacks or cuts short.
+std::uint32_t Unsigned(std::string_view bytes, std::size_t at, std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < size; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+float Signed16(std::string_view bytes, std::size_t at) {
+    return static_cast<float>(static_cast<std::int16_t>(static_cast<std::uint16_t>(Unsigned(bytes, at, 2))));
+}
+
+std::string_view FontTable(std::string_view file, std::string_view tag, std::size_t leastSize) {
+    constexpr std::size_t kDirectory = 12;
+    constexpr std::size_t kRecord = 16;
+    if (file.size() < kDirectory) return {};
+    const std::size_t tables = Unsigned(file, 4, 2);
+    for (std::size_t i = 0; i < tables && kDirectory + (i + 1) * kRecord <= file.size(); ++i) {
+        const std::size_t record = kDirectory + i * kRecord;
+        if (file.substr(record, 4) != tag) continue;
+        const std::size_t offset = Unsigned(file, record + 8, 4);
+        const std::size_t length = Unsigned(file, record + 12, 4);
+        if (length < leastSize || offset > file.size() || length > file.size() - offset) return {};
+        return file.substr(offset, length);
+    }
+    return {};
+}
+
+// The widest advance (hhea), the widest glyph box (head) and the tallest of a line and of a glyph
+// box (hhea, head) of a TrueType or OpenType file; all zero when the file's tables are not there.
+SdlPainter::FontReach ReachOf(std::string_view file) {
+    const std::string_view head = FontTable(file, "head", 54);
+    const std::string_view hhea = FontTable(file, "hhea", 36);
+    if (head.empty() || hhea.empty()) return {};
+    const auto em = static_cast<float>(Unsigned(head, 18, 2));
+    if (em <= 0.0f) return {};
+    const float ascender = Signed16(hhea, 4);
+    const float descender = Signed16(hhea, 6);
+    const float gap = Signed16(hhea, 8);
+    const float width = Signed16(head, 40) - Signed16(head, 36);
+    const float height = Signed16(head, 42) - Signed16(head, 38);
+    return {static_cast<float>(Unsigned(hhea, 10, 2)) / em, std::max(width, 0.0f) / em,
+            std::max({ascender - descender + gap, height, 0.0f}) / em};
+}
+
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {
@@ -245,6 +326,7 @@ bool SdlPainter::LoadFonts(std::string& error) {
             return false;
         }
         fontFiles[i] = std::move(*bytes);
+        reaches[i] = ReachOf(fontFiles[i]);
     }
     if (Font({24, false, 0}) == nullptr) {
         error = "cannot open " + paths[0] + ": " + TTF_GetError();
@@ -270,16 +352,51 @@ SDL_Texture* SdlPainter::PictureTexture(const Picture* picture) {
     return texture;
 }
 
+SDL_Rect SdlPainter::PartOf(const TileKey& key) {
+    return {key.column * kTile, key.row * kTile, std::min(kTile, key.width - key.column * kTile),
+            std::min(kTile, key.height - key.row * kTile)};
+}
+
 SDL_Texture* SdlPainter::Tile(const TileKey& key) {
     if (auto it = tiles.find(key); it != tiles.end()) {
         it->second.lastUsed = frame;
         return it->second.texture;
     }
+    const Scaling scaling{0.0, 0.0, static_cast<double>(key.width), static_cast<double>(key.height)};
+    return KeepTile(key, ScaledTexture(renderer, *key.picture, scaling, PartOf(key)));
+}
+
+void SdlPainter::MakeTiles(const std::vector<TileKey>& keys) {
+    std::vector<TileKey> missing;
+    for (const TileKey& key : keys) {
+        if (!tiles.contains(key)) missing.push_back(key);
+    }
+    // A lone tile (the picture scrolling into view) is made as it is drawn.
+    if (missing.size() < 2) return;
+    const Picture& picture = *missing.front().picture;
+    const std::vector<std::uint32_t>* source = PixelsOf(picture);
+    if (source == nullptr) return;
+    const Scaling scaling{0.0, 0.0, static_cast<double>(missing.front().width),
+                          static_cast<double>(missing.front().height)};
+    auto scale = [&](std::size_t from, std::size_t to) {
+        std::vector<std::vector<std::uint32_t>> scaled;
+        for (std::size_t i = from; i < to; ++i)
+            scaled.push_back(ScaledPart(picture, *source, scaling, PartOf(missing[i])));
+        return scaled;
+    };
+    // Half of them on a thread of their own (here, should no thread start): with this renderer the
+    // scaling is much of the work of a screen's first frame, and the picture's pixels are only read.
+    const std::size_t half = missing.size() / 2;
+    auto later = std::async(std::launch::async | std::launch::deferred, scale, half, missing.size());
+    std::vector<std::vector<std::uint32_t>> scaled = scale(0, half);
+    for (std::vector<std::uint32_t>& pixels : later.get()) scaled.push_back(std::move(pixels));
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        KeepTile(missing[i], TextureOf(renderer, picture, scaled[i], PartOf(missing[i])));
+}
+
+SDL_Texture* SdlPainter::KeepTile(const TileKey& key, SDL_Texture* texture) {
     const Picture& picture = *key.picture;
-    const SDL_Rect part{key.column * kTile, key.row * kTile, std::min(kTile, key.width - key.column * kTile),
-                        std::min(kTile, key.height - key.row * kTile)};
-    SDL_Texture* texture = ScaledTexture(
-        renderer, picture, {0.0, 0.0, static_cast<double>(key.width), static_cast<double>(key.height)}, part);
+    const SDL_Rect part = PartOf(key);
     tiles[key] = {texture, part.w, part.h, frame};
     if (texture == nullptr) return nullptr;
     // A scaled copy made whole (a thumbnail) needs the picture's pixels no more.
@@ -307,6 +424,12 @@ void SdlPainter::PaintScaled(const Picture* picture, SDL_Rect at, SDL_Color colo
     if (left >= right || top >= bottom) return;
     const auto flip =
         static_cast<SDL_RendererFlip>((mirrored ? SDL_FLIP_HORIZONTAL : 0) | (upsideDown ? SDL_FLIP_VERTICAL : 0));
+    std::vector<TileKey> shown;
+    for (int row = top / kTile; row <= (bottom - 1) / kTile; ++row) {
+        for (int column = left / kTile; column <= (right - 1) / kTile; ++column)
+            shown.push_back({picture, at.w, at.h, column, row});
+    }
+    MakeTiles(shown);
     for (int row = top / kTile; row <= (bottom - 1) / kTile; ++row) {
         for (int column = left / kTile; column <= (right - 1) / kTile; ++column) {
             SDL_Texture* tile = Tile({picture, at.w, at.h, column, row});
@@ -440,6 +563,18 @@ void SdlPainter::Paint(const DrawList& list) {
 
 namespace {
 
+// True when every vertex lies beyond the same edge of the screen: no pixel of the mesh shows,
+// and its picture need not be made a texture.
+bool OffScreen(const std::vector<DrawVertex>& vertices, int width, int height) {
+    Vec2 low{INFINITY, INFINITY};
+    Vec2 high{-INFINITY, -INFINITY};
+    for (const DrawVertex& v : vertices) {
+        low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y)};
+        high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y)};
+    }
+    return high.x < 0.0f || high.y < 0.0f || low.x > static_cast<float>(width) || low.y > static_cast<float>(height);
+}
+
 // A quad of a picture mesh (corners top left, top right, bottom right, bottom left) that stands
 // upright in one colour: SDL copies those as rectangles, which its software renderer does far
 // faster than triangles.
@@ -454,7 +589,7 @@ bool Upright(const DrawVertex* q) {
 }  // namespace
 
 void SdlPainter::PaintMesh(const DrawCommand& command) {
-    if (command.indices.empty()) return;
+    if (command.indices.empty() || OffScreen(command.vertices, screenWidth, screenHeight)) return;
     const Picture* picture = command.picture;
     // Made when first needed: a picture the software renderer only draws scaled needs none of
     // its own size.
@@ -557,11 +692,48 @@ void SdlPainter::Quad(SDL_Texture* texture, SDL_FRect at, const std::array<Color
     SDL_RenderGeometry(renderer, texture, quad, 4, indices, 6);
 }
 
+bool SdlPainter::OutOfView(const DrawText& text, int size, int outline) const {
+    const FontReach& reach = reaches[text.bold ? 1 : 0];
+    if (reach.advance <= 0.0f) return false;
+    int lines = 1;
+    int longest = 0;  // characters on a line
+    int characters = 0;
+    for (const char c : text.text) {
+        if (c == '\n') {
+            ++lines;
+            characters = 0;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            longest = std::max(longest, ++characters);
+        }
+    }
+    // Each character advances at most the widest advance, and kerning and hinting a little more;
+    // the last glyph's box may reach beyond its advance. Rounding moves a text by half a pixel.
+    constexpr float kKerning = 0.25f;  // ems
+    const auto em = static_cast<float>(size);
+    const float o = static_cast<float>(std::max(outline, 0)) + 1.0f;
+    const float widest = static_cast<float>(longest) * ((reach.advance + kKerning) * em + 1.0f) + reach.glyph * em;
+    const float tallest = static_cast<float>(lines) * (reach.line * em + 1.0f);
+    // Where its box puts a text of any size up to those, as PaintText places it.
+    const auto a = static_cast<int>(text.alignment);
+    auto beyond = [o](float from, float box, float most, int align, int screen) {
+        const float share = 0.5f * static_cast<float>(align);
+        const float first = from + (box - most) * share - o;
+        const float last = from + box * share + most * (1.0f - share) + o;
+        return last < 0.0f || first > static_cast<float>(screen);
+    };
+    return beyond(text.box.x, text.box.width, widest, a % 3, screenWidth) ||
+           beyond(text.box.y, text.box.height, tallest, a / 3, screenHeight);
+}
+
 void SdlPainter::PaintText(const DrawText& text) {
     const bool invisible =
         std::all_of(text.corners.begin(), text.corners.end(), [](const Color& c) { return c.a <= 0.0f; });
     if (invisible || text.text.empty()) return;
     int size = std::clamp(static_cast<int>(std::lround(text.pixelSize)), kMinFontPixels, kMaxFontPixels);
+    // A panel slid off the screen draws its texts there: they are not rasterised (a screen's
+    // hidden panels would be, all of them, in its first frame).
+    const int outline = static_cast<int>(std::lround(text.outlinePixels));
+    if (OutOfView(text, size, outline)) return;
     const auto a = static_cast<int>(text.alignment);
     const int column = a % 3;  // 0 left, 1 centre, 2 right
     const int row = a / 3;     // 0 top, 1 middle, 2 bottom
@@ -598,7 +770,6 @@ void SdlPainter::PaintText(const DrawText& text) {
     const float x = std::round(text.box.x + (text.box.width - w) * 0.5f * static_cast<float>(column));
     const float y = std::round(text.box.y + (text.box.height - h) * 0.5f * static_cast<float>(row));
 
-    const int outline = static_cast<int>(std::lround(text.outlinePixels));
     // The texts of panels slid off the screen cost a draw each, even wholly clipped.
     const float o = static_cast<float>(std::max(outline, 0));
     if (x + w + o < 0.0f || y + h + o < 0.0f || x - o > static_cast<float>(screenWidth) ||

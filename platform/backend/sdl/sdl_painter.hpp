@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -20,6 +21,13 @@ namespace rb {
 // quarters, cached per radius, in their corners.
 class SdlPainter {
 public:
+    // How far a font's glyphs reach, in ems, read from its file's tables: a text's greatest extent
+    // before it is rasterised. All zero when the tables cannot be read.
+    struct FontReach {
+        float advance = 0.0f;  // the widest advance
+        float glyph = 0.0f;    // the widest glyph
+        float line = 0.0f;     // the tallest line
+    };
     explicit SdlPainter(SDL_Renderer* renderer);
     ~SdlPainter();
     SdlPainter(const SdlPainter&) = delete;
@@ -30,6 +38,8 @@ public:
     void Paint(const DrawList& list);
     // Frees text textures and tiles of scaled pictures that went unused for a while.
     void EndFrame();
+    // How many rasterised texts are kept now.
+    std::size_t KeptTexts() const { return texts.size(); }
     // Lets go of every texture, lost with a reset of the renderer's device: they are made again
     // as they are drawn, from pictures painted anew.
     void ForgetTextures();
@@ -101,6 +111,11 @@ private:
     // tile of a size is made.
     void PaintScaled(const Picture* picture, SDL_Rect at, SDL_Color color, bool mirrored, bool upsideDown);
     SDL_Texture* Tile(const TileKey& key);
+    // Of the tiles `keys` (of one scaled picture), makes those not made yet, on two threads.
+    void MakeTiles(const std::vector<TileKey>& keys);
+    // Keeps `texture` (or nullptr: none could be made) as the key's tile; the texture.
+    SDL_Texture* KeepTile(const TileKey& key, SDL_Texture* texture);
+    static SDL_Rect PartOf(const TileKey& key);  // the tile's pixels in the scaled picture
     // Any other renderer's way with a large picture drawn at a quarter of its pixels or less:
     // a copy of just the pixels it covers, made once, and the picture's pixels dropped.
     void PaintThumbnail(const Picture* picture, SDL_FRect to, SDL_Color color);
@@ -111,6 +126,9 @@ private:
     void Reshade(KeptText& text, const Shade& shade);
     void PaintMesh(const DrawCommand& command);
     void PaintText(const DrawText& text);
+    // True when no glyph of the text, at `size` pixels with an outline of `outline`, can reach the
+    // screen wherever its box puts it: it need not be rasterised.
+    bool OutOfView(const DrawText& text, int size, int outline) const;
     void PaintPanel(const DrawPanel& panel);
     // A white disc of `radius` pixels on a square twice that, its edge soft over a pixel.
     SDL_Texture* Disc(int radius);
@@ -123,6 +141,7 @@ private:
     std::map<int, KeptTexture> discs;      // by radius
     bool software = false;                 // SDL's own renderer, which scales pictures slowly
     std::array<std::string, 2> fontFiles;  // the bytes of the regular and the bold font file
+    std::array<FontReach, 2> reaches;      // of the regular and the bold font
     std::map<FontKey, Face> faces;         // a null font: it could not be opened
     std::map<TextKey, KeptText> texts;
     std::vector<std::uint32_t> shadedPixels;

@@ -187,79 +187,93 @@ TEST_F(SdlPainterTest, AnOpaquePanelLeavesTheNextOneBlended) {
 // A large picture on the software renderer is scaled once, in tiles, and then only copied: every
 // pixel as the plainest linear scaling, centre on centre, makes it, one channel at a time.
 TEST_F(SdlPainterTest, ALargePictureIsScaledLinearlyCentreOnCentre) {
-    Picture picture;
-    picture.path = "Test/Noise";
-    picture.width = 173;
-    picture.height = 131;
-    picture.opaque = true;
-    std::uint32_t noise = 12345;
-    for (int i = 0; i < picture.width * picture.height; ++i) {
-        noise = noise * 1664525u + 1013904223u;
-        picture.pixels.push_back(noise | 0xffu);
-    }
-    // 400 x 250 pixels from (10, 5), more than the painter copies unscaled, across its tiles.
-    constexpr int kLeft = 10;
-    constexpr int kTop = 5;
-    constexpr int kShownWidth = 400;
-    constexpr int kShownHeight = 250;
-    GameObject& root = engine->ActiveScene().CreateObject("Canvas");
-    root.AddComponent<Canvas>();
-    GameObject& object = root.CreateChild("Picture");
-    object.AddComponent<RectTransform>().data = {{0, 0},
-                                                 {0, 0},
-                                                 {0, 0},
-                                                 {kLeft / kScale, (kHeight - kTop - kShownHeight) / kScale},
-                                                 {kShownWidth / kScale, kShownHeight / kScale}};
-    Image& image = object.AddComponent<Image>();
-    image.data.picture = &picture;
-    image.data.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
-    SdlPainter painter(renderer);
-    PaintScene(painter);
+    const struct {
+        const char* what;
+        int width;  // the picture's
+        int height;
+        SDL_Rect shown;  // pixels
+    } cases[] = {
+        // More than the painter copies unscaled, across its tiles.
+        {"scaled up", 173, 131, {10, 5, 400, 250}},
+        // A thumbnail: a large picture shown at a quarter of its pixels or less.
+        {"scaled down", 701, 509, {30, 20, 163, 117}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Picture picture;
+        picture.path = "Test/Noise";
+        picture.width = c.width;
+        picture.height = c.height;
+        picture.opaque = true;
+        std::uint32_t noise = 12345;
+        for (int i = 0; i < picture.width * picture.height; ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            picture.pixels.push_back(noise | 0xffu);
+        }
+        for (const auto& object : engine->ActiveScene().Objects()) Destroy(*object);
+        engine.Frames(1);
+        GameObject& root = engine->ActiveScene().CreateObject("Canvas");
+        root.AddComponent<Canvas>();
+        GameObject& object = root.CreateChild("Picture");
+        object.AddComponent<RectTransform>().data = {
+            {0, 0},
+            {0, 0},
+            {0, 0},
+            {static_cast<float>(c.shown.x) / kScale, static_cast<float>(kHeight - c.shown.y - c.shown.h) / kScale},
+            {static_cast<float>(c.shown.w) / kScale, static_cast<float>(c.shown.h) / kScale}};
+        Image& image = object.AddComponent<Image>();
+        image.data.picture = &picture;
+        image.data.color = Color{1.0f, 1.0f, 1.0f, 1.0f};
+        SdlPainter painter(renderer);
+        PaintScene(painter);
 
-    struct Tap {
-        int first;
-        int second;
-        int weight;  // of the second, of 256
-    };
-    auto tap = [](int i, int shown, int size) {
-        const double s = std::clamp((i + 0.5) * size / shown - 0.5, 0.0, size - 1.0);
-        const int first = static_cast<int>(s);
-        return Tap{first, std::min(first + 1, size - 1), static_cast<int>(std::lround((s - first) * 256.0))};
-    };
-    auto channel = [&](int x, int y, int shift) {
-        const auto at = [&](int column, int row) {
-            return static_cast<int>(picture.pixels[static_cast<std::size_t>(row * picture.width + column)] >> shift &
-                                    0xffu);
+        struct Tap {
+            int first;
+            int second;
+            int weight;  // of the second, of 256
         };
-        const Tap h = tap(x, kShownWidth, picture.width);
-        const Tap v = tap(y, kShownHeight, picture.height);
-        const int upper = at(h.first, v.first) * (256 - h.weight) + at(h.second, v.first) * h.weight;
-        const int lower = at(h.first, v.second) * (256 - h.weight) + at(h.second, v.second) * h.weight;
-        return (upper * (256 - v.weight) + lower * v.weight + 32768) >> 16;
-    };
-    int wrong = 0;
-    std::string first;
-    for (int y = 0; y < kShownHeight; ++y) {
-        for (int x = 0; x < kShownWidth; ++x) {
-            const Rgb expected{channel(x, y, 24), channel(x, y, 16), channel(x, y, 8)};
-            const Rgb shown = Pixel(kLeft + x, kTop + y);
-            if (shown == expected) continue;
-            if (wrong++ == 0) {
-                first = std::to_string(x) + "," + std::to_string(y) + ": " + Text(shown) + " for " + Text(expected);
+        auto tap = [](int i, int shown, int size) {
+            const double s = std::clamp((i + 0.5) * size / shown - 0.5, 0.0, size - 1.0);
+            const int first = static_cast<int>(s);
+            return Tap{first, std::min(first + 1, size - 1), static_cast<int>(std::lround((s - first) * 256.0))};
+        };
+        auto channel = [&](int x, int y, int shift) {
+            const auto at = [&](int column, int row) {
+                return static_cast<int>(
+                    picture.pixels[static_cast<std::size_t>(row * picture.width + column)] >> shift & 0xffu);
+            };
+            const Tap h = tap(x, c.shown.w, picture.width);
+            const Tap v = tap(y, c.shown.h, picture.height);
+            const int upper = at(h.first, v.first) * (256 - h.weight) + at(h.second, v.first) * h.weight;
+            const int lower = at(h.first, v.second) * (256 - h.weight) + at(h.second, v.second) * h.weight;
+            return (upper * (256 - v.weight) + lower * v.weight + 32768) >> 16;
+        };
+        int wrong = 0;
+        std::string first;
+        for (int y = 0; y < c.shown.h; ++y) {
+            for (int x = 0; x < c.shown.w; ++x) {
+                const Rgb expected{channel(x, y, 24), channel(x, y, 16), channel(x, y, 8)};
+                const Rgb shown = Pixel(c.shown.x + x, c.shown.y + y);
+                if (shown == expected) continue;
+                if (wrong++ == 0) {
+                    first = std::to_string(x) + "," + std::to_string(y) + ": " + Text(shown) + " for " + Text(expected);
+                }
             }
         }
+        EXPECT_EQ(wrong, 0) << "first at " << first;
     }
-    EXPECT_EQ(wrong, 0) << "first at " << first;
 }
 
+// SDL_ttf, started before a painter opens its fonts and quit after it closes them.
+struct TextRenderer {
+    TextRenderer() { TTF_Init(); }
+    ~TextRenderer() { TTF_Quit(); }
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+};
+
 TEST_F(SdlPainterTest, ATextShowsItsCornersColoursBlendedAcrossIt) {
-    // Started before the painter opens its fonts, and quit after it closes them.
-    struct TextRenderer {
-        TextRenderer() { TTF_Init(); }
-        ~TextRenderer() { TTF_Quit(); }
-        TextRenderer(const TextRenderer&) = delete;
-        TextRenderer& operator=(const TextRenderer&) = delete;
-    } const textRenderer;
+    const TextRenderer textRenderer;
     constexpr Color kRed{1.0f, 0.1f, 0.0f, 1.0f};
     constexpr Color kBlue{0.0f, 0.2f, 1.0f, 1.0f};
     constexpr Color kGreen{0.1f, 0.9f, 0.3f, 1.0f};
@@ -356,6 +370,129 @@ TEST_F(SdlPainterTest, ATextShowsItsCornersColoursBlendedAcrossIt) {
         }
         EXPECT_GT(checked, 500);
         EXPECT_EQ(wrong, 0) << "of " << checked << " covered pixels; first " << first;
+    }
+}
+
+// A text is rasterised only where some of it can show: the hidden panels of a screen, slid off it,
+// would otherwise cost its first frame all their texts. One whose box lies off the screen but whose
+// glyphs or outline reach into it is painted.
+TEST_F(SdlPainterTest, OnlyTextsThatCanReachTheScreenAreRasterised) {
+    const TextRenderer textRenderer;
+    const std::string words = "Mars is waiting";  // about 420 pixels wide at 48
+    const struct {
+        const char* what;
+        std::string text;
+        Rect box;
+        TextAlignment alignment;
+        float outline;
+        bool shows;
+    } cases[] = {
+        {"far to the left", words, {-2000, 50, 600, 60}, TextAlignment::Center, 0, false},
+        {"far to the right", words, {kWidth + 900, 50, 600, 60}, TextAlignment::Left, 4, false},
+        {"far above", words, {20, -900, 400, 60}, TextAlignment::Bottom, 0, false},
+        {"far below", "A\nB\nC", {20, kHeight + 400, 400, 60}, TextAlignment::TopLeft, 0, false},
+        {"from a narrow box left of the screen", words, {-120, 100, 10, 50}, TextAlignment::TopLeft, 0, true},
+        {"centred on a point left of the screen", words, {-150, 100, 0, 0}, TextAlignment::Center, 0, true},
+        {"right-aligned from right of the screen",
+         words,
+         {kWidth + 100, 100, 10, 50},
+         TextAlignment::TopRight,
+         0,
+         true},
+        {"lines down from above the screen", "A\nB\nC\nD\nE", {100, -200, 100, 0}, TextAlignment::TopLeft, 0, true},
+        {"lines up from below the screen",
+         "A\nB\nC\nD\nE",
+         {100, kHeight + 100, 100, 10},
+         TextAlignment::BottomLeft,
+         0,
+         true},
+        {"only its outline on the screen", "HH", {-12, 100, 10, 50}, TextAlignment::TopRight, 12, true},
+    };
+    const Rgb background = Filled({0.0f, 0.0f, 0.0f, 0.0f});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SdlPainter painter(renderer);
+        std::string error;
+        ASSERT_TRUE(painter.LoadFonts(error)) << error;
+        DrawList list;
+        list.background = kBackground;
+        list.clear = true;
+        list.width = kWidth;
+        list.height = kHeight;
+        DrawText& text = list.commands.emplace_back().text.emplace();
+        text.text = c.text;
+        text.box = c.box;
+        text.pixelSize = 48;
+        text.alignment = c.alignment;
+        text.bold = true;
+        text.corners = {kOpaque, kOpaque, kOpaque, kOpaque};
+        text.outlinePixels = c.outline;
+        text.outlineColor = Color{1.0f, 1.0f, 1.0f, 1.0f};
+        painter.Paint(list);
+        SDL_RenderFlush(renderer);
+        int painted = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) painted += Pixel(x, y) == background ? 0 : 1;
+        if (c.shows) {
+            EXPECT_GT(painted, 20);
+        } else {
+            EXPECT_EQ(painter.KeptTexts(), 0u);
+            EXPECT_EQ(painted, 0);
+        }
+    }
+}
+
+// A picture mesh wholly beyond an edge of the screen is skipped before its picture is painted or
+// made a texture; one that reaches into the screen by a pixel is drawn.
+TEST_F(SdlPainterTest, APictureWhollyOffTheScreenIsNeverMadeATexture) {
+    const struct {
+        const char* what;
+        Vec2 from;  // pixels, the quad's top left corner
+        Vec2 to;    // and its bottom right
+        bool shows;
+    } cases[] = {
+        {"left", {-80, 20}, {-1, 90}, false},
+        {"right", {kWidth + 1, 20}, {kWidth + 90, 90}, false},
+        {"above", {20, -90}, {90, -1}, false},
+        {"below", {20, kHeight + 1}, {90, kHeight + 60}, false},
+        {"across the left edge", {-80, 20}, {1, 90}, true},
+        {"across the bottom edge", {20, kHeight - 1}, {90, kHeight + 60}, true},
+        {"on the screen", {20, 20}, {90, 90}, true},
+    };
+    const Rgb background = Filled({0.0f, 0.0f, 0.0f, 0.0f});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int painted = 0;
+        Picture picture;
+        picture.path = "Test/White";
+        picture.width = 8;
+        picture.height = 8;
+        picture.opaque = true;
+        picture.paint = [&painted] {
+            ++painted;
+            return std::vector<std::uint32_t>(64, 0xffffffffu);
+        };
+        DrawList list;
+        list.background = kBackground;
+        list.clear = true;
+        list.width = kWidth;
+        list.height = kHeight;
+        DrawCommand& quad = list.commands.emplace_back();
+        quad.picture = &picture;
+        const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+        quad.vertices = {{{c.from.x, c.from.y}, white, {0, 0}},
+                         {{c.to.x, c.from.y}, white, {1, 0}},
+                         {{c.to.x, c.to.y}, white, {1, 1}},
+                         {{c.from.x, c.to.y}, white, {0, 1}}};
+        quad.indices = {0, 1, 2, 0, 2, 3};
+        SdlPainter painter(renderer);
+        painter.Paint(list);
+        SDL_RenderFlush(renderer);
+        int shown = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) shown += Pixel(x, y) == background ? 0 : 1;
+        EXPECT_EQ(painted, c.shows ? 1 : 0);
+        EXPECT_EQ(shown > 0, c.shows);
     }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "platform/core/time.hpp"
 #include "platform/render/particle_emitter.hpp"
 #include "tests/support/test_engine.hpp"
 
@@ -86,6 +88,40 @@ TEST_F(ParticleEmitterTest, EndedParticlesLeaveTheOthersInTheirOrder) {
     std::vector<float> left;
     for (const Particle& p : emitter.Particles()) left.push_back(p.lifetime);
     EXPECT_EQ(left, survivors);
+}
+
+// Drag and gravity against a plain step-by-step integration, to the bit: with neither (a
+// meteorite's trail) the velocity must stay exactly as it was drawn.
+TEST_F(ParticleEmitterTest, DragSlowsAndGravityPullsExactlyAsStepByStep) {
+    struct Case {
+        float drag;
+        float gravity;
+    };
+    for (const Case c : {Case{0.0f, 0.0f}, Case{0.5f, 0.0f}, Case{0.0f, -0.6f}, Case{1.5f, 4.0f}}) {
+        SCOPED_TRACE(testing::Message() << "drag " << c.drag << ", gravity " << c.gravity);
+        ParticleEmitter& emitter = AddEmitter();
+        emitter.data.spread = 30.0f;
+        emitter.data.drag = c.drag;
+        emitter.data.gravity = c.gravity;
+        emitter.Emit(3);
+        std::vector<Particle> expected = emitter.Particles();
+        for (int frame = 0; frame < 20; ++frame) {
+            engine.Frames(1);
+            const float dt = Time::DeltaTime();
+            for (Particle& p : expected) {
+                p.age += dt;
+                p.velocity = p.velocity * std::max(0.0f, 1.0f - c.drag * dt);
+                p.velocity.y -= c.gravity * dt;
+                p.position += p.velocity * dt;
+            }
+        }
+        ASSERT_EQ(emitter.Particles().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(emitter.Particles()[i].velocity, expected[i].velocity) << i;
+            EXPECT_EQ(emitter.Particles()[i].position, expected[i].position) << i;
+            EXPECT_EQ(emitter.Particles()[i].age, expected[i].age) << i;
+        }
+    }
 }
 
 TEST_F(ParticleEmitterTest, ParticlesTakeTheirShareOfTheEmittersMotion) {
