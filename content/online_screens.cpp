@@ -76,16 +76,22 @@ void OpenLeaderboards(const LocalGamesService& service) {
         for (std::size_t n = 0; n < list.rows.size(); ++n) {
             const ScoreRow& row = list.rows[n];
             const Color color = row.playerId == me ? kMine : menu::kText;
-            GameObject& line =
-                menu::Box(column, "Row" + std::to_string(n + 1),
-                          TopLeft({20.0f, -70.0f - static_cast<float>(n) * kRow}, {kColumn - 40.0f, kRow}));
-            menu::Label(menu::Box(line, "Rank", TopLeft({0.0f, 0.0f}, {70.0f, kRow})), NumberFormat::Rank(row.rank),
-                        34.0f, TextAlignment::Left, row.playerId == me, color);
+            // A row is the rank, the name and the points; the name takes what the other two leave, ending a
+            // little before the points: a long one shrinks, then is cut short.
+            constexpr float kRowWidth = kColumn - 28.0f;
+            constexpr float kRankWidth = 56.0f;
+            constexpr float kPointsWidth = 110.0f;
+            constexpr float kSpace = 8.0f;
+            GameObject& line = menu::Box(column, "Row" + std::to_string(n + 1),
+                                         TopLeft({14.0f, -70.0f - static_cast<float>(n) * kRow}, {kRowWidth, kRow}));
+            menu::Label(menu::Box(line, "Rank", TopLeft({0.0f, 0.0f}, {kRankWidth, kRow})),
+                        NumberFormat::Rank(row.rank), 34.0f, TextAlignment::Left, row.playerId == me, color);
             std::string name = service.DisplayName(row.playerId);
             if (row.playerId == me) name += " (you)";
-            menu::Label(menu::Box(line, "Name", TopLeft({70.0f, 0.0f}, {kColumn - 190.0f, kRow})), name, 34.0f,
-                        TextAlignment::Left, row.playerId == me, color);
-            menu::Label(menu::Box(line, "Points", TopLeft({kColumn - 160.0f, 0.0f}, {120.0f, kRow})),
+            menu::Label(menu::Box(line, "Name",
+                                  TopLeft({kRankWidth, 0.0f}, {kRowWidth - kRankWidth - kPointsWidth - kSpace, kRow})),
+                        name, 34.0f, TextAlignment::Left, row.playerId == me, color);
+            menu::Label(menu::Box(line, "Points", TopLeft({kRowWidth - kPointsWidth, 0.0f}, {kPointsWidth, kRow})),
                         std::to_string(row.value), 34.0f, TextAlignment::Right, row.playerId == me, color);
         }
     }

@@ -148,6 +148,13 @@ TEST_P(WindowShapes, TheMenusPanelsShowWholeAndLeaveTheTitleFree) {
     ExpectWhole(card, "the leaderboards");
     for (const char* column : {"moon", "mars", "space", "saturn"}) {
         EXPECT_TRUE(Inside(RectOf(*card.Find(column)), RectOf(card))) << column << " at " << Size();
+        // Each row's name keeps off its points.
+        for (int n = 1; n <= 10; ++n) {
+            const GameObject* row = card.Find(std::string(column) + "/Row" + std::to_string(n));
+            if (row == nullptr) continue;
+            EXPECT_FALSE(Overlap(RectOf(*row->Find("Name")), RectOf(*row->Find("Points"))))
+                << column << " row " << n << " at " << Size();
+        }
     }
 }
 
