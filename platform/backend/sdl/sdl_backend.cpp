@@ -70,7 +70,8 @@ struct SdlBackend::Impl {
     std::unique_ptr<SdlPainter> painter;
     // Keys, focus and gamepads; closed before SDL.
     std::unique_ptr<SdlInput> events = std::make_unique<SdlInput>();
-    bool started = false;  // the first frame has begun
+    bool started = false;      // the first frame has begun
+    bool padsStarted = false;  // after the first picture
     DrawList drawList;
     MonotonicClock monotonic;
     FrameClock* clock = &monotonic;
@@ -177,7 +178,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
         return nullptr;
     }
     impl->sdlStarted = true;
-    if (std::string noPads; !SdlInput::Start(noPads)) Log::Warning("no gamepads (" + noPads + "); the keys still play");
     if (TTF_Init() != 0) {
         error = std::string("cannot start the text renderer: ") + TTF_GetError();
         return nullptr;
@@ -304,6 +304,12 @@ void SdlBackend::EndFrame(Engine& engine) {
     SDL_RenderPresent(m.renderer);
     m.painter->EndFrame();
     if (m.options.frameTimes != nullptr) m.options.frameTimes->Record(m.previousStart, m.frameStart, m.clock->Now());
+    // The gamepads wait for the first picture: a pad plugged in before shows up in the next frame.
+    if (!m.padsStarted) {
+        m.padsStarted = true;
+        if (std::string noPads; !SdlInput::Start(noPads))
+            Log::Warning("no gamepads (" + noPads + "); the keys still play");
+    }
     if (!m.options.fixedStep) m.clock->WaitUntil(m.pacer.NextDue());
 }
 
