@@ -141,5 +141,7 @@ int main(int argc, char** argv) {
     const auto launch = rb::ReadLaunch(std::vector<std::string>(argv + 1, argv + argc), status);
     if (!launch) return status;
     if (launch->options.headless) return HandToHeadlessRunner(argv);
+    // The sound's library loads on a thread of its own while the game and its window start.
+    rb::SdlAudio::LoadLibraryAhead();
     return rb::RunGame(*launch, RunWindow);
 }
