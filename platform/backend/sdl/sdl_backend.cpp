@@ -72,8 +72,8 @@ struct SdlBackend::Impl {
     std::unique_ptr<SdlPainter> painter;
     // Keys, focus and gamepads; closed before SDL.
     std::unique_ptr<SdlInput> events = std::make_unique<SdlInput>();
-    bool started = false;      // the first frame has begun
-    bool padsStarted = false;  // after the first picture
+    bool started = false;  // the first frame has begun
+    bool firstPictureShown = false;
     DrawList drawList;
     MonotonicClock monotonic;
     FrameClock* clock = &monotonic;
@@ -315,10 +315,11 @@ void SdlBackend::EndFrame(Engine& engine) {
     m.painter->EndFrame();
     if (m.options.frameTimes != nullptr) m.options.frameTimes->Record(m.previousStart, m.frameStart, m.clock->Now());
     // The gamepads wait for the first picture: a pad plugged in before shows up in the next frame.
-    if (!m.padsStarted) {
-        m.padsStarted = true;
+    if (!m.firstPictureShown) {
+        m.firstPictureShown = true;
         if (std::string noPads; !SdlInput::Start(noPads))
             Log::Warning("no gamepads (" + noPads + "); the keys still play");
+        if (m.options.afterFirstPicture) m.options.afterFirstPicture();
     }
     if (!m.options.fixedStep) m.clock->WaitUntil(m.pacer.NextDue());
 }
