@@ -186,7 +186,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
     // The sound card needs SDL started, not the window: it opens meanwhile. Declared after `impl`,
     // the thread is joined before a failed open takes SDL down.
     std::jthread soundOpening;
-    if (options.sound) soundOpening = std::jthread([&m = *impl] { m.sound = SdlAudio::Open(m.noSound); });
+    if (options.sound) {
+        soundOpening = std::jthread([&m = *impl] {
+            m.sound = SdlAudio::Open(m.noSound);
+            // SDL keeps an error text for each thread; one it did not make lets go of its own.
+            SDL_TLSCleanup();
+        });
+    }
     if (TTF_Init() != 0) {
         error = std::string("cannot start the text renderer: ") + TTF_GetError();
         return nullptr;
