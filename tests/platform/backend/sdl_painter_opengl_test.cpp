@@ -1,11 +1,14 @@
 // The window's painter on SDL's OpenGL renderer, drawing into a texture of a hidden window of SDL's
 // offscreen driver: Mesa draws it on the processor, no display needed.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,9 +31,23 @@ std::string Text(std::uint32_t argb) {
            std::to_string(argb & 0xffu);
 }
 
+// The files of the libraries loaded now.
+std::set<std::string> LoadedLibraries() {
+    std::set<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            if (info->dlpi_name != nullptr && *info->dlpi_name != '\0')
+                static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    return names;
+}
+
 class OpenGlPainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        const std::set<std::string> before = LoadedLibraries();
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         window = SDL_CreateWindow("painter", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
@@ -41,6 +58,12 @@ protected:
         target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
         ASSERT_NE(target, nullptr) << SDL_GetError();
         ASSERT_EQ(SDL_SetRenderTarget(renderer, target), 0) << SDL_GetError();
+        // The graphics driver keeps some of what it allocates for the life of the process, where
+        // the sanitizer build's leak check finds it as long as the driver stays loaded: it does,
+        // past SDL's quit.
+        for (const std::string& name : LoadedLibraries()) {
+            if (!before.contains(name)) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        }
     }
     void TearDown() override {
         if (target != nullptr) SDL_DestroyTexture(target);
