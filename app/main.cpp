@@ -89,6 +89,7 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
         }
         window.frameTimes = frameTimes.get();
     }
+    window.sound = true;
     // What the window shows first is painted meanwhile on a thread of its own.
     rb::art::PaintPicturesAhead(engine, !options.stage);
     auto backend = rb::SdlBackend::Open(window, error);
@@ -106,7 +107,7 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     }
     engine.System<rb::Controls>().Load(rb::SdlKnowsInputName);
     std::string noSound;
-    if (auto sound = rb::SdlAudio::Open(noSound)) {
+    if (auto sound = backend->TakeSound(noSound)) {
         engine.System<rb::AudioSystem>().UseDevice(std::move(sound));
     } else {
         std::fprintf(stderr, "retroburn: no sound (%s); the game goes on silent\n", noSound.c_str());
@@ -141,5 +142,7 @@ int main(int argc, char** argv) {
     const auto launch = rb::ReadLaunch(std::vector<std::string>(argv + 1, argv + argc), status);
     if (!launch) return status;
     if (launch->options.headless) return HandToHeadlessRunner(argv);
+    // The sound's library loads on a thread of its own while the game and its window start.
+    rb::SdlAudio::LoadLibraryAhead();
     return rb::RunGame(*launch, RunWindow);
 }

@@ -265,6 +265,19 @@ TEST(Executable, TheWindowWritesTheTimesOfEveryPicture) {
               std::string::npos);
 }
 
+// The window opens the sound card beside itself; a card that cannot open costs the sound alone.
+TEST(Executable, TheWindowOpensTheSoundOrSaysWhyTheGameGoesOnSilent) {
+    const test::TempDir data;
+    const std::string run = "--frames 3 --data-dir '" + data.Path().string() + "'";
+    const std::string window = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software ";
+    EXPECT_EQ(Output(run, window + "SDL_AUDIODRIVER=dummy").find("no sound"), std::string::npos);
+    const std::string silent = Output(run, window + "SDL_AUDIODRIVER=no-such-driver");
+    EXPECT_EQ(silent.find("retroburn: no sound ("), 0u) << silent;
+    // The reason is SDL's own: it names the driver that is not there.
+    EXPECT_NE(silent.find("no-such-driver"), std::string::npos) << silent;
+    EXPECT_NE(silent.find("); the game goes on silent\n"), std::string::npos) << silent;
+}
+
 // SIGINT and SIGTERM end a headless run between two frames: its saves are whole, no temporary file
 // is left, a flight prints its line with the outcome "interrupted", and the status is what a
 // shell expects of a program a signal stopped.

@@ -2,9 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <future>
+#include <mutex>
 
 #include "platform/audio/audio_clip.hpp"
 #include "platform/audio/limiter.hpp"
@@ -19,6 +23,76 @@ constexpr std::size_t kMixFrames = 4096;  // the largest block mixed at once; la
 constexpr int kLoopFadeInMs = 30;
 constexpr float kMinPitch = 0.05f;
 constexpr float kMaxPitch = 4.0f;
+
+// SDL_mixer is loaded while the game starts, not with the executable: it brings a synthesiser and
+// its libraries along, which would hold up the start by a few milliseconds.
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+// The functions of SDL_mixer the device calls, found in the loaded library.
+struct Mixer {
+    decltype(&Mix_OpenAudioDevice) OpenAudioDevice = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_HookMusic) HookMusic = nullptr;
+    decltype(&Mix_SetPostMix) SetPostMix = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&Mix_FadeInChannelTimed) FadeInChannelTimed = nullptr;
+    decltype(&Mix_FadeOutChannel) FadeOutChannel = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    std::string error;  // why the library or one of its functions could not be found
+};
+
+template <typename Function>
+void Find(void* library, const char* name, Function& function, std::string& error) {
+    void* address = dlsym(library, name);
+    if (address == nullptr && error.empty()) error = std::string(kMixerLibrary) + " has no " + name;
+    std::memcpy(&function, &address, sizeof function);
+}
+
+Mixer LoadMixer() {
+    Mixer mixer;
+    // Kept loaded to the end: the audio thread may still be in it while the process exits.
+    void* library = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        mixer.error = std::string("cannot load ") + kMixerLibrary + ": " + dlerror();
+        return mixer;
+    }
+    std::string& error = mixer.error;
+    Find(library, "Mix_OpenAudioDevice", mixer.OpenAudioDevice, error);
+    Find(library, "Mix_AllocateChannels", mixer.AllocateChannels, error);
+    Find(library, "Mix_HookMusic", mixer.HookMusic, error);
+    Find(library, "Mix_SetPostMix", mixer.SetPostMix, error);
+    Find(library, "Mix_HaltChannel", mixer.HaltChannel, error);
+    Find(library, "Mix_CloseAudio", mixer.CloseAudio, error);
+    Find(library, "Mix_FreeChunk", mixer.FreeChunk, error);
+    Find(library, "Mix_Playing", mixer.Playing, error);
+    Find(library, "Mix_QuickLoad_RAW", mixer.QuickLoad_RAW, error);
+    Find(library, "Mix_PlayChannelTimed", mixer.PlayChannelTimed, error);
+    Find(library, "Mix_FadeInChannelTimed", mixer.FadeInChannelTimed, error);
+    Find(library, "Mix_FadeOutChannel", mixer.FadeOutChannel, error);
+    Find(library, "Mix_Volume", mixer.Volume, error);
+    return mixer;
+}
+
+// The library as loaded once, on a thread of its own from the first ask; waited for at the exit
+// when the process ends before it is.
+std::shared_future<Mixer> MixerLoading() {
+    static std::mutex mutex;
+    static std::shared_future<Mixer> loading;
+    const std::lock_guard lock(mutex);
+    if (!loading.valid()) loading = std::async(std::launch::async, LoadMixer).share();
+    return loading;
+}
+
+// The loaded library; only called once a device is open, so it is loaded and whole.
+const Mixer& Mix() {
+    static const Mixer& mixer = MixerLoading().get();
+    return mixer;
+}
 
 // Every sound is mixed with the limiter's headroom; the limiter brings the sum back up.
 int MixerVolume(float volume) {
@@ -56,13 +130,18 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
         error = "no sound card or sound server on this machine";
         return nullptr;
     }
+    const Mixer& mixer = MixerLoading().get();
+    if (!mixer.error.empty()) {
+        error = mixer.error;
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
     // No format changes allowed: SDL converts to the card's own, and every clip can be handed to
     // SDL_mixer as it is stored.
-    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels, kBufferFrames, nullptr, 0) !=
+    if (mixer.OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels, kBufferFrames, nullptr, 0) !=
         0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -70,19 +149,22 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(std::string& error) {
     }
     auto audio = std::unique_ptr<SdlAudio>(new SdlAudio());
     audio->open = true;
-    Mix_AllocateChannels(kChannels);
-    Mix_HookMusic(&SdlAudio::MixStreams, audio.get());
-    Mix_SetPostMix(&SdlAudio::Limit, audio.get());
+    mixer.AllocateChannels(kChannels);
+    mixer.HookMusic(&SdlAudio::MixStreams, audio.get());
+    mixer.SetPostMix(&SdlAudio::Limit, audio.get());
     return audio;
 }
 
+void SdlAudio::LoadLibraryAhead() { MixerLoading(); }
+
 SdlAudio::~SdlAudio() {
     if (!open) return;
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    for (auto& [clip, chunk] : chunks) Mix_FreeChunk(chunk);
+    const Mixer& mixer = Mix();
+    mixer.HookMusic(nullptr, nullptr);
+    mixer.SetPostMix(nullptr, nullptr);
+    mixer.HaltChannel(-1);
+    mixer.CloseAudio();
+    for (auto& [clip, chunk] : chunks) mixer.FreeChunk(chunk);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -148,7 +230,7 @@ SdlAudio::Stream* SdlAudio::FindStream(int voice) const {
 
 int SdlAudio::ChannelOf(int voice) const {
     for (int c = 0; c < kChannels; ++c) {
-        if (channelVoice[static_cast<std::size_t>(c)] == voice && Mix_Playing(c) != 0) return c;
+        if (channelVoice[static_cast<std::size_t>(c)] == voice && Mix().Playing(c) != 0) return c;
     }
     return -1;
 }
@@ -157,8 +239,8 @@ Mix_Chunk* SdlAudio::ChunkOf(const AudioClip& clip) {
     if (const auto it = chunks.find(&clip); it != chunks.end()) return it->second;
     const std::vector<std::int16_t>& samples = clip.Samples();
     // The chunk plays the clip's own samples; the clips outlive the device.
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples.data())),
-                                         static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+    Mix_Chunk* chunk = Mix().QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(samples.data())),
+                                           static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
     chunks[&clip] = chunk;
     return chunk;
 }
@@ -170,10 +252,10 @@ int SdlAudio::Start(const AudioClip& clip, const VoiceSettings& settings) {
         Mix_Chunk* chunk = ChunkOf(clip);
         if (chunk == nullptr) return 0;
         // A loop starts in the middle of its sound; rising over a few milliseconds it does not click.
-        const int channel =
-            settings.loop ? Mix_FadeInChannel(-1, chunk, -1, kLoopFadeInMs) : Mix_PlayChannel(-1, chunk, 0);
+        const int channel = settings.loop ? Mix().FadeInChannelTimed(-1, chunk, -1, kLoopFadeInMs, -1)
+                                          : Mix().PlayChannelTimed(-1, chunk, 0, -1);
         if (channel < 0 || channel >= kChannels) return 0;
-        Mix_Volume(channel, MixerVolume(settings.volume));
+        Mix().Volume(channel, MixerVolume(settings.volume));
         channelVoice[static_cast<std::size_t>(channel)] = ++lastId;
         return lastId;
     }
@@ -205,7 +287,7 @@ void SdlAudio::Stop(int voice) {
         s->id = 0;
         return;
     }
-    if (const int channel = ChannelOf(voice); channel >= 0) Mix_HaltChannel(channel);
+    if (const int channel = ChannelOf(voice); channel >= 0) Mix().HaltChannel(channel);
 }
 
 void SdlAudio::FadeOut(int voice, float seconds) {
@@ -214,7 +296,7 @@ void SdlAudio::FadeOut(int voice, float seconds) {
         return;
     }
     if (const int channel = ChannelOf(voice); channel >= 0) {
-        Mix_FadeOutChannel(channel, std::max(1, static_cast<int>(std::lround(seconds * 1000.0f))));
+        Mix().FadeOutChannel(channel, std::max(1, static_cast<int>(std::lround(seconds * 1000.0f))));
     }
 }
 
@@ -223,7 +305,7 @@ void SdlAudio::SetVolume(int voice, float volume) {
         s->volume.store(std::clamp(volume, 0.0f, 1.0f));
         return;
     }
-    if (const int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+    if (const int channel = ChannelOf(voice); channel >= 0) Mix().Volume(channel, MixerVolume(volume));
 }
 
 void SdlAudio::SetPitch(int voice, float pitch) {
@@ -255,7 +337,7 @@ void SdlAudio::SetDucked(bool on) { ducked.store(on); }
 
 void SdlAudio::SetPaused(bool on) {
     paused.store(on);
-    if (on) Mix_HaltChannel(-1);
+    if (on) Mix().HaltChannel(-1);
 }
 
 }  // namespace rb

@@ -40,6 +40,9 @@ public:
     // Opens the default device at 44100 stereo frames per second, 16-bit; nullptr with `error`
     // when there is none (without asking SDL when SoundOutputMayExist says there is none).
     static std::unique_ptr<SdlAudio> Open(std::string& error);
+    // Starts loading SDL_mixer on a thread of its own, for Open to find it loaded; Open loads it
+    // itself when this was not called.
+    static void LoadLibraryAhead();
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;

@@ -4,12 +4,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/backend/frame_pacer.hpp"
 #include "platform/backend/frame_times_file.hpp"
 #include "platform/backend/sdl/png_file.hpp"
+#include "platform/backend/sdl/sdl_audio.hpp"
 #include "platform/backend/sdl/sdl_input.hpp"
 #include "platform/backend/sdl/sdl_painter.hpp"
 #include "platform/core/engine.hpp"
@@ -70,7 +72,8 @@ struct SdlBackend::Impl {
     std::unique_ptr<SdlPainter> painter;
     // Keys, focus and gamepads; closed before SDL.
     std::unique_ptr<SdlInput> events = std::make_unique<SdlInput>();
-    bool started = false;  // the first frame has begun
+    bool started = false;      // the first frame has begun
+    bool padsStarted = false;  // after the first picture
     DrawList drawList;
     MonotonicClock monotonic;
     FrameClock* clock = &monotonic;
@@ -85,8 +88,11 @@ struct SdlBackend::Impl {
     std::vector<std::pair<SDL_FingerID, int>> fingers;
     bool sdlStarted = false;
     bool ttfStarted = false;
+    std::unique_ptr<SdlAudio> sound;  // until taken; closed before SDL
+    std::string noSound;              // why none opened
 
     ~Impl() {
+        sound.reset();
         events.reset();
         painter.reset();
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -177,7 +183,10 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
         return nullptr;
     }
     impl->sdlStarted = true;
-    if (std::string noPads; !SdlInput::Start(noPads)) Log::Warning("no gamepads (" + noPads + "); the keys still play");
+    // The sound card needs SDL started, not the window: it opens meanwhile. Declared after `impl`,
+    // the thread is joined before a failed open takes SDL down.
+    std::jthread soundOpening;
+    if (options.sound) soundOpening = std::jthread([&m = *impl] { m.sound = SdlAudio::Open(m.noSound); });
     if (TTF_Init() != 0) {
         error = std::string("cannot start the text renderer: ") + TTF_GetError();
         return nullptr;
@@ -219,6 +228,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
     }
     impl->painter = std::make_unique<SdlPainter>(impl->renderer);
     if (!impl->painter->LoadFonts(error)) return nullptr;
+    if (soundOpening.joinable()) soundOpening.join();
     impl->frameStart = impl->clock->Now();
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
@@ -304,7 +314,18 @@ void SdlBackend::EndFrame(Engine& engine) {
     SDL_RenderPresent(m.renderer);
     m.painter->EndFrame();
     if (m.options.frameTimes != nullptr) m.options.frameTimes->Record(m.previousStart, m.frameStart, m.clock->Now());
+    // The gamepads wait for the first picture: a pad plugged in before shows up in the next frame.
+    if (!m.padsStarted) {
+        m.padsStarted = true;
+        if (std::string noPads; !SdlInput::Start(noPads))
+            Log::Warning("no gamepads (" + noPads + "); the keys still play");
+    }
     if (!m.options.fixedStep) m.clock->WaitUntil(m.pacer.NextDue());
+}
+
+std::unique_ptr<AudioDevice> SdlBackend::TakeSound(std::string& error) {
+    error = impl->noSound;
+    return std::move(impl->sound);
 }
 
 WindowPlace SdlBackend::Place() const { return impl->Current(); }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/audio/audio_device.hpp"
 #include "platform/backend/backend.hpp"
 #include "platform/storage/window_place.hpp"
 
@@ -27,6 +28,9 @@ struct SdlOptions {
     // The window's icon: iconSize x iconSize pixels (0xRRGGBBAA, rows from the top); none when empty.
     std::vector<std::uint32_t> icon;
     int iconSize = 0;
+    // The sound card opens too, for TakeSound, on a thread of its own while the window and its
+    // renderer are made.
+    bool sound = false;
 };
 
 // A resizable window drawing the world and the interface, with keyboard, mouse and touch input.
@@ -44,6 +48,9 @@ public:
 
     bool BeginFrame(Engine& engine) override;
     void EndFrame(Engine& engine) override;
+
+    // The sound card the options asked for, once; nullptr with `error` when none opened.
+    std::unique_ptr<AudioDevice> TakeSound(std::string& error);
 
     // Where the window stands now: while full screen, the size and position it had before.
     WindowPlace Place() const;
