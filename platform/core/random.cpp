@@ -2,11 +2,6 @@
 
 namespace rb {
 
-float RandomSource::Range(float a, float b) {
-    const double unit = static_cast<double>(engine()) / static_cast<double>(std::mt19937::max());
-    return static_cast<float>(a + (static_cast<double>(b) - a) * unit);
-}
-
 int RandomSource::Range(int a, int b) {
     if (a == b) return a;
     const std::int64_t direction = b > a ? 1 : -1;

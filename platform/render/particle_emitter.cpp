@@ -62,8 +62,7 @@ void ParticleEmitter::Advance(float dt) {
 
     const float keep = std::max(0.0f, 1.0f - data.drag * dt);
     const float fall = data.gravity * dt;
-    // One pass moves the particles and closes up over the ended ones, keeping their order. With no
-    // drag and no gravity (a meteorite's trail) the velocities stay as they are.
+    // With no drag and no gravity (a meteorite's trail) the velocities stay as they are.
     if (keep == 1.0f && fall == 0.0f) {
         Move(dt, [](Particle&) {});
     } else {
@@ -83,16 +82,19 @@ void ParticleEmitter::Advance(float dt) {
 
 template <class Slow>
 void ParticleEmitter::Move(float dt, Slow slow) {
-    // Few particles end in any one frame: the moving pass only counts them, and the closing up
-    // runs when there are some.
-    std::size_t ended = 0;
-    for (Particle& p : particles) {
-        p.age += dt;
-        slow(p);
-        p.position += p.velocity * dt;
-        ended += p.age < p.lifetime ? 0 : 1;
+    // Each particle is moved and written back over the ended ones before it, so the list closes
+    // up in the same pass.
+    Particle* const first = particles.data();
+    Particle* kept = first;
+    for (const Particle* p = first; p != first + particles.size(); ++p) {
+        Particle moved = *p;
+        moved.age += dt;
+        slow(moved);
+        moved.position += moved.velocity * dt;
+        *kept = moved;
+        kept += moved.age < moved.lifetime ? 1 : 0;
     }
-    if (ended > 0) std::erase_if(particles, [](const Particle& p) { return !(p.age < p.lifetime); });
+    particles.resize(static_cast<std::size_t>(kept - first));
 }
 
 void ParticleEmitter::Prefetch() const {
