@@ -16,7 +16,6 @@
 #include "content/art/art.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/backend/frame_times_file.hpp"
-#include "platform/backend/sdl/sdl_audio.hpp"
 #include "platform/backend/sdl/sdl_backend.hpp"
 #include "platform/backend/sdl/sdl_input_names.hpp"
 #include "platform/core/engine.hpp"
@@ -143,7 +142,5 @@ int main(int argc, char** argv) {
     const auto launch = rb::ReadLaunch(std::vector<std::string>(argv + 1, argv + argc), status);
     if (!launch) return status;
     if (launch->options.headless) return HandToHeadlessRunner(argv);
-    // The sound's library loads on a thread of its own while the game and its window start.
-    rb::SdlAudio::LoadLibraryAhead();
     return rb::RunGame(*launch, RunWindow);
 }

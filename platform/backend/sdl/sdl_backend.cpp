@@ -178,6 +178,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     ChooseVideoDrivers();
+    // The sound's library loads meanwhile, on a thread of its own.
+    if (options.sound) SdlAudio::LoadLibraryAhead();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
         return nullptr;

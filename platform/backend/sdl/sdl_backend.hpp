@@ -29,8 +29,8 @@ struct SdlOptions {
     // The window's icon: iconSize x iconSize pixels (0xRRGGBBAA, rows from the top); none when empty.
     std::vector<std::uint32_t> icon;
     int iconSize = 0;
-    // The sound card opens too, for TakeSound, on a thread of its own while the window and its
-    // renderer are made.
+    // The sound card opens too, for TakeSound: its library loads while SDL starts, and it opens
+    // on a thread of its own while the window and its renderer are made.
     bool sound = false;
     // Given: called once, right after the first picture is shown, for work that picture does not
     // wait for.
