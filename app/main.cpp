@@ -90,6 +90,7 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
         window.frameTimes = frameTimes.get();
     }
     window.sound = true;
+    window.afterFirstPicture = [&engine] { engine.System<rb::AudioSystem>().GetEffectsReady(); };
     // What the window shows first is painted meanwhile on a thread of its own.
     rb::art::PaintPicturesAhead(engine, !options.stage);
     auto backend = rb::SdlBackend::Open(window, error);

@@ -40,11 +40,14 @@ const AudioClip* AudioSystem::Clip(const std::string& path) {
 
 void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> next) {
     device = next ? std::move(next) : std::make_unique<HeadlessAudio>();
+    device->SetPaused(paused);
+    device->SetDucked(ducked);
+}
+
+void AudioSystem::GetEffectsReady() {
     for (const std::string& path : effects) {
         if (const AudioClip* clip = Clip(path)) device->Prepare(*clip);
     }
-    device->SetPaused(paused);
-    device->SetDucked(ducked);
 }
 
 void AudioSystem::SetPaused(bool on) {

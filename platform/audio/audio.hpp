@@ -27,13 +27,15 @@ public:
     // The clip, or nullptr with one error line per path when it is not registered or unreadable.
     const AudioClip* Clip(const std::string& path);
 
-    // The clips at `paths` are effects: every device installed from now on gets them ready as it
-    // is installed, so that no effect is read from its file when it first sounds (a landing's
-    // win, a crash).
+    // The clips at `paths` are effects: GetEffectsReady readies them on the device, so that no
+    // effect is read from its file when it first sounds (a landing's win, a crash).
     void PrepareEffects(std::vector<std::string> paths) { effects = std::move(paths); }
     // Plays on `device` from now on; nullptr goes back to a device without output. Voices of the
     // old device are gone.
     void UseDevice(std::unique_ptr<AudioDevice> device);
+    // Gets every effect ready on the device in use; the window asks for it once its first picture
+    // is shown, which does not wait for the effects' files.
+    void GetEffectsReady();
     AudioDevice& Device() { return *device; }
 
     bool Paused() const { return paused; }

@@ -49,14 +49,18 @@ private:
     std::set<std::string>& prepared;
 };
 
-// The first landing, crash or click sounds at once: a sound card gets every effect ready as it is
-// installed, and leaves the music to be streamed from its files.
-TEST(Sounds, ASoundCardGetsEveryEffectReadyAsItIsInstalled) {
+// The first landing, crash or click sounds at once: a sound card gets every effect ready when
+// asked (the window asks after its first picture, which does not wait for them), and leaves the
+// music to be streamed from its files.
+TEST(Sounds, ASoundCardGetsEveryEffectReadyWhenAsked) {
     test::TempDir dir;
     test::TestEngine engine(dir.Path());
     RegisterContent(*engine);
     std::set<std::string> prepared;
-    engine->System<AudioSystem>().UseDevice(std::make_unique<PreparingAudio>(prepared));
+    AudioSystem& audio = engine->System<AudioSystem>();
+    audio.UseDevice(std::make_unique<PreparingAudio>(prepared));
+    EXPECT_TRUE(prepared.empty());
+    audio.GetEffectsReady();
     EXPECT_EQ(prepared,
               (std::set<std::string>{"Sounds/MainEngine", "Sounds/SideThruster", "Sounds/Touchdown", "Sounds/Tick",
                                      "Sounds/Win", "Sounds/Explosion", "Sounds/MeteoriteHit", "Sounds/Click"}));

@@ -37,11 +37,10 @@ private:
 };
 
 // A small window drawing into memory (SDL's offscreen driver and its own renderer), paced by
-// `clock`; nullptr with `error` when it cannot be opened.
-inline std::unique_ptr<SdlBackend> OpenTestWindow(FrameClock& clock, std::string& error) {
+// `clock`, with the rest of `options`; nullptr with `error` when it cannot be opened.
+inline std::unique_ptr<SdlBackend> OpenTestWindow(FrameClock& clock, std::string& error, SdlOptions options = {}) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
-    SdlOptions options;
     options.place.width = 320;
     options.place.height = 180;
     options.clock = &clock;

@@ -72,8 +72,8 @@ struct SdlBackend::Impl {
     std::unique_ptr<SdlPainter> painter;
     // Keys, focus and gamepads; closed before SDL.
     std::unique_ptr<SdlInput> events = std::make_unique<SdlInput>();
-    bool started = false;      // the first frame has begun
-    bool padsStarted = false;  // after the first picture
+    bool started = false;  // the first frame has begun
+    bool firstPictureShown = false;
     DrawList drawList;
     MonotonicClock monotonic;
     FrameClock* clock = &monotonic;
@@ -186,7 +186,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
     // The sound card needs SDL started, not the window: it opens meanwhile. Declared after `impl`,
     // the thread is joined before a failed open takes SDL down.
     std::jthread soundOpening;
-    if (options.sound) soundOpening = std::jthread([&m = *impl] { m.sound = SdlAudio::Open(m.noSound); });
+    if (options.sound) {
+        soundOpening = std::jthread([&m = *impl] {
+            m.sound = SdlAudio::Open(m.noSound);
+            // SDL keeps an error text for each thread; one it did not make lets go of its own.
+            SDL_TLSCleanup();
+        });
+    }
     if (TTF_Init() != 0) {
         error = std::string("cannot start the text renderer: ") + TTF_GetError();
         return nullptr;
@@ -315,10 +321,11 @@ void SdlBackend::EndFrame(Engine& engine) {
     m.painter->EndFrame();
     if (m.options.frameTimes != nullptr) m.options.frameTimes->Record(m.previousStart, m.frameStart, m.clock->Now());
     // The gamepads wait for the first picture: a pad plugged in before shows up in the next frame.
-    if (!m.padsStarted) {
-        m.padsStarted = true;
+    if (!m.firstPictureShown) {
+        m.firstPictureShown = true;
         if (std::string noPads; !SdlInput::Start(noPads))
             Log::Warning("no gamepads (" + noPads + "); the keys still play");
+        if (m.options.afterFirstPicture) m.options.afterFirstPicture();
     }
     if (!m.options.fixedStep) m.clock->WaitUntil(m.pacer.NextDue());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ struct SdlOptions {
     // The sound card opens too, for TakeSound, on a thread of its own while the window and its
     // renderer are made.
     bool sound = false;
+    // Given: called once, right after the first picture is shown, for work that picture does not
+    // wait for.
+    std::function<void()> afterFirstPicture;
 };
 
 // A resizable window drawing the world and the interface, with keyboard, mouse and touch input.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -148,6 +149,24 @@ const std::vector<std::uint32_t>* PixelsOf(const Picture& picture) {
         return &pixels;
     SDL_Log("the picture %s has no pixels for its size", picture.path.c_str());
     return nullptr;
+}
+
+// A static texture of `width` x `height` pixels `rgba` (0xRRGGBBAA), or nullptr. A renderer that
+// draws on the graphics card keeps them as 0xAARRGGBB, the order it draws from: given 0xRRGGBBAA,
+// OpenGL's would convert them pixel by pixel through a buffer of its own. SDL's software renderer
+// keeps them as they are: it blends from either order, each with its own rounding.
+SDL_Texture* StaticTexture(SDL_Renderer* renderer, bool software, int width, int height, const std::uint32_t* rgba) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, software ? SDL_PIXELFORMAT_RGBA8888 : SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr || software) {
+        if (texture != nullptr) SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+        return texture;
+    }
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const auto argb = std::make_unique_for_overwrite<std::uint32_t[]>(count);
+    for (std::size_t i = 0; i < count; ++i) argb[i] = rgba[i] >> 8 | rgba[i] << 24;
+    SDL_UpdateTexture(texture, nullptr, argb.get(), width * 4);
+    return texture;
 }
 
 // A texture of `pixels`, the part `part` of the picture scaled, or nullptr with a line in the log.
@@ -307,6 +326,7 @@ void SdlPainter::ForgetTextures() {
     for (auto& [key, tile] : tiles) SDL_DestroyTexture(tile.texture);
     for (auto& [key, thumbnail] : thumbnails) SDL_DestroyTexture(thumbnail.texture);
     for (auto& [radius, disc] : discs) SDL_DestroyTexture(disc.texture);
+    if (white != nullptr) SDL_DestroyTexture(std::exchange(white, nullptr));
     pictures.clear();
     texts.clear();
     tiles.clear();
@@ -339,10 +359,8 @@ SDL_Texture* SdlPainter::PictureTexture(const Picture* picture) {
     if (const auto it = pictures.find(picture); it != pictures.end()) return it->second;
     const std::vector<std::uint32_t>* pixels = PixelsOf(*picture);
     if (pixels == nullptr) return pictures[picture] = nullptr;
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC,
-                                             picture->width, picture->height);
+    SDL_Texture* texture = StaticTexture(renderer, software, picture->width, picture->height, pixels->data());
     if (texture != nullptr) {
-        SDL_UpdateTexture(texture, nullptr, pixels->data(), picture->width * 4);
         SDL_SetTextureBlendMode(texture, picture->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         picture->DropPixels();
     } else {
@@ -602,6 +620,9 @@ void SdlPainter::PaintMesh(const DrawCommand& command) {
         if (picture != nullptr && source() == nullptr) return;
         vertices.clear();
         for (const DrawVertex& v : command.vertices) vertices.push_back(ToSdl(v));
+        if (picture == nullptr && (texture = FirstPictureWhite()) != nullptr) {
+            for (SDL_Vertex& v : vertices) v.tex_coord = {0.5f, 0.5f};
+        }
         SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
                            command.indices.data(), static_cast<int>(command.indices.size()));
         return;
@@ -802,9 +823,8 @@ SDL_Texture* SdlPainter::Disc(int radius) {
         raster.Fill([r](Vec2 p) { return shape::Circle(p, {}, r); }, Color{}, raster.Whole());
     });
     const int side = 2 * radius;
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, side, side);
+    SDL_Texture* texture = StaticTexture(renderer, software, side, side, pixels.data());
     if (texture != nullptr) {
-        SDL_UpdateTexture(texture, nullptr, pixels.data(), side * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         CopiedAtItsOwnSize(texture);
     } else {
@@ -812,6 +832,18 @@ SDL_Texture* SdlPainter::Disc(int radius) {
     }
     discs[radius] = {texture, side, side, frame};
     return texture;
+}
+
+SDL_Texture* SdlPainter::FirstPictureWhite() {
+    if (software || frame > 0) return nullptr;
+    if (white == nullptr) {
+        const std::uint32_t pixel = 0xffffffffu;
+        white = StaticTexture(renderer, software, 1, 1, &pixel);
+        if (white == nullptr) return nullptr;
+        SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+        CopiedAtItsOwnSize(white);
+    }
+    return white;
 }
 
 void SdlPainter::PaintPanel(const DrawPanel& panel) {
@@ -842,6 +874,14 @@ void SdlPainter::PaintPanel(const DrawPanel& panel) {
     // Between the corners, above and below them, and the full width between.
     const SDL_Rect bands[3] = {
         {left + r, top, w - 2 * r, r}, {left, top + r, w, h - 2 * r}, {left + r, bottom - r, w - 2 * r, r}};
+    if (SDL_Texture* white = FirstPictureWhite()) {
+        SDL_SetTextureColorMod(white, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(white, c.a);
+        for (const SDL_Rect& band : bands) {
+            if (band.w > 0 && band.h > 0) SDL_RenderCopy(renderer, white, nullptr, &band);
+        }
+        return;
+    }
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     // An opaque fill is written, not blended: SDL's software renderer blends every pixel of a
     // blended fill, even at full alpha.
@@ -865,6 +905,7 @@ void SdlPainter::EndFrame() {
     std::erase_if(tiles, unusedFor(kTileKeepFrames));
     std::erase_if(thumbnails, unusedFor(kTileKeepFrames));
     std::erase_if(discs, unusedFor(kTileKeepFrames));
+    if (white != nullptr) SDL_DestroyTexture(std::exchange(white, nullptr));
     if (faces.size() > kKeptFaces) {
         std::erase_if(faces, [this](auto& entry) {
             if (frame - entry.second.lastUsed <= kTextKeepFrames) return false;
