@@ -82,19 +82,28 @@ void ParticleEmitter::Advance(float dt) {
 
 template <class Slow>
 void ParticleEmitter::Move(float dt, Slow slow) {
-    // Each particle is moved and written back over the ended ones before it, so the list closes
-    // up in the same pass.
-    Particle* const first = particles.data();
-    Particle* kept = first;
-    for (const Particle* p = first; p != first + particles.size(); ++p) {
+    auto step = [dt, slow](Particle& p) {
+        p.age += dt;
+        slow(p);
+        p.position += p.velocity * dt;
+    };
+    // The particles are moved where they are up to the first that ended; from there on each is
+    // written back over the ended ones before it, so the list closes up in the same pass.
+    Particle* p = particles.data();
+    Particle* const end = p + particles.size();
+    for (; p != end; ++p) {
+        step(*p);
+        if (!(p->age < p->lifetime)) break;
+    }
+    if (p == end) return;
+    Particle* kept = p;
+    for (++p; p != end; ++p) {
         Particle moved = *p;
-        moved.age += dt;
-        slow(moved);
-        moved.position += moved.velocity * dt;
+        step(moved);
         *kept = moved;
         kept += moved.age < moved.lifetime ? 1 : 0;
     }
-    particles.resize(static_cast<std::size_t>(kept - first));
+    particles.erase(particles.begin() + (kept - particles.data()), particles.end());
 }
 
 void ParticleEmitter::Prefetch() const {

@@ -88,23 +88,34 @@ void InterfaceEvents::CollectPlaces() const {
         return a.path < b.path;
     });
     canvasRoots.clear();
+    const Rect screen = Canvas::ScreenRect();
     for (const Found& f : found) {
         canvasRoots.push_back(&f.canvas->Object());
-        Visit(f.canvas->Object(), nullptr, f.canvas->data.arrowKeysStartFocus);
+        Visit(f.canvas->Object(), nullptr, f.canvas->data.arrowKeysStartFocus, screen, screen);
     }
 }
 
-void InterfaceEvents::Visit(const GameObject& object, Selectable* control, bool arrowKeys) const {
+void InterfaceEvents::Visit(const GameObject& object, Selectable* control, bool arrowKeys, Rect frame,
+                            Rect screen) const {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+    // Laid out from the top down, as RectTransform::CanvasRect lays out from the bottom up: a
+    // canvas is the whole screen, a rectangle lies in the frame of the objects above it, and its
+    // children lie in it.
+    const RectTransform* layout = object.GetComponent<RectTransform>();
+    if (object.GetComponent<Canvas>() != nullptr) {
+        frame = screen;
+    } else if (layout != nullptr) {
+        frame = layout->LayOut(frame);
+    }
     if (const auto* rect = LiveComponent<RectTransform>(object)) {
         Selectable* own = LiveComponent<Selectable>(object);
         if (own != nullptr) control = own;
         const Image* image = LiveComponent<Image>(object);
         if (own != nullptr || (image != nullptr && image->data.raycastTarget)) {
-            places.push_back({rect->CanvasRect(), &object, control, arrowKeys});
+            places.push_back({rect == layout ? frame : rect->CanvasRect(), &object, control, arrowKeys});
         }
     }
-    for (const auto& child : object.Children()) Visit(*child, control, arrowKeys);
+    for (const auto& child : object.Children()) Visit(*child, control, arrowKeys, frame, screen);
 }
 
 Selectable* InterfaceEvents::ControlAt(Vec2 position) const {
@@ -196,7 +207,7 @@ namespace {
 struct Block {
     Rect rect;  // around its controls
     bool last = false;
-    std::vector<Selectable*> controls;
+    std::vector<std::size_t> controls;  // their places' indices in the frame's places
 };
 
 Rect Around(Rect a, Rect b) {
@@ -230,6 +241,12 @@ void ReadingOrder(std::vector<Block>& blocks) {
 }  // namespace
 
 std::vector<Selectable*> InterfaceEvents::FocusOrder() const {
+    std::vector<Selectable*> order;
+    for (const Place* place : FocusPlaces()) order.push_back(place->control);
+    return order;
+}
+
+std::vector<const InterfaceEvents::Place*> InterfaceEvents::FocusPlaces() const {
     std::map<const GameObject*, const Place*> reachable;
     for (const Place& place : Places()) {
         if (place.control != nullptr && place.object == &place.control->Object() && Reachable(place)) {
@@ -241,7 +258,7 @@ std::vector<Selectable*> InterfaceEvents::FocusOrder() const {
     auto read = [&](auto&& self, const GameObject& object) -> Block {
         if (const auto found = reachable.find(&object); found != reachable.end()) {
             const Place& place = *found->second;
-            return {place.rect, place.control->control.readLast, {place.control}};
+            return {place.rect, place.control->control.readLast, {static_cast<std::size_t>(&place - places.data())}};
         }
         std::vector<Block> parts;
         for (const auto& child : object.Children()) {
@@ -259,10 +276,10 @@ std::vector<Selectable*> InterfaceEvents::FocusOrder() const {
         }
         return whole;
     };
-    std::vector<Selectable*> order;
+    std::vector<const Place*> order;
     for (const GameObject* root : canvasRoots) {
         const Block block = read(read, *root);
-        order.insert(order.end(), block.controls.begin(), block.controls.end());
+        for (const std::size_t index : block.controls) order.push_back(&places[index]);
     }
     return order;
 }
@@ -327,7 +344,7 @@ void InterfaceEvents::FollowTheView() {
         return;
     }
     std::vector<InView> view;
-    for (Selectable* control : FocusOrder()) view.push_back({control, PlaceOf(*control)->rect});
+    for (const Place* place : FocusPlaces()) view.push_back({place->control, place->rect});
     const bool still = view == lastView;
     lastView = view;
     if (!still || view == settledView) return;

@@ -80,7 +80,9 @@ private:
     // Some live canvas lets an arrow key show the hidden focus. Without one such an arrow key does
     // nothing, so a screen steered with the arrow keys is not laid out at every press.
     bool ArrowKeysCanStartFocus() const;
-    void Visit(const GameObject& object, Selectable* control, bool arrowKeys) const;
+    // `frame`: the rectangle the object is laid out in (its parent's, through objects without
+    // one); `screen`: the canvas of the running screen.
+    void Visit(const GameObject& object, Selectable* control, bool arrowKeys, Rect frame, Rect screen) const;
     void HandlePointers();
     // Moves the focus to a main control that came into view, or after a lost focus to what came
     // into view in its place.
@@ -91,6 +93,8 @@ private:
     void MoveFocusInOrder(int step);
     void MoveFocusToward(Vec2 direction);
     const Place* PlaceOf(const Selectable& control) const;
+    // The places of the controls that can take the focus now, in reading order.
+    std::vector<const Place*> FocusPlaces() const;
 
     static void Press(Selectable& control, int holder);
     static void Release(Selectable& control, int holder, bool over);

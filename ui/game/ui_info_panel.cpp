@@ -72,7 +72,11 @@ void UIInfoPanel::DisplayInfos() {
     if (rocket == nullptr || !data.refFuel) return;
     const float p = rocket->GetFuelInPercent();
     if (p < kLowFuelPercent) data.refFuel->SetColor(kLowFuel);
-    data.refFuel->SetText(data.textFuel + NumberFormat::Whole(p) + " %");
+    // Whole percents: the line is made again only when the number shown changes.
+    const double shown = NumberFormat::RoundHalfToEven(p);
+    if (shown == shownFuel) return;
+    shownFuel = shown;
+    data.refFuel->SetText(data.textFuel + NumberFormat::Shortest(shown) + " %");
 }
 
 void UIInfoPanel::UpdateRank() {

@@ -56,6 +56,8 @@ protected:
 private:
     // The main camera's view height, pixels.
     float canvasHeight = 0.0f;
+    // The fuel percent the fuel line shows; none yet.
+    double shownFuel = -1.0;
     Ref<RectTransform> rect;
 };
 

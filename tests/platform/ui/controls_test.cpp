@@ -113,6 +113,44 @@ TEST_F(ControlsTest, WhatIsDrawnOnTopTakesThePress) {
     EXPECT_EQ(clicks.back(), "Icon");
 }
 
+TEST_F(ControlsTest, APressFindsEachButtonWhereItsRectanglesLayItOut) {
+    // A panel stretched over the upper middle of the screen and moved off its anchors; in it a
+    // button below an object with no rectangle of its own, and a canvas whose button is laid out
+    // on the whole screen again.
+    GameObject& panel = Box("Panel", {40, -100}, {-80, 0});
+    RectTransform& frame = *panel.GetComponent<RectTransform>();
+    frame.data.anchorMin = {0.25f, 0.5f};
+    frame.data.anchorMax = {0.75f, 1.0f};
+    frame.data.pivot = {0.0f, 0.0f};
+    GameObject& group = panel.CreateChild("Group");
+    GameObject& inner = Box("Inner", {10, 10}, {0, 0}, &panel);
+    inner.AddComponent<Canvas>();
+    inner.GetComponent<Image>()->data.raycastTarget = false;  // a canvas's backing covers the screen
+    std::vector<std::string> clicks;
+    auto button = [&](const std::string& name, Vec2 centre, GameObject& parent) {
+        Box(name, centre, {200, 100}, &parent).AddComponent<Button>().AddListener([&clicks, name] {
+            clicks.push_back(name);
+        });
+    };
+    button("InGroup", {100, 50}, group);
+    button("InInnerCanvas", {300, 900}, inner);
+    // The panel's lower left corner is at (480 + 40, 540 - 100).
+    const struct {
+        const char* path;
+        std::string name;
+        Vec2 centre;
+    } cases[] = {{"Panel/Group/InGroup", "InGroup", {620, 490}},
+                 {"Panel/Inner/InInnerCanvas", "InInnerCanvas", {300, 900}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(canvas.Find(c.path)->GetComponent<RectTransform>()->CanvasRect().Center(), c.centre);
+        clicks.clear();
+        player.Click(c.centre);
+        player.Click(c.centre + Vec2{120.0f, 0.0f});  // just right of it
+        EXPECT_EQ(clicks, (std::vector<std::string>{c.name}));
+    }
+}
+
 TEST_F(ControlsTest, HoldButtonsReportDownAndUpForEachFinger) {
     std::vector<std::string> heard;
     auto hold = [&](const std::string& name, Vec2 centre) -> HoldButton& {
