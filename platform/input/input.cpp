@@ -70,6 +70,8 @@ void InputState::ReleaseKeys() {
 }
 
 bool InputState::PadActive(const std::map<std::string, float>& pad, std::string_view input) {
+    // Asked for every bound pad input of every action in every frame, mostly with no pad in use.
+    if (pad.empty()) return false;
     const bool half = !input.empty() && (input.front() == '+' || input.front() == '-');
     const auto it = pad.find(std::string(half ? input.substr(1) : input));
     if (it == pad.end()) return false;

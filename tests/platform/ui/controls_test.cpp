@@ -115,8 +115,8 @@ TEST_F(ControlsTest, WhatIsDrawnOnTopTakesThePress) {
 
 TEST_F(ControlsTest, APressFindsEachButtonWhereItsRectanglesLayItOut) {
     // A panel stretched over the upper middle of the screen and moved off its anchors; in it a
-    // button below an object with no rectangle of its own, and a canvas whose button is laid out
-    // on the whole screen again.
+    // button below an object with no rectangle of its own, and two canvases, one with a rectangle
+    // and one without, whose buttons are laid out on the whole screen again.
     GameObject& panel = Box("Panel", {40, -100}, {-80, 0});
     RectTransform& frame = *panel.GetComponent<RectTransform>();
     frame.data.anchorMin = {0.25f, 0.5f};
@@ -126,6 +126,8 @@ TEST_F(ControlsTest, APressFindsEachButtonWhereItsRectanglesLayItOut) {
     GameObject& inner = Box("Inner", {10, 10}, {0, 0}, &panel);
     inner.AddComponent<Canvas>();
     inner.GetComponent<Image>()->data.raycastTarget = false;  // a canvas's backing covers the screen
+    GameObject& bare = panel.CreateChild("Bare");
+    bare.AddComponent<Canvas>();
     std::vector<std::string> clicks;
     auto button = [&](const std::string& name, Vec2 centre, GameObject& parent) {
         Box(name, centre, {200, 100}, &parent).AddComponent<Button>().AddListener([&clicks, name] {
@@ -134,13 +136,15 @@ TEST_F(ControlsTest, APressFindsEachButtonWhereItsRectanglesLayItOut) {
     };
     button("InGroup", {100, 50}, group);
     button("InInnerCanvas", {300, 900}, inner);
+    button("InBareCanvas", {1500, 200}, bare);
     // The panel's lower left corner is at (480 + 40, 540 - 100).
     const struct {
         const char* path;
         std::string name;
         Vec2 centre;
     } cases[] = {{"Panel/Group/InGroup", "InGroup", {620, 490}},
-                 {"Panel/Inner/InInnerCanvas", "InInnerCanvas", {300, 900}}};
+                 {"Panel/Inner/InInnerCanvas", "InInnerCanvas", {300, 900}},
+                 {"Panel/Bare/InBareCanvas", "InBareCanvas", {1500, 200}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(canvas.Find(c.path)->GetComponent<RectTransform>()->CanvasRect().Center(), c.centre);
