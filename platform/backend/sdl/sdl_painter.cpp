@@ -326,7 +326,6 @@ void SdlPainter::ForgetTextures() {
     for (auto& [key, tile] : tiles) SDL_DestroyTexture(tile.texture);
     for (auto& [key, thumbnail] : thumbnails) SDL_DestroyTexture(thumbnail.texture);
     for (auto& [radius, disc] : discs) SDL_DestroyTexture(disc.texture);
-    if (white != nullptr) SDL_DestroyTexture(std::exchange(white, nullptr));
     pictures.clear();
     texts.clear();
     tiles.clear();
@@ -620,9 +619,6 @@ void SdlPainter::PaintMesh(const DrawCommand& command) {
         if (picture != nullptr && source() == nullptr) return;
         vertices.clear();
         for (const DrawVertex& v : command.vertices) vertices.push_back(ToSdl(v));
-        if (picture == nullptr && (texture = FirstPictureWhite()) != nullptr) {
-            for (SDL_Vertex& v : vertices) v.tex_coord = {0.5f, 0.5f};
-        }
         SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
                            command.indices.data(), static_cast<int>(command.indices.size()));
         return;
@@ -834,18 +830,6 @@ SDL_Texture* SdlPainter::Disc(int radius) {
     return texture;
 }
 
-SDL_Texture* SdlPainter::FirstPictureWhite() {
-    if (software || frame > 0) return nullptr;
-    if (white == nullptr) {
-        const std::uint32_t pixel = 0xffffffffu;
-        white = StaticTexture(renderer, software, 1, 1, &pixel);
-        if (white == nullptr) return nullptr;
-        SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
-        CopiedAtItsOwnSize(white);
-    }
-    return white;
-}
-
 void SdlPainter::PaintPanel(const DrawPanel& panel) {
     // Whole pixels: the straight sides need no soft edge there, and the pieces meet exactly, each
     // pixel covered once, as SDL fills and copies rectangles.
@@ -874,14 +858,6 @@ void SdlPainter::PaintPanel(const DrawPanel& panel) {
     // Between the corners, above and below them, and the full width between.
     const SDL_Rect bands[3] = {
         {left + r, top, w - 2 * r, r}, {left, top + r, w, h - 2 * r}, {left + r, bottom - r, w - 2 * r, r}};
-    if (SDL_Texture* white = FirstPictureWhite()) {
-        SDL_SetTextureColorMod(white, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(white, c.a);
-        for (const SDL_Rect& band : bands) {
-            if (band.w > 0 && band.h > 0) SDL_RenderCopy(renderer, white, nullptr, &band);
-        }
-        return;
-    }
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     // An opaque fill is written, not blended: SDL's software renderer blends every pixel of a
     // blended fill, even at full alpha.
@@ -905,7 +881,6 @@ void SdlPainter::EndFrame() {
     std::erase_if(tiles, unusedFor(kTileKeepFrames));
     std::erase_if(thumbnails, unusedFor(kTileKeepFrames));
     std::erase_if(discs, unusedFor(kTileKeepFrames));
-    if (white != nullptr) SDL_DestroyTexture(std::exchange(white, nullptr));
     if (faces.size() > kKeptFaces) {
         std::erase_if(faces, [this](auto& entry) {
             if (frame - entry.second.lastUsed <= kTextKeepFrames) return false;

@@ -133,19 +133,12 @@ private:
     // A white disc of `radius` pixels on a square twice that, its edge soft over a pixel.
     SDL_Texture* Disc(int radius);
     void Quad(SDL_Texture* texture, SDL_FRect at, const std::array<Color, 4>& corners);
-    // In the first picture on a renderer that draws on the graphics card, a white texel that fills
-    // and meshes without a picture are copies of, with the pixels of a fill; nullptr elsewhere.
-    // OpenGL on Mesa's llvmpipe makes the code of each of SDL's programs when it first draws with
-    // it, some 3 ms each: so the first picture needs only the textures' program. Fills are cheaper
-    // per pixel, and are drawn as such from the second picture on.
-    SDL_Texture* FirstPictureWhite();
 
     SDL_Renderer* renderer;
     std::map<const Picture*, SDL_Texture*> pictures;
     std::map<TileKey, KeptTexture> tiles;
     std::map<ThumbnailKey, KeptTexture> thumbnails;
     std::map<int, KeptTexture> discs;      // by radius
-    SDL_Texture* white = nullptr;          // the first picture's, see FirstPictureWhite
     bool software = false;                 // SDL's own renderer, which scales pictures slowly
     std::array<std::string, 2> fontFiles;  // the bytes of the regular and the bold font file
     std::array<FontReach, 2> reaches;      // of the regular and the bold font

@@ -176,9 +176,9 @@ TEST_F(OpenGlPainterTest, APicturesChannelsShowInTheirPlaces) {
     }
 }
 
-// The first picture draws fills and meshes without a picture another way than the later ones do
-// (copies of a white texel): every pixel the same, opaque or translucent, over each other, with
-// rounded corners or square ones, and a mesh with a colour at each corner.
+// The first picture makes the textures of the panels' corners; the later ones draw with those it
+// kept: every pixel the same, opaque or translucent, over each other, with rounded corners or
+// square ones, and a mesh with a colour at each corner.
 TEST_F(OpenGlPainterTest, TheFirstPicturesFillsAndPlainMeshesShowAsTheLaterOnes) {
     DrawList list = List();
     list.commands.emplace_back().panel = DrawPanel{{5, 5, 70, 40}, 0, {0.3f, 0.8f, 0.6f, 1.0f}};
