@@ -90,8 +90,12 @@ struct SdlBackend::Impl {
     bool ttfStarted = false;
     std::unique_ptr<SdlAudio> sound;  // until taken; closed before SDL
     std::string noSound;              // why none opened
+    // Loads the fonts and paints ahead into `painter` until joined; `noFonts` says why it could not.
+    std::jthread paintingAhead;
+    std::string noFonts;
 
     ~Impl() {
+        if (paintingAhead.joinable()) paintingAhead.join();
         sound.reset();
         events.reset();
         painter.reset();
@@ -180,6 +184,23 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
     ChooseVideoDrivers();
     // The sound's library loads meanwhile, on a thread of its own.
     if (options.sound) SdlAudio::LoadLibraryAhead();
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the text renderer: ") + TTF_GetError();
+        return nullptr;
+    }
+    impl->ttfStarted = true;
+    // The painter needs no renderer for its fonts nor for what it paints ahead: that is done
+    // meanwhile, and the painter is only used here again once the thread is joined.
+    impl->painter = std::make_unique<SdlPainter>();
+    std::vector<SdlPainter::TileKey> tiles;
+    for (const FirstPicture::Tile& tile : options.paintAhead.tiles) {
+        if (const Picture* picture = options.pictureAt ? options.pictureAt(tile.picture) : nullptr)
+            tiles.push_back({picture, tile.width, tile.height, tile.column, tile.row});
+    }
+    impl->paintingAhead = std::jthread([&m = *impl, texts = options.paintAhead.texts, tiles = std::move(tiles)] {
+        if (m.painter->LoadFonts(m.noFonts)) m.painter->PaintAhead(texts, tiles);
+        SDL_TLSCleanup();
+    });
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
         return nullptr;
@@ -195,12 +216,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
             SDL_TLSCleanup();
         });
     }
-    if (TTF_Init() != 0) {
-        error = std::string("cannot start the text renderer: ") + TTF_GetError();
-        return nullptr;
-    }
-    impl->ttfStarted = true;
-
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     const WindowPlace& place = options.place;
     if (place.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -234,8 +249,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
     }
-    impl->painter = std::make_unique<SdlPainter>(impl->renderer);
-    if (!impl->painter->LoadFonts(error)) return nullptr;
+    impl->paintingAhead.join();
+    if (!impl->noFonts.empty()) {
+        error = impl->noFonts;
+        return nullptr;
+    }
+    impl->painter->UseRenderer(impl->renderer);
     if (soundOpening.joinable()) soundOpening.join();
     impl->frameStart = impl->clock->Now();
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
@@ -335,6 +354,11 @@ void SdlBackend::EndFrame(Engine& engine) {
 std::unique_ptr<AudioDevice> SdlBackend::TakeSound(std::string& error) {
     error = impl->noSound;
     return std::move(impl->sound);
+}
+
+std::optional<FirstPicture> SdlBackend::FirstPictureWork() const {
+    if (!impl->firstPictureShown) return std::nullopt;
+    return impl->painter->FirstPictureWork();
 }
 
 WindowPlace SdlBackend::Place() const { return impl->Current(); }
