@@ -158,6 +158,20 @@ struct SdlBackend::Impl {
         return place;
     }
 
+    // The window manager shows the icon; the first picture does not wait for it.
+    void SetIcon() const {
+        if (options.icon.empty() || options.icon.size() != static_cast<std::size_t>(options.iconSize) *
+                                                               static_cast<std::size_t>(options.iconSize))
+            return;
+        // SDL copies the pixels for the window manager; it only reads them here.
+        SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(options.icon.data()), options.iconSize,
+                                               options.iconSize, 32, options.iconSize * 4, SDL_PIXELFORMAT_RGBA8888);
+        if (icon == nullptr) return;
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+
     void ApplyVSync(int count) {
         const int wanted = count > 0 ? 1 : 0;
         if (wanted == vsync) return;
@@ -227,17 +241,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
         return nullptr;
     }
     SDL_SetWindowMinimumSize(impl->window, 320, 180);
-    if (!options.icon.empty() && options.icon.size() == static_cast<std::size_t>(options.iconSize) *
-                                                            static_cast<std::size_t>(options.iconSize)) {
-        // SDL copies the pixels for the window manager; it only reads them here.
-        SDL_Surface* icon =
-            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(options.icon.data()), options.iconSize,
-                                               options.iconSize, 32, options.iconSize * 4, SDL_PIXELFORMAT_RGBA8888);
-        if (icon != nullptr) {
-            SDL_SetWindowIcon(impl->window, icon);
-            SDL_FreeSurface(icon);
-        }
-    }
     impl->fullScreen = place.fullScreen;
     // The game asks for the state of the screen every frame: it starts as the window opened.
     Screen::SetFullScreen(place.fullScreen);
@@ -341,9 +344,11 @@ void SdlBackend::EndFrame(Engine& engine) {
     SDL_RenderPresent(m.renderer);
     m.painter->EndFrame();
     if (m.options.frameTimes != nullptr) m.options.frameTimes->Record(m.previousStart, m.frameStart, m.clock->Now());
-    // The gamepads wait for the first picture: a pad plugged in before shows up in the next frame.
+    // The icon and the gamepads wait for the first picture: a pad plugged in before shows up in
+    // the next frame.
     if (!m.firstPictureShown) {
         m.firstPictureShown = true;
+        m.SetIcon();
         if (std::string noPads; !SdlInput::Start(noPads))
             Log::Warning("no gamepads (" + noPads + "); the keys still play");
         if (m.options.afterFirstPicture) m.options.afterFirstPicture();

@@ -29,7 +29,8 @@ struct SdlOptions {
     FrameClock* clock = nullptr;
     std::string title = "Retroburn";
     FrameTimesFile* frameTimes = nullptr;  // given: every frame's work and interval go there
-    // The window's icon: iconSize x iconSize pixels (0xRRGGBBAA, rows from the top); none when empty.
+    // The window's icon, set once the first picture is shown: iconSize x iconSize pixels
+    // (0xRRGGBBAA, rows from the top); none when empty.
     std::vector<std::uint32_t> icon;
     int iconSize = 0;
     // The sound card opens too, for TakeSound: its library loads while SDL starts, and it opens
