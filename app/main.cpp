@@ -88,6 +88,12 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
         }
         window.frameTimes = frameTimes.get();
     }
+    // What the first picture painted on the processor the last time is painted again as SDL starts.
+    const std::filesystem::path firstPictureFile = engine.DataDir() / rb::kFirstPictureFileName;
+    window.paintAhead = rb::ReadFirstPicture(firstPictureFile.string());
+    window.pictureAt = [&engine](const std::string& path) {
+        return engine.resources.HasPicture(path) ? engine.resources.LoadPicture(path) : nullptr;
+    };
     window.sound = true;
     window.afterFirstPicture = [&engine] { engine.System<rb::AudioSystem>().GetEffectsReady(); };
     // What the window shows first is painted meanwhile on a thread of its own.
@@ -124,6 +130,8 @@ int RunWindow(rb::Engine& engine, const rb::Launch& launch) {
     // The sound card closes before the window takes SDL down.
     engine.System<rb::AudioSystem>().UseDevice(nullptr);
     if (remember) rb::SaveWindowPlace(placeFile, backend->Place());
+    if (const auto work = backend->FirstPictureWork(); remember && work && *work != window.paintAhead)
+        rb::SaveFirstPicture(firstPictureFile.string(), *work);
     if (frameTimes && !frameTimes->Close(error)) {
         std::fprintf(stderr, "retroburn: %s\n", error.c_str());
         return rb::kExitFailed;

@@ -3,6 +3,7 @@
 #include "flight/flight_recorder.hpp"
 #include "foundation/constants.hpp"
 #include "foundation/stage.hpp"
+#include "platform/backend/sdl/first_picture.hpp"
 #include "platform/input/controls.hpp"
 #include "platform/services/local_analytics_services.hpp"
 #include "platform/services/local_games_service.hpp"
@@ -22,6 +23,7 @@ std::vector<std::string> GameDataFiles() {
                                    LocalAnalyticsServices::kEventFileName,
                                    LocalAnalyticsServices::kFetchedFileName,
                                    kWindowPlaceFileName,
+                                   kFirstPictureFileName,
                                    Controls::kFileName};
     files.push_back(FlightRecorder::LastPath({}).string());
     for (int stage = 0; stage < kStageCount; ++stage) {

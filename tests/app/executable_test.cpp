@@ -449,3 +449,33 @@ TEST(HeadlessRunner, AnInputFileGivesTheSameLineInEveryRunOfBothExecutables) {
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+// A start remembers what its first picture painted on the processor (the menu's texts, and with
+// SDL's software renderer the tiles of its backdrop) for the next one to paint ahead. A damaged
+// file is named with its line, and the game goes on and writes it anew.
+TEST(Executable, AStartRemembersWhatItsFirstPicturePaintedForTheNext) {
+    const test::TempDir data;
+    const std::filesystem::path file = data.Path() / "first_picture.txt";
+    const std::string run = "--frames 1 --data-dir '" + data.Path().string() + "'";
+    const std::string window = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy";
+    Output(run, window);
+    const std::string first = test::ReadText(file);
+    EXPECT_NE(first.find("text 64 1 0 1 0 Play\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("\ntile "), std::string::npos) << first;
+    test::WriteText(file, first + "tile 64");
+    const std::string said = Output(run, window);
+    EXPECT_NE(said.find(file.string() + ": line " + std::to_string(std::count(first.begin(), first.end(), '\n') + 1) +
+                        ": cut off before its end; the first picture is painted as it is shown"),
+              std::string::npos)
+        << said;
+    // Written anew: whole again (the ad banner may or may not be up by the first picture).
+    const std::string again = test::ReadText(file);
+    EXPECT_NE(again.find("text 64 1 0 1 0 Play\n"), std::string::npos) << again;
+    EXPECT_EQ(again.back(), '\n');
+}
+
+}  // namespace
+}  // namespace rb

@@ -90,8 +90,12 @@ struct SdlBackend::Impl {
     bool ttfStarted = false;
     std::unique_ptr<SdlAudio> sound;  // until taken; closed before SDL
     std::string noSound;              // why none opened
+    // Loads the fonts and paints ahead into `painter` until joined; `noFonts` says why it could not.
+    std::jthread paintingAhead;
+    std::string noFonts;
 
     ~Impl() {
+        if (paintingAhead.joinable()) paintingAhead.join();
         sound.reset();
         events.reset();
         painter.reset();
@@ -154,6 +158,20 @@ struct SdlBackend::Impl {
         return place;
     }
 
+    // The window manager shows the icon; the first picture does not wait for it.
+    void SetIcon() const {
+        if (options.icon.empty() || options.icon.size() != static_cast<std::size_t>(options.iconSize) *
+                                                               static_cast<std::size_t>(options.iconSize))
+            return;
+        // SDL copies the pixels for the window manager; it only reads them here.
+        SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(options.icon.data()), options.iconSize,
+                                               options.iconSize, 32, options.iconSize * 4, SDL_PIXELFORMAT_RGBA8888);
+        if (icon == nullptr) return;
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+
     void ApplyVSync(int count) {
         const int wanted = count > 0 ? 1 : 0;
         if (wanted == vsync) return;
@@ -180,6 +198,23 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
     ChooseVideoDrivers();
     // The sound's library loads meanwhile, on a thread of its own.
     if (options.sound) SdlAudio::LoadLibraryAhead();
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the text renderer: ") + TTF_GetError();
+        return nullptr;
+    }
+    impl->ttfStarted = true;
+    // The painter needs no renderer for its fonts nor for what it paints ahead: that is done
+    // meanwhile, and the painter is only used here again once the thread is joined.
+    impl->painter = std::make_unique<SdlPainter>();
+    std::vector<SdlPainter::TileKey> tiles;
+    for (const FirstPicture::Tile& tile : options.paintAhead.tiles) {
+        if (const Picture* picture = options.pictureAt ? options.pictureAt(tile.picture) : nullptr)
+            tiles.push_back({picture, tile.width, tile.height, tile.column, tile.row});
+    }
+    impl->paintingAhead = std::jthread([&m = *impl, texts = options.paintAhead.texts, tiles = std::move(tiles)] {
+        if (m.painter->LoadFonts(m.noFonts)) m.painter->PaintAhead(texts, tiles);
+        SDL_TLSCleanup();
+    });
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string(kNoDisplay) + " (" + SDL_GetError() + ")";
         return nullptr;
@@ -195,12 +230,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
             SDL_TLSCleanup();
         });
     }
-    if (TTF_Init() != 0) {
-        error = std::string("cannot start the text renderer: ") + TTF_GetError();
-        return nullptr;
-    }
-    impl->ttfStarted = true;
-
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     const WindowPlace& place = options.place;
     if (place.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -212,17 +241,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
         return nullptr;
     }
     SDL_SetWindowMinimumSize(impl->window, 320, 180);
-    if (!options.icon.empty() && options.icon.size() == static_cast<std::size_t>(options.iconSize) *
-                                                            static_cast<std::size_t>(options.iconSize)) {
-        // SDL copies the pixels for the window manager; it only reads them here.
-        SDL_Surface* icon =
-            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(options.icon.data()), options.iconSize,
-                                               options.iconSize, 32, options.iconSize * 4, SDL_PIXELFORMAT_RGBA8888);
-        if (icon != nullptr) {
-            SDL_SetWindowIcon(impl->window, icon);
-            SDL_FreeSurface(icon);
-        }
-    }
     impl->fullScreen = place.fullScreen;
     // The game asks for the state of the screen every frame: it starts as the window opened.
     Screen::SetFullScreen(place.fullScreen);
@@ -234,8 +252,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
     }
-    impl->painter = std::make_unique<SdlPainter>(impl->renderer);
-    if (!impl->painter->LoadFonts(error)) return nullptr;
+    impl->paintingAhead.join();
+    if (!impl->noFonts.empty()) {
+        error = impl->noFonts;
+        return nullptr;
+    }
+    impl->painter->UseRenderer(impl->renderer);
     if (soundOpening.joinable()) soundOpening.join();
     impl->frameStart = impl->clock->Now();
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
@@ -322,9 +344,11 @@ void SdlBackend::EndFrame(Engine& engine) {
     SDL_RenderPresent(m.renderer);
     m.painter->EndFrame();
     if (m.options.frameTimes != nullptr) m.options.frameTimes->Record(m.previousStart, m.frameStart, m.clock->Now());
-    // The gamepads wait for the first picture: a pad plugged in before shows up in the next frame.
+    // The icon and the gamepads wait for the first picture: a pad plugged in before shows up in
+    // the next frame.
     if (!m.firstPictureShown) {
         m.firstPictureShown = true;
+        m.SetIcon();
         if (std::string noPads; !SdlInput::Start(noPads))
             Log::Warning("no gamepads (" + noPads + "); the keys still play");
         if (m.options.afterFirstPicture) m.options.afterFirstPicture();
@@ -335,6 +359,11 @@ void SdlBackend::EndFrame(Engine& engine) {
 std::unique_ptr<AudioDevice> SdlBackend::TakeSound(std::string& error) {
     error = impl->noSound;
     return std::move(impl->sound);
+}
+
+std::optional<FirstPicture> SdlBackend::FirstPictureWork() const {
+    if (!impl->firstPictureShown) return std::nullopt;
+    return impl->painter->FirstPictureWork();
 }
 
 WindowPlace SdlBackend::Place() const { return impl->Current(); }

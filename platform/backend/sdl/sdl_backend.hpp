@@ -3,18 +3,21 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_device.hpp"
 #include "platform/backend/backend.hpp"
+#include "platform/backend/sdl/first_picture.hpp"
 #include "platform/storage/window_place.hpp"
 
 namespace rb {
 
 class FrameClock;
 class FrameTimesFile;
+struct Picture;
 
 struct SdlOptions {
     // Where the window opens; a position off every display is replaced by the centre of the first.
@@ -26,7 +29,8 @@ struct SdlOptions {
     FrameClock* clock = nullptr;
     std::string title = "Retroburn";
     FrameTimesFile* frameTimes = nullptr;  // given: every frame's work and interval go there
-    // The window's icon: iconSize x iconSize pixels (0xRRGGBBAA, rows from the top); none when empty.
+    // The window's icon, set once the first picture is shown: iconSize x iconSize pixels
+    // (0xRRGGBBAA, rows from the top); none when empty.
     std::vector<std::uint32_t> icon;
     int iconSize = 0;
     // The sound card opens too, for TakeSound: its library loads while SDL starts, and it opens
@@ -35,6 +39,12 @@ struct SdlOptions {
     // Given: called once, right after the first picture is shown, for work that picture does not
     // wait for.
     std::function<void()> afterFirstPicture;
+    // Painted again on a thread of its own while SDL starts and the window opens (the fonts load
+    // there too): what the first picture painted on the processor the last time, its pictures
+    // found by `pictureAt` (nullptr: none by that path). The first picture takes up what it draws
+    // the same; whatever else it draws is painted as it is drawn.
+    FirstPicture paintAhead;
+    std::function<const Picture*(const std::string& path)> pictureAt;
 };
 
 // A resizable window drawing the world and the interface, with keyboard, mouse and touch input.
@@ -55,6 +65,9 @@ public:
 
     // The sound card the options asked for, once; nullptr with `error` when none opened.
     std::unique_ptr<AudioDevice> TakeSound(std::string& error);
+
+    // What the first picture painted on the processor, once it was shown.
+    std::optional<FirstPicture> FirstPictureWork() const;
 
     // Where the window stands now: while full screen, the size and position it had before.
     WindowPlace Place() const;

@@ -36,8 +36,10 @@ constexpr int kMaxFontPixels = 400;
 // renderer, pictures at least this large drawn at a quarter of their pixels or less (a thumbnail
 // of a backdrop), which then keep no texture of their own size.
 constexpr int kScaledCopyMinPixels = 256 * 256;
-// Pixels on a side of the tiles a scaled copy is made of: only those in view are kept.
-constexpr int kTile = 64;
+// Pixels on a side of the tiles a scaled copy is made of: only those in view are kept. SDL's
+// software renderer pays for each texture it makes and copies, so a window's backdrop is better a
+// few dozen tiles than a few hundred (a first picture 3-7 ms sooner at 1280 x 720).
+constexpr int kTile = 128;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
@@ -307,7 +309,12 @@ SdlPainter::FontReach ReachOf(std::string_view file) {
 
 }  // namespace
 
-SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {
+SdlPainter::SdlPainter() = default;
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer) { UseRenderer(renderer); }
+
+void SdlPainter::UseRenderer(SDL_Renderer* drawing) {
+    renderer = drawing;
     SDL_RendererInfo info;
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -315,6 +322,7 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer(renderer) {
 
 SdlPainter::~SdlPainter() {
     ForgetTextures();
+    ForgetAhead();
     for (auto& [key, face] : faces) {
         if (face.font != nullptr) TTF_CloseFont(face.font);
     }
@@ -354,6 +362,30 @@ bool SdlPainter::LoadFonts(std::string& error) {
     return true;
 }
 
+void SdlPainter::PaintAhead(const std::vector<FirstPicture::Text>& ahead, const std::vector<TileKey>& scaled) {
+    for (const FirstPicture::Text& t : ahead) {
+        // Only what PaintText can ask for.
+        if (t.size < kMinFontPixels || t.size > kMaxFontPixels || t.outline > kMaxFontPixels) continue;
+        TextKey key{t.text, {t.size, t.bold, t.outline}, t.align, t.shaded};
+        if (textsAhead.contains(key)) continue;
+        if (SDL_Surface* glyphs = Glyphs(key)) textsAhead.emplace(std::move(key), glyphs);
+    }
+    for (const TileKey& key : scaled) {
+        const SDL_Rect part = PartOf(key);
+        if (part.w <= 0 || part.h <= 0 || tilesAhead.contains(key)) continue;
+        const std::vector<std::uint32_t>* pixels = PixelsOf(*key.picture);
+        if (pixels == nullptr || pixels->empty()) continue;
+        const Scaling scaling{0.0, 0.0, static_cast<double>(key.width), static_cast<double>(key.height)};
+        tilesAhead.emplace(key, ScaledPart(*key.picture, *pixels, scaling, part));
+    }
+}
+
+void SdlPainter::ForgetAhead() {
+    for (auto& [key, glyphs] : textsAhead) SDL_FreeSurface(glyphs);
+    textsAhead.clear();
+    tilesAhead.clear();
+}
+
 SDL_Texture* SdlPainter::PictureTexture(const Picture* picture) {
     if (const auto it = pictures.find(picture); it != pictures.end()) return it->second;
     const std::vector<std::uint32_t>* pixels = PixelsOf(*picture);
@@ -386,7 +418,12 @@ SDL_Texture* SdlPainter::Tile(const TileKey& key) {
 void SdlPainter::MakeTiles(const std::vector<TileKey>& keys) {
     std::vector<TileKey> missing;
     for (const TileKey& key : keys) {
-        if (!tiles.contains(key)) missing.push_back(key);
+        if (tiles.contains(key)) continue;
+        if (auto ahead = tilesAhead.extract(key)) {
+            KeepAhead(key, ahead.mapped());
+        } else {
+            missing.push_back(key);
+        }
     }
     // A lone tile (the picture scrolling into view) is made as it is drawn.
     if (missing.size() < 2) return;
@@ -411,10 +448,16 @@ void SdlPainter::MakeTiles(const std::vector<TileKey>& keys) {
         KeepTile(missing[i], TextureOf(renderer, picture, scaled[i], PartOf(missing[i])));
 }
 
+SDL_Texture* SdlPainter::KeepAhead(const TileKey& key, const std::vector<std::uint32_t>& scaled) {
+    ++takenAhead;
+    return KeepTile(key, TextureOf(renderer, *key.picture, scaled, PartOf(key)));
+}
+
 SDL_Texture* SdlPainter::KeepTile(const TileKey& key, SDL_Texture* texture) {
     const Picture& picture = *key.picture;
     const SDL_Rect part = PartOf(key);
     tiles[key] = {texture, part.w, part.h, frame};
+    if (frame == 0) firstPicture.tiles.push_back({picture.path, key.width, key.height, key.column, key.row});
     if (texture == nullptr) return nullptr;
     // A scaled copy made whole (a thumbnail) needs the picture's pixels no more.
     int made = 0;
@@ -511,11 +554,14 @@ const SdlPainter::KeptTexture* SdlPainter::Text(const std::string& text, const F
         if (kept.shade != shade) Reshade(kept, shade);
         return kept.texture != nullptr ? &kept : nullptr;
     }
-    TTF_Font* font = Font(key);
-    if (font == nullptr) return nullptr;
-    TTF_SetFontWrappedAlign(font, align);
-    // White glyphs: colour and fading come with the copy or the vertices.
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (frame == 0) firstPicture.texts.push_back({text, key.size, key.bold, key.outline, align, textKey.shaded});
+    SDL_Surface* surface = nullptr;
+    if (auto ahead = textsAhead.extract(textKey)) {
+        ++takenAhead;
+        surface = ahead.mapped();
+    } else {
+        surface = Glyphs(textKey);
+    }
     if (surface == nullptr) return nullptr;
     KeptText made;
     made.width = surface->w;
@@ -541,6 +587,14 @@ const SdlPainter::KeptTexture* SdlPainter::Text(const std::string& text, const F
     KeptText& kept = texts.emplace(std::move(textKey), made).first->second;
     if (kept.glyphs != nullptr) Reshade(kept, shade);
     return &kept;
+}
+
+SDL_Surface* SdlPainter::Glyphs(const TextKey& key) {
+    TTF_Font* font = Font(key.font);
+    if (font == nullptr) return nullptr;
+    TTF_SetFontWrappedAlign(font, key.align);
+    // White glyphs: colour and fading come with the copy or the vertices.
+    return TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
 }
 
 void SdlPainter::Reshade(KeptText& text, const Shade& shade) {
@@ -869,6 +923,8 @@ void SdlPainter::PaintPanel(const DrawPanel& panel) {
 }
 
 void SdlPainter::EndFrame() {
+    // What the first picture did not take up goes unused.
+    if (frame == 0) ForgetAhead();
     ++frame;
     auto unusedFor = [this](std::uint64_t frames) {
         return [this, frames](auto& entry) {

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/backend/sdl/first_picture.hpp"
 #include "platform/render/draw_list.hpp"
 
 namespace rb {
@@ -18,7 +19,8 @@ namespace rb {
 // Rasterises draw lists with an SDL renderer: meshes through SDL_RenderGeometry, pictures as
 // textures made once per picture, text through SDL_ttf with DejaVu Sans, cached per text and size
 // (on the software renderer with its gradient laid over it), panels as rectangles with a disc's
-// quarters, cached per radius, in their corners.
+// quarters, cached per radius, in their corners. What a picture paints on the processor (its texts'
+// glyphs, the tiles of its scaled pictures) can be painted ahead, before there is a renderer.
 class SdlPainter {
 public:
     // How far a font's glyphs reach, in ems, read from its file's tables: a text's greatest extent
@@ -28,6 +30,18 @@ public:
         float glyph = 0.0f;    // the widest glyph
         float line = 0.0f;     // the tallest line
     };
+    // A square of a picture scaled to width x height pixels, kTile pixels on a side (less at the
+    // right and bottom edges), at `column`, `row` of them.
+    struct TileKey {
+        const Picture* picture;
+        int width;
+        int height;
+        int column;
+        int row;
+        auto operator<=>(const TileKey&) const = default;
+    };
+    // Paints nothing until given a renderer; meanwhile the fonts load and work is painted ahead.
+    SdlPainter();
     explicit SdlPainter(SDL_Renderer* renderer);
     ~SdlPainter();
     SdlPainter(const SdlPainter&) = delete;
@@ -35,6 +49,13 @@ public:
 
     // False with `error` when no font could be opened.
     bool LoadFonts(std::string& error);
+    // Rasterises `texts` and scales the pictures of `tiles` now, on the processor alone, for the
+    // first picture to take up where it draws the same, keyed exactly as it keys them: anything
+    // else it draws is painted as it is drawn, and what it does not take is let go after it. Needs
+    // no renderer; may run on another thread while nothing else uses the painter or its pictures.
+    void PaintAhead(const std::vector<FirstPicture::Text>& texts, const std::vector<TileKey>& tiles);
+    // Draws with `renderer` from now on (once, before the first Paint).
+    void UseRenderer(SDL_Renderer* renderer);
     void Paint(const DrawList& list);
     // Frees text textures and tiles of scaled pictures that went unused for a while.
     void EndFrame();
@@ -43,6 +64,10 @@ public:
     // Lets go of every texture, lost with a reset of the renderer's device: they are made again
     // as they are drawn, from pictures painted anew.
     void ForgetTextures();
+    // What the first picture painted on the processor, whether it was painted ahead or not.
+    const FirstPicture& FirstPictureWork() const { return firstPicture; }
+    // How many texts and tiles painted ahead were taken up.
+    std::size_t TakenAhead() const { return takenAhead; }
 
 private:
     struct FontKey {
@@ -62,16 +87,6 @@ private:
         int align;
         bool shaded;  // a gradient is laid over it
         auto operator<=>(const TextKey&) const = default;
-    };
-    // A square of a picture scaled to width x height pixels, kTile pixels on a side (less at the
-    // right and bottom edges), at `column`, `row` of them.
-    struct TileKey {
-        const Picture* picture;
-        int width;
-        int height;
-        int column;
-        int row;
-        auto operator<=>(const TileKey&) const = default;
     };
     // A picture drawn small at `x`, `y`, `width` x `height` (pixels, not rounded).
     struct ThumbnailKey {
@@ -115,12 +130,16 @@ private:
     void MakeTiles(const std::vector<TileKey>& keys);
     // Keeps `texture` (or nullptr: none could be made) as the key's tile; the texture.
     SDL_Texture* KeepTile(const TileKey& key, SDL_Texture* texture);
+    // Keeps the key's tile of the pixels `scaled` painted ahead; the texture.
+    SDL_Texture* KeepAhead(const TileKey& key, const std::vector<std::uint32_t>& scaled);
     static SDL_Rect PartOf(const TileKey& key);  // the tile's pixels in the scaled picture
     // Any other renderer's way with a large picture drawn at a quarter of its pixels or less:
     // a copy of just the pixels it covers, made once, and the picture's pixels dropped.
     void PaintThumbnail(const Picture* picture, SDL_FRect to, SDL_Color color);
     // The face of the key's file, set to the key's size and outline.
     TTF_Font* Font(const FontKey& key);
+    // The text's white glyphs, or nullptr.
+    SDL_Surface* Glyphs(const TextKey& key);
     // The text rasterised with `shade` laid over its glyphs, kept as a texture.
     const KeptTexture* Text(const std::string& text, const FontKey& key, int align, const Shade& shade);
     void Reshade(KeptText& text, const Shade& shade);
@@ -134,7 +153,7 @@ private:
     SDL_Texture* Disc(int radius);
     void Quad(SDL_Texture* texture, SDL_FRect at, const std::array<Color, 4>& corners);
 
-    SDL_Renderer* renderer;
+    SDL_Renderer* renderer = nullptr;
     std::map<const Picture*, SDL_Texture*> pictures;
     std::map<TileKey, KeptTexture> tiles;
     std::map<ThumbnailKey, KeptTexture> thumbnails;
@@ -148,6 +167,13 @@ private:
     int screenWidth = 0;  // pixels
     int screenHeight = 0;
     std::vector<SDL_Vertex> vertices;
+    // Painted ahead and not taken up yet: glyphs (as SDL_ttf made them) and scaled tiles (0xAARRGGBB).
+    std::map<TextKey, SDL_Surface*> textsAhead;
+    std::map<TileKey, std::vector<std::uint32_t>> tilesAhead;
+    FirstPicture firstPicture;
+    std::size_t takenAhead = 0;
+    // Lets go of what was painted ahead and not taken up.
+    void ForgetAhead();
     std::uint64_t frame = 0;
 };
 

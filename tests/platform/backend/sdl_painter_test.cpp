@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/sdl/sdl_painter.hpp"
@@ -493,6 +494,121 @@ TEST_F(SdlPainterTest, APictureWhollyOffTheScreenIsNeverMadeATexture) {
             for (int x = 0; x < kWidth; ++x) shown += Pixel(x, y) == background ? 0 : 1;
         EXPECT_EQ(painted, c.shows ? 1 : 0);
         EXPECT_EQ(shown > 0, c.shows);
+    }
+}
+
+// What a first picture painted on the processor (texts rasterised, a large picture's tiles
+// scaled), painted ahead for the next start before there is a renderer and on a thread of its own,
+// is taken up where that picture draws the same, which then shows the same pixels and needs the
+// picture's own pixels no more. Work painted for another window size is not taken up, and the
+// picture shows as it is drawn.
+TEST_F(SdlPainterTest, WorkPaintedAheadIsTakenUpWhereTheFirstPictureDrawsTheSame) {
+    const TextRenderer textRenderer;
+    int painted = 0;
+    Picture picture;
+    picture.path = "Test/Noise";
+    picture.width = 173;
+    picture.height = 131;
+    picture.opaque = true;
+    picture.paint = [&painted] {
+        ++painted;
+        std::vector<std::uint32_t> pixels;
+        std::uint32_t noise = 12345;
+        for (int i = 0; i < 173 * 131; ++i) {
+            noise = noise * 1664525u + 1013904223u;
+            pixels.push_back(noise | 0xffu);
+        }
+        return pixels;
+    };
+    // The picture across most of the screen (tiles on this renderer), a text of two centred lines,
+    // an outlined one and one with a gradient laid over it, all sized by `scale`.
+    auto listAt = [&picture](float scale) {
+        DrawList list;
+        list.background = kBackground;
+        list.clear = true;
+        list.width = kWidth;
+        list.height = kHeight;
+        DrawCommand& quad = list.commands.emplace_back();
+        quad.picture = &picture;
+        const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+        const float right = 10.0f + 400.0f * scale;
+        const float bottom = 5.0f + 250.0f * scale;
+        quad.vertices = {{{10, 5}, white, {0, 0}},
+                         {{right, 5}, white, {1, 0}},
+                         {{right, bottom}, white, {1, 1}},
+                         {{10, bottom}, white, {0, 1}}};
+        quad.indices = {0, 1, 2, 0, 2, 3};
+        auto text = [&](std::string words, float size, std::array<Color, 4> corners) -> DrawText& {
+            DrawText& t = list.commands.emplace_back().text.emplace();
+            t.text = std::move(words);
+            t.box = {20, 20, 440, 200};
+            t.pixelSize = size * scale;
+            t.corners = corners;
+            return t;
+        };
+        text("Land softly.\nLand fast, keep fuel.", 20, {kOpaque, kOpaque, kOpaque, kOpaque});
+        DrawText& title = text("RETROBURN", 40, {white, white, white, white});
+        title.bold = true;
+        title.alignment = TextAlignment::Top;
+        title.outlinePixels = 3;
+        title.outlineColor = kPanel;
+        text("Play", 30, {kOpaque, kOpaque, kPanel, kPanel}).alignment = TextAlignment::BottomRight;
+        return list;
+    };
+    auto shown = [this](SdlPainter& painter, const DrawList& list) {
+        painter.Paint(list);
+        SDL_RenderFlush(renderer);
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < kHeight; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                                     y * surface->pitch);
+            pixels.insert(pixels.end(), row, row + kWidth);
+        }
+        return pixels;
+    };
+    std::string error;
+    SdlPainter first(renderer);
+    ASSERT_TRUE(first.LoadFonts(error)) << error;
+    shown(first, listAt(1.0f));
+    first.EndFrame();
+    const FirstPicture work = first.FirstPictureWork();
+    // Each text and its outline, and the 4 x 2 tiles of the picture scaled to 400 x 250.
+    ASSERT_EQ(work.texts.size(), 4u);
+    ASSERT_EQ(work.tiles.size(), 8u);
+    std::vector<SdlPainter::TileKey> tiles;
+    for (const FirstPicture::Tile& tile : work.tiles) {
+        EXPECT_EQ(tile.picture, picture.path);
+        tiles.push_back({&picture, tile.width, tile.height, tile.column, tile.row});
+    }
+    const struct {
+        const char* what;
+        float scale;
+        std::size_t taken;
+    } cases[] = {
+        {"the same picture", 1.0f, 12},
+        {"a window a little larger", 1.1f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DrawList list = listAt(c.scale);
+        SdlPainter plain(renderer);
+        ASSERT_TRUE(plain.LoadFonts(error)) << error;
+        const std::vector<std::uint32_t> expected = shown(plain, list);
+        SdlPainter ahead;
+        bool loaded = false;
+        std::thread([&] {
+            loaded = ahead.LoadFonts(error);
+            ahead.PaintAhead(work.texts, tiles);
+        }).join();
+        ASSERT_TRUE(loaded) << error;
+        picture.DropPixels();
+        painted = 0;
+        ahead.UseRenderer(renderer);
+        EXPECT_TRUE(shown(ahead, list) == expected);
+        EXPECT_EQ(ahead.TakenAhead(), c.taken);
+        EXPECT_EQ(painted, c.taken > 0 ? 0 : 1);
+        ahead.EndFrame();
+        if (c.taken > 0) { EXPECT_EQ(ahead.FirstPictureWork(), work); }
     }
 }
 
