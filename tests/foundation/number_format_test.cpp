@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "foundation/number_format.hpp"
 
@@ -30,6 +31,28 @@ TEST(NumberFormat, TwoDecimalsInTheShortestForm) {
         {0.004f, "0"},    {0.0051f, "0.01"},
     };
     for (const auto& c : cases) EXPECT_EQ(NumberFormat::Rounded(c.seconds, 2), c.shown) << c.seconds;
+}
+
+// Rounded writes the rounded value's digits itself: it must read exactly as the shortest form of
+// the rounded double, at every number of places, sign and size, up to where it hands over.
+TEST(NumberFormat, RoundedReadsAsTheShortestFormOfTheRoundedValue) {
+    std::vector<double> values;
+    for (int frame = 0; frame < 20000; ++frame) values.push_back(frame / 60.0);    // a timer
+    for (int step = -3000; step <= 3000; ++step) values.push_back(step * 0.0005);  // halves at every place
+    for (double v = 1e-9; v < 1e18; v *= 3.7) values.insert(values.end(), {v, -v, v + 0.125, 1.0 / v});
+    values.insert(values.end(), {0x1p52 / 100.0, 0x1p52 / 100.0 - 1.0, 0x1p52, 0x1p53, -0.0, 1e300,
+                                 std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()});
+    for (const int decimals : {0, 1, 2, 3, 5, 9, 10, -1}) {
+        for (const double v : values) {
+            ASSERT_EQ(NumberFormat::Rounded(v, decimals),
+                      NumberFormat::Shortest(NumberFormat::RoundHalfToEven(v, decimals)))
+                << v << " at " << decimals << " places";
+        }
+    }
+    EXPECT_EQ(NumberFormat::Rounded(-1.204, 2), "-1.2");
+    EXPECT_EQ(NumberFormat::Rounded(-0.004, 2), "0");
+    EXPECT_EQ(NumberFormat::Rounded(10.05, 3), "10.05");
+    EXPECT_EQ(NumberFormat::Rounded(7.0001, 3), "7");
 }
 
 TEST(NumberFormat, ShortestFormNeverUsesAnExponent) {
