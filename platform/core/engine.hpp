@@ -151,7 +151,7 @@ public:
     // must stay in) draws from `random`; effects no outcome depends on (particles) from
     // `cosmeticRandom`, so drawing more or fewer of them changes no flight.
     RandomSource random;
-    RandomSource cosmeticRandom;
+    LooksRandomSource cosmeticRandom;
     // Writes the game's files off the frame: the preferences, the save files, the services' state.
     FileWriter files;
     Preferences prefs;

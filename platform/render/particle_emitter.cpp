@@ -15,7 +15,7 @@ void ParticleEmitter::Emit(int count) {
     if (count <= 0 || static_cast<int>(particles.size()) >= data.maxParticles) return;
     Engine& engine = Engine::Current();
     if (!engine.Cosmetics()) return;
-    RandomSource& draws = engine.cosmeticRandom;
+    LooksRandomSource& draws = engine.cosmeticRandom;
     const GameObject& object = Object();
     const Vec2 origin = object.TransformPoint(data.offset);
     const float baseAngle = object.Rotation();
@@ -76,7 +76,7 @@ void ParticleEmitter::Advance(float dt) {
         rateCarry += data.rate * dt;
         const int due = static_cast<int>(rateCarry);
         rateCarry -= static_cast<float>(due);
-        Emit(due);
+        if (due > 0) Emit(due);
     }
 }
 

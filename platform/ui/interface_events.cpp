@@ -98,19 +98,38 @@ void InterfaceEvents::CollectPlaces() const {
 void InterfaceEvents::Visit(const GameObject& object, Selectable* control, bool arrowKeys, Rect frame,
                             Rect screen) const {
     if (!object.ActiveInHierarchy() || object.IsDestroyed()) return;
+    // What the walk asks of the object's components, found in one pass over them: its rectangle
+    // and whether it holds a canvas (of those not destroyed), and its first live rectangle, control
+    // and image.
+    const RectTransform* layout = nullptr;
+    bool canvas = false;
+    const RectTransform* rect = nullptr;
+    Selectable* own = nullptr;
+    const Image* image = nullptr;
+    for (const auto& component : object.Components()) {
+        if (component->IsDestroyed()) continue;
+        const bool live = component->IsLive();
+        if (const auto* r = ComponentCast<RectTransform>(component.get())) {
+            if (layout == nullptr) layout = r;
+            if (live && rect == nullptr) rect = r;
+        } else if (ComponentCast<Canvas>(component.get()) != nullptr) {
+            canvas = true;
+        } else if (auto* s = ComponentCast<Selectable>(component.get())) {
+            if (live && own == nullptr) own = s;
+        } else if (const auto* i = ComponentCast<Image>(component.get())) {
+            if (live && image == nullptr) image = i;
+        }
+    }
     // Laid out from the top down, as RectTransform::CanvasRect lays out from the bottom up: a
     // canvas is the whole screen, a rectangle lies in the frame of the objects above it, and its
     // children lie in it.
-    const RectTransform* layout = object.GetComponent<RectTransform>();
-    if (object.GetComponent<Canvas>() != nullptr) {
+    if (canvas) {
         frame = screen;
     } else if (layout != nullptr) {
         frame = layout->LayOut(frame);
     }
-    if (const auto* rect = LiveComponent<RectTransform>(object)) {
-        Selectable* own = LiveComponent<Selectable>(object);
+    if (rect != nullptr) {
         if (own != nullptr) control = own;
-        const Image* image = LiveComponent<Image>(object);
         if (own != nullptr || (image != nullptr && image->data.raycastTarget)) {
             places.push_back({rect == layout ? frame : rect->CanvasRect(), &object, control, arrowKeys});
         }

@@ -13,14 +13,40 @@ Rect RectTransform::LayOut(Rect parent) const {
     return {pivotAt.x - size.x * data.pivot.x, pivotAt.y - size.y * data.pivot.y, size.x, size.y};
 }
 
-Rect RectTransform::CanvasRect() const {
-    // A canvas's own rectangle is the whole screen.
-    if (Object().GetComponent<Canvas>() != nullptr) return Canvas::ScreenRect();
-    for (const GameObject* above = Object().Parent(); above != nullptr; above = above->Parent()) {
-        if (const auto* rect = above->GetComponent<RectTransform>()) return LayOut(rect->CanvasRect());
-        if (above->GetComponent<Canvas>() != nullptr) break;
+namespace {
+
+// An object's first rectangle and whether it holds a canvas, in one pass over its components.
+struct Frame {
+    const RectTransform* rect = nullptr;
+    bool canvas = false;
+};
+
+Frame FrameOf(const GameObject& object) {
+    Frame found;
+    for (const auto& component : object.Components()) {
+        if (component->IsDestroyed()) continue;
+        if (const auto* rect = ComponentCast<RectTransform>(component.get())) {
+            if (found.rect == nullptr) found.rect = rect;
+        } else if (ComponentCast<Canvas>(component.get()) != nullptr) {
+            found.canvas = true;
+        }
     }
-    return LayOut(Canvas::ScreenRect());
+    return found;
 }
+
+// `canvas`: whether the rectangle's own object holds a canvas, whose rectangle is the whole screen.
+Rect CanvasRectOf(const RectTransform& rect, bool canvas) {
+    if (canvas) return Canvas::ScreenRect();
+    for (const GameObject* above = rect.Object().Parent(); above != nullptr; above = above->Parent()) {
+        const Frame frame = FrameOf(*above);
+        if (frame.rect != nullptr) return rect.LayOut(CanvasRectOf(*frame.rect, frame.canvas));
+        if (frame.canvas) break;
+    }
+    return rect.LayOut(Canvas::ScreenRect());
+}
+
+}  // namespace
+
+Rect RectTransform::CanvasRect() const { return CanvasRectOf(*this, Object().GetComponent<Canvas>() != nullptr); }
 
 }  // namespace rb

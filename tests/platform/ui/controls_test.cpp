@@ -155,6 +155,21 @@ TEST_F(ControlsTest, APressFindsEachButtonWhereItsRectanglesLayItOut) {
     }
 }
 
+// A rectangle destroyed in this frame is still among its object's components until the frame
+// ends: what lies in it is laid out in the rectangle above it at once, as after the frame.
+TEST_F(ControlsTest, ARectangleDestroyedThisFrameLaysOutNothingBelowIt) {
+    GameObject& outer = Box("Outer", {600, 400}, {800, 600});
+    GameObject& panel = Box("Panel", {100, 100}, {400, 300}, &outer);
+    GameObject& inner = Box("Inner", {50, 50}, {100, 100}, &panel);
+    const RectTransform& rect = *inner.GetComponent<RectTransform>();
+    // The outer box's lower left corner is at (200, 100), the panel's at (100, 50).
+    EXPECT_EQ(rect.CanvasRect().Center(), (Vec2{150, 100}));
+    Destroy(*panel.GetComponent<RectTransform>());
+    EXPECT_EQ(rect.CanvasRect().Center(), (Vec2{250, 150})) << "laid out in the outer box at once";
+    engine.Frames(1);
+    EXPECT_EQ(rect.CanvasRect().Center(), (Vec2{250, 150}));
+}
+
 TEST_F(ControlsTest, HoldButtonsReportDownAndUpForEachFinger) {
     std::vector<std::string> heard;
     auto hold = [&](const std::string& name, Vec2 centre) -> HoldButton& {
