@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <vector>
 
 #include "platform/core/log.hpp"
 #include "platform/storage/atomic_file.hpp"
@@ -77,17 +78,33 @@ private:
     std::string_view rest;
 };
 
+bool Within(int value, int low, int high) { return value >= low && value <= high; }
+
 }  // namespace
 
 std::string EncodeFirstPicture(const FirstPicture& picture) {
-    std::string out;
+    // Only lines that read back: what cannot is left out, painted as it is shown.
+    std::vector<std::string> lines;
     for (const FirstPicture::Text& t : picture.texts) {
-        out += "text " + std::to_string(t.size) + " " + (t.bold ? "1 " : "0 ") + std::to_string(t.outline) + " " +
-               std::to_string(t.align) + " " + (t.shaded ? "1 " : "0 ") + Escaped(t.text) + "\n";
+        if (!Within(t.size, 1, kMaxPixels) || !Within(t.outline, 0, kMaxPixels) || !Within(t.align, 0, 2) ||
+            t.text.empty())
+            continue;
+        lines.push_back("text " + std::to_string(t.size) + " " + (t.bold ? "1 " : "0 ") + std::to_string(t.outline) +
+                        " " + std::to_string(t.align) + " " + (t.shaded ? "1 " : "0 ") + Escaped(t.text));
     }
     for (const FirstPicture::Tile& t : picture.tiles) {
-        out += "tile " + std::to_string(t.width) + " " + std::to_string(t.height) + " " + std::to_string(t.column) +
-               " " + std::to_string(t.row) + " " + Escaped(t.picture) + "\n";
+        if (!Within(t.width, 1, kMaxPixels) || !Within(t.height, 1, kMaxPixels) || !Within(t.column, 0, kMaxPixels) ||
+            !Within(t.row, 0, kMaxPixels) || t.picture.empty())
+            continue;
+        lines.push_back("tile " + std::to_string(t.width) + " " + std::to_string(t.height) + " " +
+                        std::to_string(t.column) + " " + std::to_string(t.row) + " " + Escaped(t.picture));
+    }
+    std::string out;
+    std::size_t kept = 0;
+    for (const std::string& line : lines) {
+        if (line.size() > kMaxTextBytes || kept == kMaxLines) continue;
+        out += line + "\n";
+        ++kept;
     }
     return out;
 }

@@ -37,7 +37,8 @@ struct FirstPicture {
     bool operator==(const FirstPicture&) const = default;
 };
 
-// One line for each text and each tile.
+// One line for each text and each tile that DecodeFirstPicture takes back (a text too long for a
+// line, a size out of its range are left out).
 std::string EncodeFirstPicture(const FirstPicture& picture);
 
 // What EncodeFirstPicture wrote, or nothing with `error` naming the line and what is wrong with it.

@@ -23,6 +23,14 @@ TEST(FirstPictureFile, WhatIsWrittenReadsBack) {
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(*read, picture);
     EXPECT_EQ(DecodeFirstPicture("", error), FirstPicture{});
+    // What could not be read back is left out, and the rest still reads.
+    FirstPicture odd = picture;
+    odd.texts.push_back({std::string(5000, 'x'), 20, false, 0, 1, false});
+    odd.texts.push_back({"Play", 20, false, -2, 1, false});
+    odd.tiles.push_back({"Menu/Backdrop", 20000, 720, 0, 0});
+    const auto kept = DecodeFirstPicture(EncodeFirstPicture(odd), error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(*kept, picture);
 }
 
 // A damaged file is read as nothing remembered, with the line and what is wrong with it; the
