@@ -37,9 +37,10 @@ constexpr int kMaxFontPixels = 400;
 // of a backdrop), which then keep no texture of their own size.
 constexpr int kScaledCopyMinPixels = 256 * 256;
 // Pixels on a side of the tiles a scaled copy is made of: only those in view are kept. SDL's
-// software renderer pays for each texture it makes and copies, so a window's backdrop is better a
-// few dozen tiles than a few hundred (a first picture 3-7 ms sooner at 1280 x 720).
-constexpr int kTile = 128;
+// software renderer pays for each texture it makes and copies, so fewer, larger tiles draw a
+// window's backdrop sooner (112 at 1280 x 720, where 64 pixels made 240); but the tiles at the
+// screen's edges hold pixels out of view, and at 128 a flight's window kept 1 MB more than at 64.
+constexpr int kTile = 96;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 

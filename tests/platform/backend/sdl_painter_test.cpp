@@ -572,9 +572,9 @@ TEST_F(SdlPainterTest, WorkPaintedAheadIsTakenUpWhereTheFirstPictureDrawsTheSame
     shown(first, listAt(1.0f));
     first.EndFrame();
     const FirstPicture work = first.FirstPictureWork();
-    // Each text and its outline, and the 4 x 2 tiles of the picture scaled to 400 x 250.
+    // Each text and its outline, and the 5 x 3 tiles of the picture scaled to 400 x 250.
     ASSERT_EQ(work.texts.size(), 4u);
-    ASSERT_EQ(work.tiles.size(), 8u);
+    ASSERT_EQ(work.tiles.size(), 15u);
     std::vector<SdlPainter::TileKey> tiles;
     for (const FirstPicture::Tile& tile : work.tiles) {
         EXPECT_EQ(tile.picture, picture.path);
@@ -585,7 +585,7 @@ TEST_F(SdlPainterTest, WorkPaintedAheadIsTakenUpWhereTheFirstPictureDrawsTheSame
         float scale;
         std::size_t taken;
     } cases[] = {
-        {"the same picture", 1.0f, 12},
+        {"the same picture", 1.0f, 19},
         {"a window a little larger", 1.1f, 0},
     };
     for (const auto& c : cases) {
