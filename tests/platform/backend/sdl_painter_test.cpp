@@ -39,6 +39,36 @@ struct Rgb {
 
 std::string Text(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 
+// width x height opaque pixels of a fixed noise, so that every pixel's place shows where it went.
+std::vector<std::uint32_t> Noise(int width, int height) {
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t noise = 12345;
+    for (int i = 0; i < width * height; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        pixels.push_back(noise | 0xffu);
+    }
+    return pixels;
+}
+
+// A frame's draw list of the whole screen holding `picture` drawn white from `from` to `to` (its
+// top left and bottom right corners, pixels).
+DrawList PictureQuad(const Picture& picture, Vec2 from, Vec2 to) {
+    DrawList list;
+    list.background = kBackground;
+    list.clear = true;
+    list.width = kWidth;
+    list.height = kHeight;
+    DrawCommand& quad = list.commands.emplace_back();
+    quad.picture = &picture;
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    quad.vertices = {{{from.x, from.y}, white, {0, 0}},
+                     {{to.x, from.y}, white, {1, 0}},
+                     {{to.x, to.y}, white, {1, 1}},
+                     {{from.x, to.y}, white, {0, 1}}};
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    return list;
+}
+
 class SdlPainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -206,11 +236,7 @@ TEST_F(SdlPainterTest, ALargePictureIsScaledLinearlyCentreOnCentre) {
         picture.width = c.width;
         picture.height = c.height;
         picture.opaque = true;
-        std::uint32_t noise = 12345;
-        for (int i = 0; i < picture.width * picture.height; ++i) {
-            noise = noise * 1664525u + 1013904223u;
-            picture.pixels.push_back(noise | 0xffu);
-        }
+        picture.pixels = Noise(picture.width, picture.height);
         for (const auto& object : engine->ActiveScene().Objects()) Destroy(*object);
         engine.Frames(1);
         GameObject& root = engine->ActiveScene().CreateObject("Canvas");
@@ -473,21 +499,8 @@ TEST_F(SdlPainterTest, APictureWhollyOffTheScreenIsNeverMadeATexture) {
             ++painted;
             return std::vector<std::uint32_t>(64, 0xffffffffu);
         };
-        DrawList list;
-        list.background = kBackground;
-        list.clear = true;
-        list.width = kWidth;
-        list.height = kHeight;
-        DrawCommand& quad = list.commands.emplace_back();
-        quad.picture = &picture;
-        const Color white{1.0f, 1.0f, 1.0f, 1.0f};
-        quad.vertices = {{{c.from.x, c.from.y}, white, {0, 0}},
-                         {{c.to.x, c.from.y}, white, {1, 0}},
-                         {{c.to.x, c.to.y}, white, {1, 1}},
-                         {{c.from.x, c.to.y}, white, {0, 1}}};
-        quad.indices = {0, 1, 2, 0, 2, 3};
         SdlPainter painter(renderer);
-        painter.Paint(list);
+        painter.Paint(PictureQuad(picture, c.from, c.to));
         SDL_RenderFlush(renderer);
         int shown = 0;
         for (int y = 0; y < kHeight; ++y)
@@ -512,32 +525,13 @@ TEST_F(SdlPainterTest, WorkPaintedAheadIsTakenUpWhereTheFirstPictureDrawsTheSame
     picture.opaque = true;
     picture.paint = [&painted] {
         ++painted;
-        std::vector<std::uint32_t> pixels;
-        std::uint32_t noise = 12345;
-        for (int i = 0; i < 173 * 131; ++i) {
-            noise = noise * 1664525u + 1013904223u;
-            pixels.push_back(noise | 0xffu);
-        }
-        return pixels;
+        return Noise(173, 131);
     };
     // The picture across most of the screen (tiles on this renderer), a text of two centred lines,
     // an outlined one and one with a gradient laid over it, all sized by `scale`.
     auto listAt = [&picture](float scale) {
-        DrawList list;
-        list.background = kBackground;
-        list.clear = true;
-        list.width = kWidth;
-        list.height = kHeight;
-        DrawCommand& quad = list.commands.emplace_back();
-        quad.picture = &picture;
+        DrawList list = PictureQuad(picture, {10.0f, 5.0f}, {10.0f + 400.0f * scale, 5.0f + 250.0f * scale});
         const Color white{1.0f, 1.0f, 1.0f, 1.0f};
-        const float right = 10.0f + 400.0f * scale;
-        const float bottom = 5.0f + 250.0f * scale;
-        quad.vertices = {{{10, 5}, white, {0, 0}},
-                         {{right, 5}, white, {1, 0}},
-                         {{right, bottom}, white, {1, 1}},
-                         {{10, bottom}, white, {0, 1}}};
-        quad.indices = {0, 1, 2, 0, 2, 3};
         auto text = [&](std::string words, float size, std::array<Color, 4> corners) -> DrawText& {
             DrawText& t = list.commands.emplace_back().text.emplace();
             t.text = std::move(words);
